@@ -1,0 +1,50 @@
+#pragma once
+// The handheld's file system, reached only through the Wil operations of the device-link library.
+// Arguments and results are those of the library's own calls: UTF-16 paths, a 560-byte find-data
+// record with the file name at byte 40, 32-bit handles with -1 for none.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace device {
+
+using WilHandle = std::uint32_t;
+inline constexpr WilHandle kInvalidHandle = 0xFFFFFFFFu;
+
+inline constexpr std::uint32_t kGenericWrite = 0x40000000u;
+inline constexpr std::uint32_t kCreateAlways = 2;
+
+inline constexpr std::size_t kFindDataSize = 560;
+inline constexpr std::size_t kFindDataNameOffset = 40;
+inline constexpr std::size_t kMaxDevicePath = 260;  // UTF-16 units including the terminator
+
+struct FindData {
+    std::array<std::uint8_t, kFindDataSize> bytes{};
+};
+
+class DeviceLink {
+public:
+    virtual ~DeviceLink() = default;
+
+    virtual std::int32_t WilRapiChkCeRapi() = 0;
+    virtual std::int32_t WilRapiInit() = 0;
+    virtual std::int32_t WilCreateDirectory(const char16_t* path, void* security) = 0;
+    virtual WilHandle WilFindFirstFile(const char16_t* pattern, FindData* data) = 0;
+    virtual std::int32_t WilFindNextFile(WilHandle search, FindData* data) = 0;
+    virtual std::int32_t WilFindClose(WilHandle search) = 0;
+    virtual WilHandle WilCreateFile(const char16_t* path, std::uint32_t access,
+                                    std::uint32_t shareMode, void* security,
+                                    std::uint32_t creation, std::uint32_t flags,
+                                    void* templateFile) = 0;
+    virtual std::int32_t WilWriteFile(WilHandle file, const void* data, std::uint32_t count,
+                                      std::uint32_t* written, void* overlapped) = 0;
+    virtual std::int32_t WilCloseHandle(WilHandle file) = 0;
+    virtual std::int32_t WilDeleteFile(const char16_t* path) = 0;
+};
+
+// The link this build talks through: PCLADP.dll on Windows, otherwise a desktop folder standing in
+// for the handheld (PALTRUNE_DEVICE, default appDir + "device").
+std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir);
+
+}  // namespace device

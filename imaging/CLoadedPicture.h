@@ -1,0 +1,61 @@
+#pragma once
+// Holder of at most one decoded user picture: measured in pixels for a surface and drawn scaled.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "imaging/ImageError.h"
+#include "platform/Surface.h"
+
+namespace imaging {
+
+// Every surface of ours has 96 pixels per logical inch both ways.
+inline constexpr int kLogPixels = 96;
+
+struct PixelSize {
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+class PictureData;  // the decoded picture and what drawing it needs
+
+class CLoadedPicture {
+public:
+    CLoadedPicture();
+    virtual ~CLoadedPicture();
+    CLoadedPicture(const CLoadedPicture&) = delete;
+    CLoadedPicture& operator=(const CLoadedPicture&) = delete;
+
+    // True when a picture was decoded and is now held; otherwise the holder is empty.
+    bool LoadFromFile(const std::string& path);
+    bool LoadFromMemory(const std::uint8_t* data, std::uint32_t count);
+    void FreePicture();
+    bool IsEmpty() const { return m_pPicture == nullptr; }
+    // Why the last load failed; ImageError::None after a success.
+    ImageError LastError() const { return m_nLastError; }
+
+    // Natural size in HIMETRIC (hundredths of a millimetre).
+    std::int32_t NaturalWidth() const;
+    std::int32_t NaturalHeight() const;
+
+    // 0 × 0 when empty.
+    PixelSize GetPixelSize(const platform::Surface& surface) const;
+    bool DrawScaled(platform::Surface& surface, std::int32_t x, std::int32_t y, double scale) const;
+    bool DrawInRect(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height) const;
+
+private:
+    std::unique_ptr<PictureData> m_pPicture;
+    ImageError m_nLastError = ImageError::None;
+};
+
+// The platform's MulDiv for the positive values that occur: rounded, halves upward.
+constexpr std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator) {
+    std::int64_t product = static_cast<std::int64_t>(number) * numerator;
+    std::int64_t half = denominator / 2;
+    return static_cast<std::int32_t>(product >= 0 ? (product + half) / denominator
+                                                  : -((-product + half) / denominator));
+}
+
+}  // namespace imaging

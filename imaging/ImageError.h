@@ -1,0 +1,38 @@
+#pragma once
+// Every way a picture file can be refused, with a name for messages.
+#include <cstdint>
+#include <string_view>
+
+namespace imaging {
+
+enum class ImageError : std::uint8_t {
+    None,
+    FileOpen,            // the file cannot be opened or read
+    Empty,               // zero bytes
+    UnknownFormat,       // not BMP, JPEG or GIF by its bytes
+    BmpBadHeader,        // a header field out of its range
+    BmpBadHeaderSize,    // an information header of no known size
+    BmpBadBitCount,
+    BmpBadCompression,
+    BmpBadPalette,
+    BmpBadBitFields,
+    BmpBadRle,
+    BmpTruncated,
+    DimensionsTooLarge,  // over 32,767 pixels a side or 100 megapixels
+    DimensionsZero,
+    JpegCorrupt,
+    JpegUnsupported,     // 12-bit data, an unknown colour space
+    JpegTruncated,
+    GifCorrupt,
+    GifNoFrames,
+    GifNoColorMap,
+    OutOfMemory,
+};
+
+std::string_view ImageErrorName(ImageError error);
+
+// Limits on any decoded picture, so a hostile header never causes a huge allocation.
+inline constexpr int kMaxPictureSide = 32767;
+inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+
+}  // namespace imaging

@@ -1,0 +1,15 @@
+#pragma once
+// Stores a surface as an uncompressed bitmap file: 16 bits per pixel with colour masks (data at
+// offset 66) or 24 bits per pixel (offset 54), rows bottom-up, each padded to 4 bytes.
+#include <string>
+
+#include "platform/Surface.h"
+
+namespace imaging {
+
+// True when the file was written completely. On failure no partial file is left at path, and
+// reason (when given) says why in a few words.
+bool WritePageBitmap(const std::string& path, const platform::Surface& surface, int depth,
+                     std::string* reason = nullptr);
+
+}  // namespace imaging

@@ -1,0 +1,40 @@
+#pragma once
+// The desktop folder search: a folder path followed by a name pattern with '*' and '?', letters
+// compared without regard to case. Entries come in the order of their upper-cased names, as NTFS
+// returns them, so results are the same on every machine. The folder part is resolved without
+// regard to case ("archive" and "Archive" are one folder).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct FoundEntry {
+    std::string name;  // file name without folder
+    bool isFolder = false;
+    std::uint64_t size = 0;
+};
+
+class FileSearch {
+public:
+    // pattern: folder + '/' + name pattern, e.g. appDir + "archive/*00.bmp".
+    explicit FileSearch(const std::string& pattern);
+
+    // FindFirstFile/FindNextFile: false when there is no further entry.
+    bool Next(FoundEntry& entry);
+    // The folder the search looks in, as resolved on disk, ending in '/'.
+    const std::string& Folder() const { return m_strFolder; }
+
+private:
+    std::string m_strFolder;
+    std::vector<FoundEntry> m_aEntries;
+    std::size_t m_nNext = 0;
+};
+
+// Whether a name matches a pattern of '*' and '?', without regard to case.
+bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+// Matches the skin's files S + two characters + "." + an extension, S taken literally.
+bool IsSkinFileOf(const std::string& fileName, const std::string& skinName);
+
+}  // namespace platform

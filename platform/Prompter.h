@@ -1,0 +1,27 @@
+#pragma once
+// Message boxes. The GUI shows a QMessageBox owned by its window; tests script the answers; the
+// command line asks on the terminal.
+#include <string>
+
+namespace platform {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Exclamation };
+enum class MessageResult { Ok, Yes, No };
+
+struct Message {
+    std::string text;
+    std::string caption;  // empty: the application's name
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual MessageResult Show(const Message& message) = 0;
+};
+
+}  // namespace platform

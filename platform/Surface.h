@@ -1,0 +1,68 @@
+#pragma once
+// An off-screen drawing surface: 32-bit colour values 0x00BBGGRR, red in the low byte, 8 bits per
+// channel, so every written value reads back unchanged.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+using Color = std::uint32_t;
+
+// What a read outside the surface gives: counts as white, and as mask weight 1.0.
+inline constexpr Color kInvalidColor = 0xFFFFFFFF;
+
+constexpr Color Rgb(unsigned r, unsigned g, unsigned b) {
+    return (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
+}
+constexpr unsigned RedOf(Color c) { return c & 0xFFu; }
+constexpr unsigned GreenOf(Color c) { return (c >> 8) & 0xFFu; }
+constexpr unsigned BlueOf(Color c) { return (c >> 16) & 0xFFu; }
+
+class Surface {
+public:
+    Surface() = default;
+    // A width or height below 1 gives the empty surface (no bitmap selected).
+    Surface(int width, int height, Color fill = 0);
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    bool IsEmpty() const { return m_nWidth == 0; }
+
+    Color GetPixel(int x, int y) const {
+        return Contains(x, y) ? m_aPixels[Index(x, y)] : kInvalidColor;
+    }
+    void SetPixel(int x, int y, Color c) {
+        if (Contains(x, y)) m_aPixels[Index(x, y)] = c & 0x00FFFFFFu;
+    }
+    bool Contains(int x, int y) const {
+        return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight;
+    }
+
+    // Rectangle from (left, top) to (right, bottom), right and bottom exclusive, clipped.
+    void FillRect(int left, int top, int right, int bottom, Color c);
+    // SRCCOPY: the width × height block of src at (sx, sy) to (dx, dy); both sides clip, and
+    // source pixels outside src leave the destination as it was.
+    void BitBlt(int dx, int dy, int width, int height, const Surface& src, int sx, int sy);
+    // SRCAND: destination &= source over the same block.
+    void AndBlt(int dx, int dy, int width, int height, const Surface& src, int sx, int sy);
+
+    // Row y, Width() values; y must lie inside.
+    Color* Row(int y) { return m_aPixels.data() + Index(0, y); }
+    const Color* Row(int y) const { return m_aPixels.data() + Index(0, y); }
+    std::span<const Color> Pixels() const { return m_aPixels; }
+
+    friend bool operator==(const Surface&, const Surface&) = default;
+
+private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) +
+               static_cast<std::size_t>(x);
+    }
+
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<Color> m_aPixels;
+};
+
+}  // namespace platform

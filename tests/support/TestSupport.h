@@ -1,0 +1,40 @@
+#pragma once
+// Helpers shared by the core tests: the shared image corpus and PNG reference renderings.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace testing_support {
+
+// The shared corpus folder, or nothing when it is not beside the repository.
+std::optional<std::filesystem::path> CorpusDir();
+
+struct ReferenceImage {
+    platform::Surface pixels;
+    std::vector<std::uint8_t> alpha;  // one byte a pixel; 255 where the reference is opaque
+};
+// Reads a PNG reference rendering (any bit depth and colour type, expanded to 8-bit RGBA).
+std::optional<ReferenceImage> ReadPng(const std::filesystem::path& path);
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+
+// A fresh empty folder under the system's temporary folder, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    // The path as a string ending in '/', as m_strAppDir is.
+    std::string str() const { return m_path.string() + "/"; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace testing_support
