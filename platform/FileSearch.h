@@ -2,7 +2,9 @@
 // The desktop folder search: a folder path followed by a name pattern with '*' and '?', letters
 // compared without regard to case. Entries come in the order of their upper-cased names, as NTFS
 // returns them, so results are the same on every machine. The folder part is resolved without
-// regard to case ("archive" and "Archive" are one folder).
+// regard to case ("archive" and "Archive" are one folder). The entries "." and ".." are never
+// reported. The search takes its snapshot when it is made, so files of its folder may be deleted
+// while it is walked. "*.*" matches every name, also one without a dot, as on the platform.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ struct FoundEntry {
 };
 
 class FileSearch {
-public:
+  public:
     // pattern: folder + '/' + name pattern, e.g. appDir + "archive/*00.bmp".
     explicit FileSearch(const std::string& pattern);
 
@@ -25,7 +27,7 @@ public:
     // The folder the search looks in, as resolved on disk, ending in '/'.
     const std::string& Folder() const { return m_strFolder; }
 
-private:
+  private:
     std::string m_strFolder;
     std::vector<FoundEntry> m_aEntries;
     std::size_t m_nNext = 0;
@@ -34,7 +36,8 @@ private:
 // Whether a name matches a pattern of '*' and '?', without regard to case.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
-// Matches the skin's files S + two characters + "." + an extension, S taken literally.
+// Matches the skin's files S + two characters + "." + an extension (possibly empty), S taken
+// literally: letters without regard to case, '*' and '?' in S only match themselves.
 bool IsSkinFileOf(const std::string& fileName, const std::string& skinName);
 
 }  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/FileSearch.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/PathResolve.h"
+
+namespace platform {
+
+namespace {
+
+bool SameLetter(char a, char b) {
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    return upper(a) == upper(b);
+}
+
+FoundEntry EntryOf(const std::filesystem::directory_entry& dirEntry) {
+    std::error_code ec;
+    FoundEntry entry;
+    entry.name = dirEntry.path().filename().string();
+    entry.isFolder = dirEntry.is_directory(ec);
+    if (!entry.isFolder) {
+        std::uintmax_t size = dirEntry.file_size(ec);
+        entry.size = ec ? 0 : static_cast<std::uint64_t>(size);
+    }
+    return entry;
+}
+
+}  // namespace
+
+FileSearch::FileSearch(const std::string& pattern) {
+    const std::size_t slash = pattern.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+    const std::string namePattern = pattern.substr(slash == std::string::npos ? 0 : slash + 1);
+
+    m_strFolder = folder.empty() ? "" : ResolvePath(folder);
+    if (!m_strFolder.empty() && m_strFolder.back() != '/')
+        m_strFolder += '/';
+
+    std::error_code ec;
+    std::filesystem::directory_iterator it(m_strFolder.empty() ? "." : m_strFolder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        FoundEntry entry = EntryOf(*it);
+        if (MatchesPattern(entry.name, namePattern))
+            m_aEntries.push_back(std::move(entry));
+    }
+    std::sort(m_aEntries.begin(), m_aEntries.end(), [](const FoundEntry& a, const FoundEntry& b) {
+        std::string ua = UpperCased(a.name), ub = UpperCased(b.name);
+        return ua != ub ? ua < ub : a.name < b.name;
+    });
+}
+
+bool FileSearch::Next(FoundEntry& entry) {
+    if (m_nNext >= m_aEntries.size())
+        return false;
+    entry = m_aEntries[m_nNext++];
+    return true;
+}
+
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+    // "*.*" is the platform's way of asking for every entry, names without a dot included.
+    if (pattern == "*.*")
+        return true;
+    // Iterative wildcard match: remember the last '*' and retry from one character further.
+    std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool IsSkinFileOf(const std::string& fileName, const std::string& skinName) {
+    const std::size_t s = skinName.size();
+    if (fileName.size() < s + 3)
+        return false;
+    return EqualIgnoringCase(fileName.substr(0, s), skinName) && fileName[s + 2] == '.';
+}
+
+}  // namespace platform

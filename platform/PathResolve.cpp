@@ -1,0 +1,98 @@
+#include "platform/PathResolve.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+char UpperOf(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '/') {
+            if (!part.empty())
+                parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty())
+        parts.push_back(part);
+    return parts;
+}
+
+bool EntryExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The entry of folder whose name equals component without regard to case; empty when none.
+std::string FindInFolder(const std::string& folder, const std::string& component) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+    std::string best;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!EqualIgnoringCase(name, component))
+            continue;
+        if (best.empty() || UpperCased(name) < UpperCased(best) ||
+            (UpperCased(name) == UpperCased(best) && name < best))
+            best = name;
+    }
+    return best;
+}
+
+}  // namespace
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return UpperOf(x) == UpperOf(y);
+           });
+}
+
+std::string UpperCased(const std::string& text) {
+    std::string upper = text;
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperOf);
+    return upper;
+}
+
+std::string ResolvePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    const bool absolute = path.front() == '/';
+    const bool trailingSlash = path.back() == '/';
+    std::vector<std::string> parts = SplitComponents(path);
+
+    std::string resolved = absolute ? "/" : "";
+    bool matching = true;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string component = parts[i];
+        if (matching && component != "." && component != "..") {
+            std::string candidate = resolved + component;
+            if (!EntryExists(candidate)) {
+                std::string found = FindInFolder(resolved, component);
+                if (found.empty())
+                    matching = false;
+                else
+                    component = found;
+            }
+        }
+        resolved += component;
+        if (i + 1 < parts.size() || trailingSlash)
+            resolved += '/';
+    }
+    if (parts.empty())
+        return path;
+    return resolved;
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/FileOps.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/PathResolve.h"
+#include "support/FileFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using platform::FileResult;
+using testing_support::EntryNames;
+using testing_support::ReadTextFile;
+using testing_support::TempDir;
+using testing_support::WriteTextFile;
+
+TEST(PathResolveTest, MatchesEachComponentWithoutRegardToCase) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "archive" / "Sky00.bmp");
+    EXPECT_EQ(platform::ResolvePath(dir.str() + "Archive/SKY00.BMP"),
+              dir.str() + "archive/Sky00.bmp");
+    EXPECT_EQ(platform::ResolvePath(dir.str() + "ARCHIVE/"), dir.str() + "archive/");
+    // The missing tail is kept as given.
+    EXPECT_EQ(platform::ResolvePath(dir.str() + "Archive/new/x.txt"),
+              dir.str() + "archive/new/x.txt");
+}
+
+TEST(PathResolveTest, PrefersTheExactSpelling) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "Archive" / "a");
+    WriteTextFile(dir.path() / "archive" / "b");
+    EXPECT_EQ(platform::ResolvePath(dir.str() + "archive/b"), dir.str() + "archive/b");
+    EXPECT_EQ(platform::ResolvePath(dir.str() + "Archive/a"), dir.str() + "Archive/a");
+    EXPECT_EQ(platform::ResolvePath(dir.str() + "ARCHIVE"), dir.str() + "Archive");
+}
+
+TEST(FileOpsTest, CopyReplacesAndReachesCaseVariant) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "src.txt", "new");
+    WriteTextFile(dir.path() / "temp123" / "SKY00.txt", "old");
+    EXPECT_EQ(platform::CopyFileReplacing(dir.str() + "SRC.TXT", dir.str() + "Temp123/sky00.txt"),
+              FileResult::Ok);
+    EXPECT_EQ(ReadTextFile(dir.path() / "temp123" / "SKY00.txt"), "new");
+    EXPECT_EQ(EntryNames(dir.path() / "temp123"), std::vector<std::string>{"SKY00.txt"});
+}
+
+TEST(FileOpsTest, CopyRefusesFoldersAndMissingSources) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "text05.txt");
+    EXPECT_EQ(platform::CopyFileReplacing(dir.str() + "text05.txt", dir.str() + "x.txt"),
+              FileResult::IsFolder);
+    EXPECT_EQ(platform::CopyFileReplacing(dir.str() + "none.txt", dir.str() + "x.txt"),
+              FileResult::NotFound);
+    WriteTextFile(dir.path() / "a.txt");
+    EXPECT_EQ(platform::CopyFileReplacing(dir.str() + "a.txt", dir.str() + "nofolder/x.txt"),
+              FileResult::NoFolder);
+}
+
+TEST(FileOpsTest, MoveNeverReplaces) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "temp123" / "sky00.bmp", "staged");
+    WriteTextFile(dir.path() / "archive" / "SKY00.BMP", "archived");
+    EXPECT_EQ(platform::MoveFileNoReplace(dir.str() + "temp123/sky00.bmp",
+                                          dir.str() + "Archive/sky00.bmp"),
+              FileResult::AlreadyExists);
+    EXPECT_EQ(ReadTextFile(dir.path() / "archive" / "SKY00.BMP"), "archived");
+    EXPECT_EQ(ReadTextFile(dir.path() / "temp123" / "sky00.bmp"), "staged");
+}
+
+TEST(FileOpsTest, MoveIntoCaseVariantFolder) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "temp123" / "sky00.bmp", "staged");
+    std::filesystem::create_directory(dir.path() / "archive");
+    EXPECT_EQ(platform::MoveFileNoReplace(dir.str() + "temp123/sky00.bmp",
+                                          dir.str() + "Archive/sky00.bmp"),
+              FileResult::Ok);
+    EXPECT_EQ(ReadTextFile(dir.path() / "archive" / "sky00.bmp"), "staged");
+    EXPECT_TRUE(EntryNames(dir.path() / "temp123").empty());
+    EXPECT_EQ(platform::MoveFileNoReplace(dir.str() + "temp123/gone.bmp", dir.str() + "archive/g"),
+              FileResult::NotFound);
+    WriteTextFile(dir.path() / "temp123" / "b.bmp");
+    EXPECT_EQ(platform::MoveFileNoReplace(dir.str() + "temp123/b.bmp", dir.str() + "nope/b.bmp"),
+              FileResult::NoFolder);
+}
+
+TEST(FileOpsTest, DeleteCreateAndRemoveFolder) {
+    TempDir dir;
+    EXPECT_EQ(platform::CreateFolder(dir.str() + "temp123"), FileResult::Ok);
+    EXPECT_EQ(platform::CreateFolder(dir.str() + "TEMP123"), FileResult::AlreadyExists);
+    EXPECT_TRUE(platform::IsFolder(dir.str() + "Temp123"));
+    WriteTextFile(dir.path() / "temp123" / "a.txt");
+    EXPECT_EQ(platform::RemoveEmptyFolder(dir.str() + "temp123"), FileResult::NotEmpty);
+    EXPECT_EQ(platform::DeleteSingleFile(dir.str() + "temp123"), FileResult::IsFolder);
+    EXPECT_EQ(platform::DeleteSingleFile(dir.str() + "Temp123/A.TXT"), FileResult::Ok);
+    EXPECT_EQ(platform::DeleteSingleFile(dir.str() + "temp123/a.txt"), FileResult::NotFound);
+    EXPECT_EQ(platform::RemoveEmptyFolder(dir.str() + "TEMP123"), FileResult::Ok);
+    EXPECT_FALSE(platform::PathExists(dir.str() + "temp123"));
+}
+
+TEST(FileOpsTest, ReadFileStartReadsAtMostTheAskedBytes) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "d.txt", "0123456789");
+    EXPECT_EQ(platform::ReadFileStart(dir.str() + "D.TXT", 4),
+              (std::vector<std::uint8_t>{'0', '1', '2', '3'}));
+    EXPECT_EQ(platform::ReadFileStart(dir.str() + "d.txt", 100)->size(), 10u);
+    EXPECT_FALSE(platform::ReadFileStart(dir.str() + "none.txt", 4));
+    EXPECT_FALSE(platform::ReadFileStart(dir.str(), 4));
+}
+
+TEST(FileOpsTest, ReadFileStartDoesNotHangOnAFifo) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.str() + "pipe.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(platform::ReadFileStart(dir.str() + "pipe.txt", 4));
+}
+
+TEST(FileOpsTest, OverwriteFileStartKeepsTheRest) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "a.txt", "abcdefghijklmnop");
+    WriteTextFile(dir.path() / "short.txt", "ab");
+    EXPECT_EQ(platform::OverwriteFileStart(dir.str() + "a.txt", {'X', 'Y'}), FileResult::Ok);
+    EXPECT_EQ(ReadTextFile(dir.path() / "a.txt"), "XYcdefghijklmnop");
+    EXPECT_EQ(platform::OverwriteFileStart(dir.str() + "short.txt", {'1', '2', '3', '4'}),
+              FileResult::Ok);
+    EXPECT_EQ(ReadTextFile(dir.path() / "short.txt"), "1234");
+    EXPECT_EQ(platform::OverwriteFileStart(dir.str() + "none.txt", {'1'}), FileResult::NotFound);
+    EXPECT_FALSE(platform::PathExists(dir.str() + "none.txt"));
+}
+
+TEST(FileOpsTest, OverwriteFileStartRefusedWhileAnotherHoldsIt) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "a.txt", "abc");
+    int fd = ::open((dir.str() + "a.txt").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(platform::OverwriteFileStart(dir.str() + "a.txt", {'X'}), FileResult::Failed);
+    ::close(fd);
+    EXPECT_EQ(ReadTextFile(dir.path() / "a.txt"), "abc");
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Small file fixtures made inside a test's TempDir.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+// Writes bytes to path, creating its folders.
+void WriteTextFile(const std::filesystem::path& path, std::string_view bytes = "x");
+std::string ReadTextFile(const std::filesystem::path& path);
+// The names of a folder's entries, sorted; empty when it does not exist.
+std::vector<std::string> EntryNames(const std::filesystem::path& folder);
+
+}  // namespace testing_support

@@ -1,0 +1,33 @@
+#pragma once
+// A Prompter for tests: records every message and answers from a script, in order. Once the
+// script is used up a box is answered Ok, a Yes/No question No, and the answer is counted as
+// unscripted.
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/Prompter.h"
+
+namespace testing_support {
+
+class ScriptedPrompter final : public platform::Prompter {
+  public:
+    ScriptedPrompter() = default;
+    explicit ScriptedPrompter(std::initializer_list<platform::MessageResult> answers);
+
+    platform::MessageResult Show(const platform::Message& message) override;
+
+    void Answer(platform::MessageResult result) { m_aAnswers.push_back(result); }
+    const std::vector<platform::Message>& Messages() const { return m_aMessages; }
+    std::vector<std::string> Texts() const;
+    int Unscripted() const { return m_nUnscripted; }
+    void Clear() { m_aMessages.clear(); }
+
+  private:
+    std::deque<platform::MessageResult> m_aAnswers;
+    std::vector<platform::Message> m_aMessages;
+    int m_nUnscripted = 0;
+};
+
+}  // namespace testing_support
