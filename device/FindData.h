@@ -1,0 +1,22 @@
+#pragma once
+// The find-data record of a handheld search, laid out as the remote API's CE_FIND_DATA.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "device/DeviceLink.h"
+
+namespace device {
+
+inline constexpr std::uint32_t kAttributeDirectory = 0x10;
+inline constexpr std::uint32_t kAttributeNormal = 0x80;
+
+// The zero-terminated name at byte 40: at most 260 units, stopping early at a zero unit.
+std::u16string FindDataName(const FindData& data);
+
+// Fills the record the way the handheld does: attributes, size and name; a name longer than 259
+// units is cut there so the record always holds its terminator.
+void FillFindData(FindData& data, std::u16string_view name, std::uint32_t attributes,
+                  std::uint64_t size);
+
+}  // namespace device

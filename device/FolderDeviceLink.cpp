@@ -1,0 +1,288 @@
+#include "device/FolderDeviceLink.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "device/FindData.h"
+#include "device/Utf16.h"
+
+namespace device {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::u16string_view kStorageCard = u"storage card";
+
+char16_t FoldCase(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c;
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+}
+
+// The handheld's '*' and '?' over UTF-16 units, letters compared without regard to case.
+bool Matches(std::u16string_view name, std::u16string_view pattern) {
+    std::size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++, starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p, ++n;
+        } else if (starP != std::u16string_view::npos) {
+            p = starP + 1, n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+// Desktop names are UTF-8 bytes here and UTF-16 on Windows.
+std::u16string NameOf(const fs::path& path) {
+#ifdef _WIN32
+    return path.filename().u16string();
+#else
+    return Utf8ToUtf16(path.filename().string());
+#endif
+}
+
+fs::path PathOf(const std::u16string& name) {
+#ifdef _WIN32
+    return fs::path(name);
+#else
+    return fs::path(Utf16ToUtf8(name));
+#endif
+}
+
+std::FILE* OpenForWriting(const fs::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+// Splits at '\' (and '/', which would otherwise make a folder on the desktop). Empty components
+// are passed over; ".", ".." and names with a drive colon are refused.
+std::optional<std::vector<std::u16string>> SplitHandheldPath(std::u16string_view path) {
+    if (path.empty() || (path[0] != u'\\' && path[0] != u'/'))
+        return std::nullopt;
+    std::vector<std::u16string> parts;
+    std::u16string part;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'\\' && path[i] != u'/') {
+            part.push_back(path[i]);
+            continue;
+        }
+        if (part == u"." || part == u".." || part.find(u':') != std::u16string::npos)
+            return std::nullopt;
+        if (!part.empty())
+            parts.push_back(std::move(part));
+        part.clear();
+    }
+    return parts;
+}
+
+bool IsWithin(const fs::path& path, const fs::path& base) {
+    auto [b, p] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
+    return b == base.end();
+}
+
+// The entry of folder named like part: the exact name when it is there, otherwise the first one
+// equal without regard to case, otherwise the name as given (a file or folder still to be made).
+fs::path FindEntry(const fs::path& folder, const std::u16string& part) {
+    fs::path exact = folder / PathOf(part);
+    std::error_code ec;
+    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found)
+        return exact;
+    std::vector<fs::path> matches;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (SameName(NameOf(it->path()), part))
+            matches.push_back(it->path());
+    if (matches.empty())
+        return exact;
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+std::uint32_t AttributesOf(const fs::directory_entry& entry) {
+    std::error_code ec;
+    return entry.is_directory(ec) ? kAttributeDirectory : kAttributeNormal;
+}
+
+}  // namespace
+
+FolderDeviceLink::FolderDeviceLink(fs::path root, fs::path storageCard)
+    : m_root(std::move(root)), m_storageCard(std::move(storageCard)) {}
+
+std::optional<fs::path> FolderDeviceLink::Resolve(std::u16string_view handheldPath) const {
+    auto parts = SplitHandheldPath(handheldPath);
+    if (!parts)
+        return std::nullopt;
+    fs::path base = m_root;
+    std::size_t first = 0;
+    if (!m_storageCard.empty() && !parts->empty() && SameName((*parts)[0], kStorageCard)) {
+        base = m_storageCard;
+        first = 1;
+    }
+    std::error_code ec;
+    const fs::path canonicalBase = fs::weakly_canonical(base, ec);
+    if (ec)
+        return std::nullopt;
+    fs::path current = base;
+    for (std::size_t i = first; i < parts->size(); ++i) {
+        current = FindEntry(current, (*parts)[i]);
+        if (fs::symlink_status(current, ec).type() != fs::file_type::symlink)
+            continue;
+        // A dangling link is refused too: creating through it would land wherever it points.
+        const fs::path target = fs::canonical(current, ec);
+        if (ec || !IsWithin(target, canonicalBase))
+            return std::nullopt;
+    }
+    return current;
+}
+
+WilHandle FolderDeviceLink::NewHandle() {
+    WilHandle handle = m_nNextHandle++;
+    if (m_nNextHandle == kInvalidHandle)
+        m_nNextHandle = 1;
+    return handle;
+}
+
+std::int32_t FolderDeviceLink::WilRapiChkCeRapi() {
+    std::error_code ec;
+    return fs::is_directory(m_root, ec) ? 1 : 0;
+}
+
+std::int32_t FolderDeviceLink::WilRapiInit() {
+    return WilRapiChkCeRapi() ? 0 : 1;
+}
+
+std::int32_t FolderDeviceLink::WilCreateDirectory(const char16_t* path, void*) {
+    if (!path)
+        return 0;
+    auto folder = Resolve(path);
+    if (!folder)
+        return 0;
+    std::error_code ec;
+    if (fs::symlink_status(*folder, ec).type() != fs::file_type::not_found)
+        return 0;
+    return fs::create_directory(*folder, ec) && !ec ? 1 : 0;
+}
+
+WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* data) {
+    if (!pattern || !data)
+        return kInvalidHandle;
+    const std::u16string_view text(pattern);
+    const std::size_t cut = text.find_last_of(u"\\/");
+    if (cut == std::u16string_view::npos)
+        return kInvalidHandle;
+    const std::u16string_view namePattern = text.substr(cut + 1);
+    auto folder = Resolve(text.substr(0, cut + 1));
+    if (!folder)
+        return kInvalidHandle;
+    Search search;
+    std::error_code ec;
+    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::u16string name = NameOf(it->path());
+        if (name.size() >= kMaxDevicePath || !Matches(name, namePattern))
+            continue;
+        std::error_code sizeError;
+        const std::uint64_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
+        search.names.push_back({std::move(name), AttributesOf(*it), sizeError ? 0 : size});
+    }
+    if (search.names.empty())
+        return kInvalidHandle;
+    auto upper = [](std::u16string s) {
+        for (char16_t& c : s)
+            if (c >= u'a' && c <= u'z')
+                c = c - u'a' + u'A';
+        return s;
+    };
+    std::sort(
+        search.names.begin(), search.names.end(),
+        [&](const FoundName& a, const FoundName& b) { return upper(a.name) < upper(b.name); });
+    const FoundName& found = search.names[0];
+    FillFindData(*data, found.name, found.attributes, found.size);
+    search.next = 1;
+    const WilHandle handle = NewHandle();
+    m_searches.emplace(handle, std::move(search));
+    return handle;
+}
+
+std::int32_t FolderDeviceLink::WilFindNextFile(WilHandle handle, FindData* data) {
+    auto it = m_searches.find(handle);
+    if (it == m_searches.end() || !data)
+        return 0;
+    Search& search = it->second;
+    if (search.next >= search.names.size())
+        return 0;
+    const FoundName& found = search.names[search.next++];
+    FillFindData(*data, found.name, found.attributes, found.size);
+    return 1;
+}
+
+std::int32_t FolderDeviceLink::WilFindClose(WilHandle handle) {
+    return m_searches.erase(handle) ? 1 : 0;
+}
+
+WilHandle FolderDeviceLink::WilCreateFile(const char16_t* path, std::uint32_t access, std::uint32_t,
+                                          void*, std::uint32_t creation, std::uint32_t, void*) {
+    if (!path || access != kGenericWrite || creation != kCreateAlways)
+        return kInvalidHandle;
+    auto file = Resolve(path);
+    if (!file)
+        return kInvalidHandle;
+    std::error_code ec;
+    if (fs::is_directory(*file, ec))
+        return kInvalidHandle;
+    FilePtr stream(OpenForWriting(*file));
+    if (!stream)
+        return kInvalidHandle;
+    // Unbuffered, so that a full disk shows in the write that hit it.
+    std::setvbuf(stream.get(), nullptr, _IONBF, 0);
+    const WilHandle handle = NewHandle();
+    m_files.emplace(handle, std::move(stream));
+    return handle;
+}
+
+std::int32_t FolderDeviceLink::WilWriteFile(WilHandle handle, const void* data, std::uint32_t count,
+                                            std::uint32_t* written, void*) {
+    if (written)
+        *written = 0;
+    auto it = m_files.find(handle);
+    if (it == m_files.end() || (!data && count > 0))
+        return 0;
+    const std::size_t done = count ? std::fwrite(data, 1, count, it->second.get()) : 0;
+    if (written)
+        *written = static_cast<std::uint32_t>(done);
+    return done == count ? 1 : 0;
+}
+
+std::int32_t FolderDeviceLink::WilCloseHandle(WilHandle handle) {
+    auto it = m_files.find(handle);
+    if (it == m_files.end())
+        return 0;
+    const int result = std::fclose(it->second.release());
+    m_files.erase(it);
+    return result == 0 ? 1 : 0;
+}
+
+std::int32_t FolderDeviceLink::WilDeleteFile(const char16_t* path) {
+    if (!path)
+        return 0;
+    auto file = Resolve(path);
+    if (!file)
+        return 0;
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(*file, ec).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::directory)
+        return 0;
+    return fs::remove(*file, ec) && !ec ? 1 : 0;
+}
+
+}  // namespace device

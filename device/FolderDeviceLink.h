@@ -1,0 +1,70 @@
+#pragma once
+// The handheld stood in for by a desktop folder: "\nand disk\my documents\skins\sky00.bmp" is the
+// file nand disk/my documents/skins/sky00.bmp under the root. Handheld paths are resolved without
+// regard to (ASCII) case and never lead out of the root: "..", "." and drive names are refused,
+// and so is a symbolic link whose target lies outside; a refused path fails as the Wil call does
+// (-1 or zero). The link is up exactly when the root folder exists.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/DeviceLink.h"
+
+namespace device {
+
+class FolderDeviceLink final : public DeviceLink {
+  public:
+    // storageCard, when not empty, is the folder "\storage card\" maps to (a mounted CF card).
+    explicit FolderDeviceLink(std::filesystem::path root, std::filesystem::path storageCard = {});
+
+    std::int32_t WilRapiChkCeRapi() override;
+    std::int32_t WilRapiInit() override;
+    std::int32_t WilCreateDirectory(const char16_t* path, void* security) override;
+    // The names are taken when the search starts, so files of the folder may be deleted while
+    // it goes on. Entries come in the order of their upper-cased names; folders are included.
+    WilHandle WilFindFirstFile(const char16_t* pattern, FindData* data) override;
+    std::int32_t WilFindNextFile(WilHandle search, FindData* data) override;
+    std::int32_t WilFindClose(WilHandle search) override;
+    // Only GENERIC_WRITE with CREATE_ALWAYS: an existing file is emptied.
+    WilHandle WilCreateFile(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
+                            void* security, std::uint32_t creation, std::uint32_t flags,
+                            void* templateFile) override;
+    // Appends; non-zero only when every byte was written, *written tells how many were.
+    std::int32_t WilWriteFile(WilHandle file, const void* data, std::uint32_t count,
+                              std::uint32_t* written, void* overlapped) override;
+    std::int32_t WilCloseHandle(WilHandle file) override;
+    std::int32_t WilDeleteFile(const char16_t* path) override;
+
+    // The desktop path a handheld path stands for, or nothing when it is refused.
+    std::optional<std::filesystem::path> Resolve(std::u16string_view handheldPath) const;
+
+  private:
+    struct FoundName {
+        std::u16string name;
+        std::uint32_t attributes = 0;
+        std::uint64_t size = 0;
+    };
+    struct Search {
+        std::vector<FoundName> names;
+        std::size_t next = 0;
+    };
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+    WilHandle NewHandle();
+
+    std::filesystem::path m_root;
+    std::filesystem::path m_storageCard;
+    std::map<WilHandle, Search> m_searches;
+    std::map<WilHandle, FilePtr> m_files;
+    WilHandle m_nNextHandle = 1;
+};
+
+}  // namespace device

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/FileFixture.h"
+#include "support/TestSupport.h"
+#include "device/FindData.h"
+#include "device/FolderDeviceLink.h"
+#include "device/Utf16.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using device::FolderDeviceLink;
+using device::kInvalidHandle;
+using testing_support::ReadTextFile;
+using testing_support::TempDir;
+using testing_support::WriteTextFile;
+
+std::u16string W(const std::string& text) {
+    return device::Utf8ToUtf16(text);
+}
+
+class FolderDeviceLinkTest : public ::testing::Test {
+  protected:
+    FolderDeviceLinkTest() {
+        fs::create_directories(Root() / "nand disk" / "my documents" / "skins");
+        fs::create_directories(Card());
+        fs::create_directories(Outside());
+        WriteTextFile(Outside() / "secret", "keep");
+    }
+    fs::path Root() const { return m_temp.path() / "device"; }
+    fs::path Card() const { return m_temp.path() / "card"; }
+    fs::path Outside() const { return m_temp.path() / "outside"; }
+    fs::path Skins() const { return Root() / "nand disk" / "my documents" / "skins"; }
+
+    device::WilHandle Create(const std::string& path) {
+        return m_link.WilCreateFile(W(path).c_str(), device::kGenericWrite, 0, nullptr,
+                                    device::kCreateAlways, 0, nullptr);
+    }
+    std::vector<std::string> FindAll(const std::string& pattern) {
+        std::vector<std::string> names;
+        device::FindData data;
+        const device::WilHandle search = m_link.WilFindFirstFile(W(pattern).c_str(), &data);
+        if (search != kInvalidHandle) {
+            do {
+                names.push_back(device::Utf16ToUtf8(device::FindDataName(data)));
+            } while (m_link.WilFindNextFile(search, &data));
+        }
+        m_link.WilFindClose(search);
+        return names;
+    }
+
+    TempDir m_temp;
+    FolderDeviceLink m_link{Root(), Card()};
+};
+
+TEST_F(FolderDeviceLinkTest, LinkIsUpExactlyWhenTheRootExists) {
+    EXPECT_NE(m_link.WilRapiChkCeRapi(), 0);
+    EXPECT_EQ(m_link.WilRapiInit(), 0);
+    FolderDeviceLink missing(m_temp.path() / "no such folder");
+    EXPECT_EQ(missing.WilRapiChkCeRapi(), 0);
+    EXPECT_NE(missing.WilRapiInit(), 0);
+}
+
+TEST_F(FolderDeviceLinkTest, ResolvesHandheldPathsWithoutRegardToCaseInsideTheRoot) {
+    WriteTextFile(Skins() / "Sky00.bmp");
+    struct Row {
+        const char* name;
+        const char* handheldPath;
+        std::optional<fs::path> expected;
+    };
+    const std::vector<Row> rows = {
+        {"exact", "\\nand disk\\my documents\\skins\\Sky00.bmp", Skins() / "Sky00.bmp"},
+        {"other case", "\\NAND DISK\\My Documents\\SKINS\\sky00.BMP", Skins() / "Sky00.bmp"},
+        {"not there yet", "\\nand disk\\my documents\\skins\\moon00.bmp", Skins() / "moon00.bmp"},
+        {"storage card", "\\Storage Card\\my documents", Card() / "my documents"},
+        {"dot dot", "\\nand disk\\..\\..\\etc", std::nullopt},
+        {"dot dot at the end", "\\nand disk\\..", std::nullopt},
+        {"dot", "\\nand disk\\.\\my documents", std::nullopt},
+        {"drive", "\\nand disk\\c:\\windows", std::nullopt},
+        {"relative", "nand disk\\my documents", std::nullopt},
+        {"forward slashes split too", "/nand disk/../../etc", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(m_link.Resolve(W(row.handheldPath)), row.expected);
+    }
+}
+
+TEST_F(FolderDeviceLinkTest, RefusesEverythingThroughASymbolicLinkOutOfTheRoot) {
+    fs::create_directory_symlink(Outside(), Skins() / "out");
+    fs::create_symlink(Outside() / "secret", Skins() / "secret00.bmp");
+    fs::create_symlink(Outside() / "not yet", Skins() / "dangling00.bmp");
+
+    EXPECT_EQ(Create("\\nand disk\\my documents\\skins\\out\\new.bmp"), kInvalidHandle);
+    EXPECT_EQ(Create("\\nand disk\\my documents\\skins\\secret00.bmp"), kInvalidHandle);
+    EXPECT_EQ(Create("\\nand disk\\my documents\\skins\\dangling00.bmp"), kInvalidHandle);
+    EXPECT_EQ(m_link.WilDeleteFile(u"\\nand disk\\my documents\\skins\\out\\secret"), 0);
+    EXPECT_EQ(m_link.WilCreateDirectory(u"\\nand disk\\my documents\\skins\\out\\sub", nullptr), 0);
+    EXPECT_TRUE(FindAll("\\nand disk\\my documents\\skins\\out\\*").empty());
+
+    EXPECT_EQ(ReadTextFile(Outside() / "secret"), "keep");
+    EXPECT_FALSE(fs::exists(Outside() / "new.bmp"));
+    EXPECT_FALSE(fs::exists(Outside() / "not yet"));
+    EXPECT_FALSE(fs::exists(Outside() / "sub"));
+}
+
+TEST_F(FolderDeviceLinkTest, FollowsASymbolicLinkThatStaysInsideTheRoot) {
+    fs::create_directories(Root() / "elsewhere");
+    fs::create_directory_symlink(Root() / "elsewhere", Skins() / "inside");
+    const device::WilHandle file = Create("\\nand disk\\my documents\\skins\\inside\\a.txt");
+    ASSERT_NE(file, kInvalidHandle);
+    m_link.WilCloseHandle(file);
+    EXPECT_TRUE(fs::exists(Root() / "elsewhere" / "a.txt"));
+}
+
+TEST_F(FolderDeviceLinkTest, CreateAlwaysEmptiesAndWritesAppend) {
+    WriteTextFile(Skins() / "sky00.bmp", std::string(30, 'o'));
+    const device::WilHandle file = Create("\\nand disk\\my documents\\skins\\SKY00.bmp");
+    ASSERT_NE(file, kInvalidHandle);
+    std::uint32_t written = 0;
+    EXPECT_NE(m_link.WilWriteFile(file, "abc", 3, &written, nullptr), 0);
+    EXPECT_EQ(written, 3u);
+    EXPECT_NE(m_link.WilWriteFile(file, "de", 2, &written, nullptr), 0);
+    EXPECT_EQ(written, 2u);
+    EXPECT_NE(m_link.WilCloseHandle(file), 0);
+    EXPECT_EQ(ReadTextFile(Skins() / "sky00.bmp"), "abcde");
+    EXPECT_EQ(testing_support::EntryNames(Skins()), std::vector<std::string>{"sky00.bmp"});
+}
+
+TEST_F(FolderDeviceLinkTest, CreateFailsWithoutItsFolderAndOnAFolder) {
+    EXPECT_EQ(Create("\\nand disk\\missing\\sky00.bmp"), kInvalidHandle);
+    EXPECT_EQ(Create("\\nand disk\\my documents\\skins"), kInvalidHandle);
+    std::uint32_t written = 7;
+    EXPECT_EQ(m_link.WilWriteFile(kInvalidHandle, "abc", 3, &written, nullptr), 0);
+    EXPECT_EQ(written, 0u);
+}
+
+TEST_F(FolderDeviceLinkTest, CreateDirectoryMakesOneMissingFolderAndLeavesAnExistingOne) {
+    WriteTextFile(Skins() / "sky00.bmp", "keep");
+    EXPECT_EQ(m_link.WilCreateDirectory(u"\\nand disk\\my documents\\skins", nullptr), 0);
+    EXPECT_EQ(ReadTextFile(Skins() / "sky00.bmp"), "keep");
+    EXPECT_NE(m_link.WilCreateDirectory(u"\\storage card\\my documents", nullptr), 0);
+    EXPECT_TRUE(fs::is_directory(Card() / "my documents"));
+    EXPECT_EQ(m_link.WilCreateDirectory(u"\\storage card\\a\\b", nullptr), 0);
+    EXPECT_FALSE(fs::exists(Card() / "a"));
+}
+
+TEST_F(FolderDeviceLinkTest, SearchComesInUpperCasedOrderAndMatchesWithoutRegardToCase) {
+    for (const char* name : {"sky00.bmp", "Moon00.BMP", "sky00.txt", "_x00.bmp", "a01.bmp"})
+        WriteTextFile(Skins() / name);
+    EXPECT_EQ(FindAll("\\nand disk\\my documents\\skins\\*00.bmp"),
+              (std::vector<std::string>{"Moon00.BMP", "sky00.bmp", "_x00.bmp"}));
+    EXPECT_EQ(FindAll("\\nand disk\\my documents\\skins\\SKY??.*"),
+              (std::vector<std::string>{"sky00.bmp", "sky00.txt"}));
+    EXPECT_TRUE(FindAll("\\nand disk\\my documents\\skins\\none*").empty());
+    EXPECT_TRUE(FindAll("\\nand disk\\missing\\*").empty());
+}
+
+TEST_F(FolderDeviceLinkTest, SearchGoesOnWhileItsFilesAreDeleted) {
+    for (const char* name : {"sky00.bmp", "sky00.txt", "sky01.bmp"})
+        WriteTextFile(Skins() / name);
+    std::vector<std::string> seen;
+    device::FindData data;
+    const device::WilHandle search =
+        m_link.WilFindFirstFile(u"\\nand disk\\my documents\\skins\\sky??.*", &data);
+    ASSERT_NE(search, kInvalidHandle);
+    do {
+        const std::string name = device::Utf16ToUtf8(device::FindDataName(data));
+        seen.push_back(name);
+        EXPECT_NE(m_link.WilDeleteFile(W("\\nand disk\\my documents\\skins\\" + name).c_str()), 0);
+    } while (m_link.WilFindNextFile(search, &data));
+    EXPECT_NE(m_link.WilFindClose(search), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"sky00.bmp", "sky00.txt", "sky01.bmp"}));
+    EXPECT_TRUE(testing_support::EntryNames(Skins()).empty());
+    EXPECT_EQ(m_link.WilFindClose(kInvalidHandle), 0);
+}
+
+TEST_F(FolderDeviceLinkTest, DeleteRefusesFoldersAndMissingFiles) {
+    EXPECT_EQ(m_link.WilDeleteFile(u"\\nand disk\\my documents\\skins"), 0);
+    EXPECT_EQ(m_link.WilDeleteFile(u"\\nand disk\\my documents\\skins\\none.bmp"), 0);
+    EXPECT_TRUE(fs::is_directory(Skins()));
+}
+
+TEST(FindDataTest, NameSitsAtByte40AsZeroTerminatedUtf16) {
+    device::FindData data;
+    device::FillFindData(data, u"sky00.bmp", device::kAttributeNormal, 25'000);
+    EXPECT_EQ(data.bytes[40], 's');
+    EXPECT_EQ(data.bytes[41], 0);
+    EXPECT_EQ(data.bytes[40 + 2 * 9], 0);
+    EXPECT_EQ(data.bytes[32] | (data.bytes[33] << 8), 25'000);
+    EXPECT_EQ(device::FindDataName(data), u"sky00.bmp");
+
+    // A record without a terminator still gives at most 260 units.
+    data.bytes.fill(0x41);
+    EXPECT_EQ(device::FindDataName(data), std::u16string(260, u'\x4141'));
+    device::FillFindData(data, std::u16string(300, u'a'), 0, 0);
+    EXPECT_EQ(device::FindDataName(data), std::u16string(259, u'a'));
+}
+
+TEST(Utf16Test, ConvertsBothWaysAndReplacesMalformedText) {
+    struct Row {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const std::vector<Row> rows = {
+        {"ascii", "sky00.bmp", u"sky00.bmp"},
+        {"two bytes", "caf\xC3\xA9", u"caf\u00E9"},
+        {"surrogate pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(device::Utf8ToUtf16(row.utf8), row.utf16);
+        EXPECT_EQ(device::Utf16ToUtf8(row.utf16), row.utf8);
+    }
+    EXPECT_EQ(device::Utf8ToUtf16("a\xFF"
+                                  "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(device::Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong '/'
+    EXPECT_EQ(device::Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");
+    EXPECT_EQ(device::Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Utf16Test, DevicePathMustFitWithItsTerminator) {
+    EXPECT_TRUE(device::ToDevicePath(std::string(259, 'a')));
+    EXPECT_FALSE(device::ToDevicePath(std::string(260, 'a')));
+}
+
+}  // namespace
