@@ -1,0 +1,231 @@
+#include "imaging/PageBitmapWriter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace imaging {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kMasksSize = 12;
+constexpr std::int64_t kMaxSide = 32767;
+
+void Put16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(std::uint8_t* p, std::uint32_t v) {
+    Put16(p, v);
+    Put16(p + 2, v >> 16);
+}
+
+struct Layout {
+    std::uint32_t rowBytes = 0;
+    std::uint32_t imageSize = 0;
+    std::uint32_t dataOffset = 0;
+};
+
+Layout LayoutFor(std::uint32_t w, std::uint32_t h, int depth) {
+    Layout l;
+    if (depth == 16) {
+        l.rowBytes = 2 * (w + (w & 1));
+        l.dataOffset = kFileHeaderSize + kInfoHeaderSize + kMasksSize;
+    } else {
+        l.rowBytes = 3 * w + (w & 3);
+        l.dataOffset = kFileHeaderSize + kInfoHeaderSize;
+    }
+    // Sides are at most 32,767, so this fits: 98,304 bytes a row at most, times 32,767 rows.
+    l.imageSize = l.rowBytes * h;
+    return l;
+}
+
+void PutHeaders(std::uint8_t* p, std::uint32_t w, std::uint32_t h, int depth, const Layout& l) {
+    p[0] = 'B';
+    p[1] = 'M';
+    Put32(p + 2, l.dataOffset + l.imageSize);
+    Put32(p + 6, 0);
+    Put32(p + 10, l.dataOffset);
+    std::uint8_t* info = p + kFileHeaderSize;
+    Put32(info + 0, kInfoHeaderSize);
+    Put32(info + 4, w);
+    Put32(info + 8, h);
+    Put16(info + 12, 1);
+    Put16(info + 14, static_cast<std::uint32_t>(depth));
+    Put32(info + 16, depth == 16 ? 3u : 0u);  // BI_BITFIELDS : BI_RGB
+    Put32(info + 20, l.imageSize);
+    // Resolutions and colour counts stay 0.
+    if (depth == 16) {
+        std::uint8_t* masks = info + kInfoHeaderSize;
+        Put32(masks + 0, 0x7C00);
+        Put32(masks + 4, 0x03E0);
+        Put32(masks + 8, 0x001F);
+    }
+}
+
+// Bottom row first; the low three bits of each channel are dropped at 16 bits, never rounded.
+void PutPixels16(std::uint8_t* out, const platform::Surface& surface, std::uint32_t rowBytes) {
+    const int w = surface.Width();
+    for (int y = surface.Height() - 1; y >= 0; --y, out += rowBytes) {
+        const platform::Color* row = surface.Row(y);
+        for (int x = 0; x < w; ++x) {
+            const platform::Color c = row[x];
+            const std::uint32_t word =
+                ((c & 0xF8u) << 7) | ((c >> 6) & 0x3E0u) | ((c >> 19) & 0x1Fu);
+            Put16(out + 2 * x, word);
+        }
+    }
+}
+
+void PutPixels24(std::uint8_t* out, const platform::Surface& surface, std::uint32_t rowBytes) {
+    const int w = surface.Width();
+    for (int y = surface.Height() - 1; y >= 0; --y, out += rowBytes) {
+        const platform::Color* row = surface.Row(y);
+        for (int x = 0; x < w; ++x) {
+            const platform::Color c = row[x];
+            out[3 * x] = static_cast<std::uint8_t>(platform::BlueOf(c));
+            out[3 * x + 1] = static_cast<std::uint8_t>(platform::GreenOf(c));
+            out[3 * x + 2] = static_cast<std::uint8_t>(platform::RedOf(c));
+        }
+    }
+}
+
+bool Fail(std::string* reason, const std::string& text) {
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+std::string ErrnoText(const char* what, int err) {
+    return std::string(what) + ": " + std::strerror(err);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// A short name of our own beside the target, so a long target name does not make it too long.
+std::filesystem::path TempPathBeside(const std::filesystem::path& target, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+    const long pid = 0;
+#else
+    const long pid = static_cast<long>(::getpid());
+#endif
+    std::string name = ".paltrune-" + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
+                       std::to_string(attempt) + ".tmp";
+    return target.parent_path() / name;
+}
+
+bool SyncFile(std::FILE* f) {
+    if (std::fflush(f) != 0)
+        return false;
+#ifdef _WIN32
+    return ::_commit(::_fileno(f)) == 0;
+#else
+    return ::fsync(::fileno(f)) == 0;
+#endif
+}
+
+// Creates a fresh temporary file beside the target; "x" refuses to reuse an existing one.
+FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& tempPath, int& err) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        tempPath = TempPathBeside(target, attempt);
+        errno = 0;
+        FilePtr f(std::fopen(tempPath.string().c_str(), "wbx"));
+        if (f)
+            return f;
+        err = errno;
+        if (err != EEXIST)
+            break;
+    }
+    return nullptr;
+}
+
+// Writes bytes to a temporary file, forces it to disk and renames it over path, so the target is
+// either the old file or the complete new one.
+bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                 std::string* reason) {
+    const std::filesystem::path target(path);
+    std::filesystem::path tempPath;
+    int err = 0;
+    FilePtr f = CreateTemp(target, tempPath, err);
+    if (!f)
+        return Fail(reason, ErrnoText("cannot create the file", err));
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    err = errno;
+    const bool synced = written && SyncFile(f.get());
+    if (!synced && err == 0)
+        err = errno;
+    const bool closed = std::fclose(f.release()) == 0;
+    if (!closed && err == 0)
+        err = errno;
+    std::error_code ec;
+    if (!written || !synced || !closed) {
+        std::filesystem::remove(tempPath, ec);
+        return Fail(reason, ErrnoText("cannot write the file", err != 0 ? err : EIO));
+    }
+    std::filesystem::rename(tempPath, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(tempPath, ignored);
+        return Fail(reason, "cannot replace the file: " + ec.message());
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int depth,
+                                           std::string* reason) {
+    if (depth != 16 && depth != 24) {
+        Fail(reason, "unsupported depth " + std::to_string(depth));
+        return {};
+    }
+    if (surface.Width() > kMaxSide || surface.Height() > kMaxSide) {
+        Fail(reason, "picture too large for a page bitmap");
+        return {};
+    }
+    const auto w = static_cast<std::uint32_t>(surface.Width());
+    const auto h = static_cast<std::uint32_t>(surface.Height());
+    const Layout layout = LayoutFor(w, h, depth);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.assign(std::size_t{layout.dataOffset} + layout.imageSize, 0);
+    } catch (const std::bad_alloc&) {
+        Fail(reason, "out of memory");
+        return {};
+    }
+    PutHeaders(bytes.data(), w, h, depth, layout);
+    if (depth == 16)
+        PutPixels16(bytes.data() + layout.dataOffset, surface, layout.rowBytes);
+    else
+        PutPixels24(bytes.data() + layout.dataOffset, surface, layout.rowBytes);
+    return bytes;
+}
+
+bool WritePageBitmap(const std::string& path, const platform::Surface& surface, int depth,
+                     std::string* reason) {
+    const std::vector<std::uint8_t> bytes = EncodePageBitmap(surface, depth, reason);
+    if (bytes.empty())
+        return false;
+    return ReplaceFile(path, bytes, reason);
+}
+
+}  // namespace imaging
