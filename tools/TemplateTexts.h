@@ -1,0 +1,14 @@
+#pragma once
+// The page text files of the sample templates: the 11-byte font-colour prefix, then key=value
+// lines for the menu program (CRLF, as the handheld writes them), and the description texts.
+#include <string>
+
+namespace art {
+
+std::string ClassicPageText(int page);
+std::string HorizonPageText(int page);
+// Free text closed by '*', well within the 260 bytes the library window reads.
+std::string ClassicDescription();
+std::string HorizonDescription();
+
+}  // namespace art
