@@ -13,29 +13,73 @@ namespace testing_support {
 
 std::optional<std::filesystem::path> CorpusDir() {
     std::filesystem::path dir(PALTRUNE_CORPUS_DIR);
-    if (std::filesystem::is_directory(dir)) return dir;
+    if (std::filesystem::is_directory(dir))
+        return dir;
     return std::nullopt;
 }
 
+namespace {
+
+struct PngReadDeleter {
+    png_infop* info;
+    void operator()(png_structp png) const { png_destroy_read_struct(&png, info, nullptr); }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// RGBA rows, 8 bits a channel. The classic interface, because the simplified one treats 16-bit
+// files as linear light and would move every value through a gamma curve.
+bool ReadPngRows(std::FILE* file, std::uint32_t& width, std::uint32_t& height,
+                 std::vector<std::uint8_t>& rgba) {
+    png_infop info = nullptr;
+    std::unique_ptr<png_struct, PngReadDeleter> png(
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr),
+        PngReadDeleter{&info});
+    if (!png)
+        return false;
+    info = png_create_info_struct(png.get());
+    if (!info || setjmp(png_jmpbuf(png.get())))
+        return false;
+    png_init_io(png.get(), file);
+    png_read_info(png.get(), info);
+    png_set_expand(png.get());  // palette, low-depth grey and tRNS to full RGB(A)
+    png_set_scale_16(png.get());
+    png_set_gray_to_rgb(png.get());
+    png_set_add_alpha(png.get(), 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png.get());
+    png_read_update_info(png.get(), info);
+    width = png_get_image_width(png.get(), info);
+    height = png_get_image_height(png.get(), info);
+    rgba.assign(std::size_t{width} * height * 4, 0);
+    std::vector<png_bytep> rows(height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        rows[y] = &rgba[std::size_t{y} * width * 4];
+    png_read_image(png.get(), rows.data());
+    png_read_end(png.get(), nullptr);
+    return true;
+}
+
+}  // namespace
+
 std::optional<ReferenceImage> ReadPng(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
         return std::nullopt;
-    }
-    ReferenceImage ref{platform::Surface(static_cast<int>(image.width),
-                                         static_cast<int>(image.height)),
-                       std::vector<std::uint8_t>(std::size_t{image.width} * image.height)};
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        for (std::uint32_t x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = &rgba[(std::size_t{y} * image.width + x) * 4];
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!ReadPngRows(file.get(), width, height, rgba))
+        return std::nullopt;
+    ReferenceImage ref{platform::Surface(static_cast<int>(width), static_cast<int>(height)),
+                       std::vector<std::uint8_t>(std::size_t{width} * height)};
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[(std::size_t{y} * width + x) * 4];
             ref.pixels.SetPixel(static_cast<int>(x), static_cast<int>(y),
                                 platform::Rgb(p[0], p[1], p[2]));
-            ref.alpha[std::size_t{y} * image.width + x] = p[3];
+            ref.alpha[std::size_t{y} * width + x] = p[3];
         }
     }
     return ref;
@@ -50,9 +94,9 @@ TempDir::TempDir() {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     for (;;) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         ("paltrune-test-" + std::to_string(rd()) + "-" +
-                          std::to_string(counter++));
+        auto candidate =
+            std::filesystem::temp_directory_path() /
+            ("paltrune-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
         if (std::filesystem::create_directory(candidate)) {
             m_path = candidate;
             return;

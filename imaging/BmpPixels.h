@@ -1,0 +1,22 @@
+#pragma once
+// Uncompressed bitmap rows into a surface.
+#include <cstdint>
+#include <span>
+
+#include "imaging/BmpHeader.h"
+#include "imaging/ImageError.h"
+#include "platform/Surface.h"
+
+namespace imaging {
+
+// BmpTruncated when the file ends before the last row's pixels (only the last row's padding
+// may be missing), so a reader can refuse it before it allocates the picture.
+ImageError CheckBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& header);
+
+// Fills `surface` (header.width × header.height) from the rows at header.pixelOffset, after the
+// same check as CheckBmpPixels. Bit-field channels of n bits are scaled to
+// 8 bits as round(v × 255 / (2ⁿ − 1)); alpha is ignored.
+ImageError DecodeBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& header,
+                           platform::Surface& surface);
+
+}  // namespace imaging

@@ -1,0 +1,403 @@
+// Hand-made bitmap files: one of each depth and layout, the page files the writer produces, and
+// headers that lie.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "imaging/BmpReader.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using imaging::ImageError;
+using platform::Color;
+using platform::Rgb;
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A bitmap file: file header, information header of `headerSize` bytes (12 for the OS/2 core
+// header, else the Windows layout), then `extra` (masks, palette) and the pixel rows.
+struct BmpFile {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    std::uint16_t planes = 1;
+    std::uint16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    Bytes extra;
+    Bytes pixels;
+    std::int64_t offsetOverride = -1;
+
+    Bytes Build() const {
+        const std::size_t offset = 14 + headerSize + extra.size();
+        Bytes b(offset);
+        b[0] = 'B';
+        b[1] = 'M';
+        Put32(b, 2, static_cast<std::uint32_t>(offset + pixels.size()));
+        Put32(b, 10,
+              offsetOverride >= 0 ? static_cast<std::uint32_t>(offsetOverride)
+                                  : static_cast<std::uint32_t>(offset));
+        Put32(b, 14, headerSize);
+        if (headerSize == 12) {
+            Put16(b, 18, static_cast<std::uint32_t>(width));
+            Put16(b, 20, static_cast<std::uint32_t>(height));
+            Put16(b, 22, planes);
+            Put16(b, 24, bitCount);
+        } else {
+            Put32(b, 18, static_cast<std::uint32_t>(width));
+            Put32(b, 22, static_cast<std::uint32_t>(height));
+            Put16(b, 26, planes);
+            Put16(b, 28, bitCount);
+            if (headerSize >= 40) {
+                Put32(b, 30, compression);
+                Put32(b, 34, static_cast<std::uint32_t>(pixels.size()));
+                Put32(b, 46, colorsUsed);
+            }
+        }
+        std::memcpy(b.data() + 14 + headerSize, extra.data(), extra.size());
+        b.insert(b.end(), pixels.begin(), pixels.end());
+        return b;
+    }
+};
+
+// Palette entries as stored: blue, green, red and (except after a core header) a zero byte.
+Bytes Palette(const std::vector<Color>& colors, bool core = false) {
+    Bytes b;
+    for (Color c : colors) {
+        b.push_back(static_cast<std::uint8_t>(platform::BlueOf(c)));
+        b.push_back(static_cast<std::uint8_t>(platform::GreenOf(c)));
+        b.push_back(static_cast<std::uint8_t>(platform::RedOf(c)));
+        if (!core)
+            b.push_back(0);
+    }
+    return b;
+}
+
+Bytes Masks(std::vector<std::uint32_t> masks) {
+    Bytes b(masks.size() * 4);
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        Put32(b, 4 * i, masks[i]);
+    return b;
+}
+
+std::vector<Color> Pixels(const imaging::DecodeResult& result) {
+    const auto span = result.image.pixels.Pixels();
+    return {span.begin(), span.end()};
+}
+
+constexpr Color kRed = Rgb(255, 0, 0);
+constexpr Color kGreen = Rgb(0, 255, 0);
+constexpr Color kBlue = Rgb(0, 0, 255);
+constexpr Color kOdd = Rgb(18, 52, 86);
+
+struct OnePixelCase {
+    std::string name;
+    BmpFile file;
+    Color expected;
+};
+
+class BmpOnePixelTest : public testing::TestWithParam<OnePixelCase> {};
+
+TEST_P(BmpOnePixelTest, DecodesTheOnePixel) {
+    const imaging::DecodeResult result = imaging::ReadBmp(GetParam().file.Build());
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(result.image.pixels.Width(), 1);
+    EXPECT_EQ(result.image.pixels.Height(), 1);
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), GetParam().expected);
+    EXPECT_TRUE(result.image.transparent.empty());
+}
+
+BmpFile OnePixel(std::uint16_t bitCount, Bytes extra, Bytes pixels, std::uint32_t compression = 0,
+                 std::uint32_t headerSize = 40) {
+    BmpFile f;
+    f.headerSize = headerSize;
+    f.bitCount = bitCount;
+    f.compression = compression;
+    if (bitCount <= 8 && headerSize >= 40)
+        f.colorsUsed = std::uint32_t(extra.size() / 4);
+    f.extra = std::move(extra);
+    f.pixels = std::move(pixels);
+    return f;
+}
+
+// A full 256-entry palette, for headers that carry no count.
+Bytes FullPalette(Color last) {
+    std::vector<Color> colors(256, kRed);
+    colors[255] = last;
+    return Palette(colors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, BmpOnePixelTest,
+    testing::Values(
+        OnePixelCase{"Pal1", OnePixel(1, Palette({kRed, kBlue}), {0x80, 0, 0, 0}), kBlue},
+        OnePixelCase{"Pal2", OnePixel(2, Palette({kRed, kGreen, kBlue, kOdd}), {0xC0, 0, 0, 0}),
+                     kOdd},
+        OnePixelCase{"Pal4", OnePixel(4, Palette({kRed, kGreen, kOdd}), {0x20, 0, 0, 0}), kOdd},
+        OnePixelCase{"Pal8", OnePixel(8, Palette({kRed, kGreen, kOdd}), {2, 0, 0, 0}), kOdd},
+        OnePixelCase{"Core8", OnePixel(8, Palette({kRed, kOdd}, true), {1, 0, 0, 0}, 0, 12), kOdd},
+        OnePixelCase{"Rgb16", OnePixel(16, {}, {0xCA, 0x08, 0, 0}), Rgb(16, 49, 82)},
+        OnePixelCase{"BitFields565",
+                     OnePixel(16, Masks({0xF800, 0x07E0, 0x001F}), {0xFF, 0xFF, 0, 0}, 3),
+                     Rgb(255, 255, 255)},
+        OnePixelCase{"Rgb24", OnePixel(24, {}, {0x56, 0x34, 0x12, 0}), kOdd},
+        OnePixelCase{"Rgb32", OnePixel(32, {}, {0x56, 0x34, 0x12, 0xFF}), kOdd},
+        OnePixelCase{"BitFields32",
+                     OnePixel(32, Masks({0xFF, 0xFF00, 0xFF0000}), {0x12, 0x34, 0x56, 0}, 3), kOdd},
+        OnePixelCase{
+            "AlphaBitFields32",
+            OnePixel(32, Masks({0xFF0000, 0xFF00, 0xFF, 0xFF000000}), {0x56, 0x34, 0x12, 0x80}, 6),
+            kOdd},
+        OnePixelCase{"Rle8", OnePixel(8, Palette({kRed, kOdd}), {1, 1, 0, 1}, 1), kOdd},
+        OnePixelCase{"Rle4", OnePixel(4, Palette({kRed, kOdd}), {1, 0x10, 0, 1}, 2), kOdd},
+        OnePixelCase{"V5Rgb24", OnePixel(24, {}, {0x56, 0x34, 0x12, 0}, 0, 124), kOdd},
+        OnePixelCase{"Os2v2Pal8", OnePixel(8, FullPalette(kOdd), {255, 0, 0, 0}, 0, 16), kOdd}),
+    [](const testing::TestParamInfo<OnePixelCase>& info) { return info.param.name; });
+
+// The page files the writer produces: 16 bits with masks at offset 66, 24 bits at offset 54,
+// bottom-up, rows padded to four bytes.
+Bytes PageFile(int width, int height, int depth, const std::vector<Color>& pixels) {
+    const int pad16 = width & 1;
+    const int rowBytes = depth == 16 ? 2 * (width + pad16) : 3 * width + (width & 3);
+    const std::size_t offset = depth == 16 ? 66 : 54;
+    Bytes b(offset + std::size_t(rowBytes) * height);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    Put32(b, 10, static_cast<std::uint32_t>(offset));
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<std::uint32_t>(width));
+    Put32(b, 22, static_cast<std::uint32_t>(height));
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<std::uint32_t>(depth));
+    Put32(b, 30, depth == 16 ? 3 : 0);
+    Put32(b, 34, static_cast<std::uint32_t>(b.size() - offset));
+    if (depth == 16) {
+        Put32(b, 54, 0x7C00);
+        Put32(b, 58, 0x03E0);
+        Put32(b, 62, 0x001F);
+    }
+    for (int y = 0; y < height; ++y) {
+        std::size_t at = offset + std::size_t(height - 1 - y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            const Color c = pixels[std::size_t(y) * width + x];
+            const unsigned r = platform::RedOf(c), g = platform::GreenOf(c),
+                           bl = platform::BlueOf(c);
+            if (depth == 16) {
+                Put16(b, at, ((r >> 3) << 10) | ((g >> 3) << 5) | (bl >> 3));
+                at += 2;
+            } else {
+                b[at++] = static_cast<std::uint8_t>(bl);
+                b[at++] = static_cast<std::uint8_t>(g);
+                b[at++] = static_cast<std::uint8_t>(r);
+            }
+        }
+    }
+    return b;
+}
+
+// What a 5-bit channel value reads back as.
+unsigned Five(unsigned v8) {
+    const unsigned v = v8 >> 3;
+    return (v * 255 + 15) / 31;
+}
+
+TEST(BmpPageFileTest, TwentyFourBitPagesReadBackExactly) {
+    for (int width : {240, 241, 242, 243, 1}) {
+        const int height = 3;
+        std::vector<Color> pixels;
+        for (int i = 0; i < width * height; ++i) {
+            pixels.push_back(Rgb(i * 7 & 255, i * 13 & 255, i * 31 & 255));
+        }
+        const imaging::DecodeResult result = imaging::ReadBmp(PageFile(width, height, 24, pixels));
+        ASSERT_TRUE(result.ok()) << width;
+        EXPECT_EQ(Pixels(result), pixels) << width;
+    }
+}
+
+TEST(BmpPageFileTest, SixteenBitPagesReadBackTheirFiveBitChannels) {
+    for (int width : {240, 241, 1}) {
+        const int height = 2;
+        std::vector<Color> pixels;
+        std::vector<Color> expected;
+        for (int i = 0; i < width * height; ++i) {
+            const Color c = Rgb(i * 7 & 255, i * 13 & 255, i * 31 & 255);
+            pixels.push_back(c);
+            expected.push_back(Rgb(Five(platform::RedOf(c)), Five(platform::GreenOf(c)),
+                                   Five(platform::BlueOf(c))));
+        }
+        const imaging::DecodeResult result = imaging::ReadBmp(PageFile(width, height, 16, pixels));
+        ASSERT_TRUE(result.ok()) << width;
+        EXPECT_EQ(Pixels(result), expected) << width;
+    }
+}
+
+TEST(BmpPageFileTest, WhiteAndTheWorkedColourAtSixteenBits) {
+    const imaging::DecodeResult result =
+        imaging::ReadBmp(PageFile(2, 1, 16, {Rgb(255, 255, 255), kOdd}));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), Rgb(255, 255, 255));
+    // 0x08CA: red 2, green 6, blue 10 of 31.
+    EXPECT_EQ(result.image.pixels.GetPixel(1, 0), Rgb(16, 49, 82));
+}
+
+TEST(BmpReaderTest, FirstStoredRowIsTheBottomUnlessHeightIsNegative) {
+    BmpFile f;
+    f.height = 2;
+    f.pixels = {0, 0, 255, 0, 255, 0, 0, 0};  // red row, then blue row
+    imaging::DecodeResult result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 1), kRed);
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), kBlue);
+    f.height = -2;
+    result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), kRed);
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 1), kBlue);
+}
+
+struct RefusedCase {
+    std::string name;
+    Bytes bytes;
+    ImageError expected;
+};
+
+BmpFile With(void (*edit)(BmpFile&)) {
+    BmpFile f;
+    f.pixels = {1, 2, 3, 0};
+    edit(f);
+    return f;
+}
+
+Bytes Cut(Bytes b, std::size_t keep) {
+    b.resize(keep);
+    return b;
+}
+
+class BmpRefusedTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(BmpRefusedTest, GivesTheNamedError) {
+    const imaging::DecodeResult result = imaging::ReadBmp(GetParam().bytes);
+    EXPECT_EQ(result.error, GetParam().expected) << imaging::ImageErrorName(result.error);
+    EXPECT_TRUE(result.image.pixels.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, BmpRefusedTest,
+    testing::Values(
+        RefusedCase{"Empty", {}, ImageError::Empty},
+        RefusedCase{"NotABitmap", {'G', 'I', 'F', '8', '9', 'a'}, ImageError::UnknownFormat},
+        RefusedCase{"FileHeaderCut", {'B', 'M', 0, 0}, ImageError::BmpTruncated},
+        RefusedCase{"InfoHeaderCut", Cut(BmpFile{}.Build(), 30), ImageError::BmpTruncated},
+        RefusedCase{"UnknownHeaderSize", With([](BmpFile& f) { f.headerSize = 66; }).Build(),
+                    ImageError::BmpBadHeaderSize},
+        RefusedCase{"ZeroPlanes", With([](BmpFile& f) { f.planes = 0; }).Build(),
+                    ImageError::BmpBadHeader},
+        RefusedCase{"NegativeWidth", With([](BmpFile& f) { f.width = -1; }).Build(),
+                    ImageError::BmpBadHeader},
+        RefusedCase{"ZeroWidth", With([](BmpFile& f) { f.width = 0; }).Build(),
+                    ImageError::DimensionsZero},
+        RefusedCase{"ZeroHeight", With([](BmpFile& f) { f.height = 0; }).Build(),
+                    ImageError::DimensionsZero},
+        RefusedCase{"Width32768", With([](BmpFile& f) { f.width = 32768; }).Build(),
+                    ImageError::DimensionsTooLarge},
+        RefusedCase{"Height32768TopDown", With([](BmpFile& f) { f.height = -32768; }).Build(),
+                    ImageError::DimensionsTooLarge},
+        RefusedCase{"MostNegativeHeight", With([](BmpFile& f) { f.height = INT32_MIN; }).Build(),
+                    ImageError::DimensionsTooLarge},
+        // 32,767 × 3,052 is just over 100 megapixels; nothing may be allocated for it.
+        RefusedCase{"OverHundredMegapixels", With([](BmpFile& f) {
+                                                 f.width = 32767;
+                                                 f.height = 3052;
+                                             }).Build(),
+                    ImageError::DimensionsTooLarge},
+        // 32,767 × 3,051 is allowed, but the data is missing: refused before allocating.
+        RefusedCase{"LargeButTruncated", With([](BmpFile& f) {
+                                             f.width = 32767;
+                                             f.height = 3051;
+                                         }).Build(),
+                    ImageError::BmpTruncated},
+        RefusedCase{"BitCount3", With([](BmpFile& f) { f.bitCount = 3; }).Build(),
+                    ImageError::BmpBadBitCount},
+        RefusedCase{"JpegInside", With([](BmpFile& f) { f.compression = 4; }).Build(),
+                    ImageError::BmpBadCompression},
+        RefusedCase{"Rle8At24Bits", With([](BmpFile& f) { f.compression = 1; }).Build(),
+                    ImageError::BmpBadCompression},
+        RefusedCase{"OffsetPastTheEnd", With([](BmpFile& f) { f.offsetOverride = 1000; }).Build(),
+                    ImageError::BmpBadHeader},
+        RefusedCase{"OffsetInsideTheHeader",
+                    With([](BmpFile& f) { f.offsetOverride = 20; }).Build(),
+                    ImageError::BmpBadHeader},
+        RefusedCase{"PixelsCut", Cut(With([](BmpFile& f) { f.width = 2; }).Build(), 55),
+                    ImageError::BmpTruncated},
+        RefusedCase{"PaletteCountOverDepth", With([](BmpFile& f) {
+                                                 f.bitCount = 8;
+                                                 f.colorsUsed = 0x10000000;
+                                                 f.extra = Palette({kRed});
+                                             }).Build(),
+                    ImageError::BmpBadPalette},
+        RefusedCase{"OffsetInsidePalette", With([](BmpFile& f) {
+                                               f.bitCount = 8;
+                                               f.colorsUsed = 2;
+                                               f.extra = Palette({kRed, kBlue});
+                                               f.offsetOverride = 54 + 4;
+                                           }).Build(),
+                    ImageError::BmpBadHeader},
+        RefusedCase{"MasksOverlap", With([](BmpFile& f) {
+                                        f.bitCount = 32;
+                                        f.compression = 3;
+                                        f.extra = Masks({0xFF00, 0x0FF0, 0xFF});
+                                    }).Build(),
+                    ImageError::BmpBadBitFields},
+        RefusedCase{"MaskNotContiguous", With([](BmpFile& f) {
+                                             f.bitCount = 16;
+                                             f.compression = 3;
+                                             f.extra = Masks({0x7C01, 0x03E0, 0x001C});
+                                         }).Build(),
+                    ImageError::BmpBadBitFields},
+        RefusedCase{"MaskWiderThanPixel", With([](BmpFile& f) {
+                                              f.bitCount = 16;
+                                              f.compression = 3;
+                                              f.extra = Masks({0xFF0000, 0xFF00, 0xFF});
+                                          }).Build(),
+                    ImageError::BmpBadBitFields},
+        RefusedCase{"RleTopDown", With([](BmpFile& f) {
+                                      f.bitCount = 8;
+                                      f.compression = 1;
+                                      f.height = -1;
+                                      f.colorsUsed = 1;
+                                      f.extra = Palette({kRed});
+                                      f.pixels = {1, 0, 0, 1};
+                                  }).Build(),
+                    ImageError::BmpBadHeader},
+        RefusedCase{"RleWithoutEnd", With([](BmpFile& f) {
+                                         f.width = 4;
+                                         f.height = 2;
+                                         f.bitCount = 8;
+                                         f.compression = 1;
+                                         f.colorsUsed = 1;
+                                         f.extra = Palette({kRed});
+                                         f.pixels = {2, 0};
+                                     }).Build(),
+                    ImageError::BmpTruncated}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST(BmpReaderTest, FileThatCannotBeOpenedIsRefused) {
+    const testing_support::TempDir dir;
+    EXPECT_EQ(imaging::ReadBmpFile(dir.str() + "missing.bmp").error, ImageError::FileOpen);
+    EXPECT_EQ(imaging::ReadBmpFile(dir.str()).error, ImageError::FileOpen);
+}
+
+}  // namespace
