@@ -1,0 +1,55 @@
+// Renders every dialog template and checks that no caption is cut off: each text must fit its
+// control at the dialog font.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+#include "GuiTestSupport.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ui/CTemplateDialog.h"
+
+namespace {
+
+using resources::ui::CTemplateDialog;
+
+class DialogScreenshotTest : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override { gui_testing::EnsureApplication(); }
+};
+
+// The height the text takes when wrapped to the label's text width, as the label lays it out.
+int WrappedHeight(QLabel& label) {
+    return label.heightForWidth(label.width()) - (label.height() - label.contentsRect().height());
+}
+
+TEST_P(DialogScreenshotTest, RendersWithEveryCaptionInsideItsControl) {
+    CTemplateDialog dialog(GetParam());
+    dialog.show();
+    const QString path =
+        gui_testing::SaveScreenshot(dialog, QStringLiteral("template%1").arg(GetParam()));
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    for (QWidget* control : dialog.Builder().Controls()) {
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+            EXPECT_LE(WrappedHeight(*label), label->contentsRect().height())
+                << label->text().toStdString();
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()),
+                      button->width())
+                << button->text().toStdString();
+        } else if (auto* option = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_LE(option->sizeHint().width(), option->width()) << option->text().toStdString();
+        }
+    }
+    dialog.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTemplates, DialogScreenshotTest,
+                         ::testing::Values(102, 103, 105, 107, 108, 110, 140));
+
+}  // namespace

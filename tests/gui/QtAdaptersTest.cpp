@@ -1,0 +1,196 @@
+// The Qt stand-ins for the platform: sorted list box, message box, choosers' filter, progress bar
+// and surface painting.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "GuiTestSupport.h"
+#include "library/ListModel.h"
+#include "platform/Surface.h"
+#include "platform/ui/QtChoosers.h"
+#include "platform/ui/QtListModel.h"
+#include "platform/ui/QtProgressSink.h"
+#include "platform/ui/QtPrompter.h"
+#include "platform/ui/SurfacePainter.h"
+
+namespace {
+
+class QtAdaptersTest : public ::testing::Test {
+  protected:
+    void SetUp() override { gui_testing::EnsureApplication(); }
+};
+
+// Runs the same operations on the Qt list and on the reference list and compares them.
+void ExpectSameList(const platform::ui::QtListModel& qt, const library::SortedStringList& ref,
+                    const std::string& step) {
+    ASSERT_EQ(qt.GetCount(), ref.GetCount()) << step;
+    for (int i = 0; i < ref.GetCount(); ++i)
+        EXPECT_EQ(qt.GetText(i), ref.GetText(i)) << step;
+    EXPECT_EQ(qt.GetCurSel(), ref.GetCurSel()) << step;
+}
+
+TEST_F(QtAdaptersTest, ListModelKeepsTheCaseInsensitiveOrderAndSelectionOfASortedListBox) {
+    QListWidget widget;
+    platform::ui::QtListModel qt(widget);
+    library::SortedStringList ref;
+    QSignalSpy changes(&widget, &QListWidget::currentRowChanged);
+    const auto both = [&](auto operation, const std::string& step) {
+        operation(static_cast<library::ListModel&>(qt));
+        operation(static_cast<library::ListModel&>(ref));
+        ExpectSameList(qt, ref, step);
+    };
+    for (const char* name : {"sky", "Moon", "apple", "Sky", "", "moon", "\xff\xfe raw"})
+        both([name](library::ListModel& list) { list.AddString(name); },
+             std::string("add ") + name);
+    both([](library::ListModel& list) { list.SetCurSel(3); }, "select 3");
+    both([](library::ListModel& list) { list.DeleteString(1); }, "delete before selection");
+    both([](library::ListModel& list) { list.DeleteString(2); }, "delete the selection");
+    both([](library::ListModel& list) { list.SetCurSel(0); }, "select 0");
+    both([](library::ListModel& list) { list.AddString("aardvark"); }, "add before selection");
+    both([](library::ListModel& list) { list.SetCurSel(99); }, "select outside");
+    both([](library::ListModel& list) { list.SetCurSel(1); }, "select 1");
+    both([](library::ListModel& list) { list.ResetContent(); }, "reset");
+    EXPECT_EQ(changes.count(), 0) << "programmatic changes must not look like the user's";
+}
+
+TEST_F(QtAdaptersTest, ListModelOrdersAsTheReferenceRows) {
+    QListWidget widget;
+    platform::ui::QtListModel qt(widget);
+    for (const char* name : {"sky", "Moon", "apple", "Sky"})
+        qt.AddString(name);
+    const std::vector<std::string> expected = {"apple", "Moon", "sky", "Sky"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(qt.GetText(i), expected[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(widget.item(1)->text(), QStringLiteral("Moon"));
+}
+
+TEST_F(QtAdaptersTest, UserSelectionReportsItself) {
+    QListWidget widget;
+    platform::ui::QtListModel qt(widget);
+    qt.AddString("moon");
+    qt.AddString("sky");
+    QSignalSpy changes(&widget, &QListWidget::currentRowChanged);
+    widget.setCurrentRow(1);  // as a click does
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(qt.GetCurSel(), 1);
+}
+
+struct FilterCase {
+    const char* name;
+    const char* filter;
+    const char* expected;
+};
+
+TEST(QtChoosersTest, FilterListBecomesQtSyntax) {
+    const FilterCase cases[] = {
+        {"the picture chooser's list",
+         "Picture Files|*.bmp;*.jpg;*.gif|Bmp Files (*.bmp)|*.bmp|Jpg Files (*.jpg)|*.jpg;*.jpeg|"
+         "Gif Files (*.gif)|*.gif||",
+         "Picture Files (*.bmp *.jpg *.gif);;Bmp Files (*.bmp);;Jpg Files (*.jpg *.jpeg);;"
+         "Gif Files (*.gif)"},
+        {"one entry without the end mark", "All|*.*", "All (*.*)"},
+        {"empty", "", ""},
+    };
+    for (const FilterCase& row : cases)
+        EXPECT_EQ(platform::ui::ToQtFilter(row.filter).toStdString(), row.expected) << row.name;
+}
+
+struct StepCase {
+    const char* name;
+    int upper;
+    int steps;
+    int expected;
+};
+
+TEST_F(QtAdaptersTest, ProgressStepsAndStartsOverPastTheMaximum) {
+    const StepCase cases[] = {
+        {"four steps of a 0..4 bar end full", 4, 4, 4},
+        {"three steps of a 0..4 bar", 4, 3, 3},
+        {"a fifth step starts over", 4, 5, 1},
+        {"one step of a 0..2 bar", 2, 1, 1},
+    };
+    for (const StepCase& row : cases) {
+        QProgressBar bar;
+        platform::ui::QtProgressSink sink(bar);
+        sink.SetRange(0, row.upper);
+        sink.SetPos(0);
+        sink.SetStep(1);
+        for (int i = 0; i < row.steps; ++i)
+            sink.StepIt();
+        EXPECT_EQ(bar.value(), row.expected) << row.name;
+        EXPECT_EQ(bar.maximum(), row.upper) << row.name;
+    }
+}
+
+TEST_F(QtAdaptersTest, SurfacePaintsPixelForPixelAndClipsAtItsEdges) {
+    platform::Surface surface(3, 2, platform::Rgb(10, 20, 30));
+    surface.SetPixel(2, 1, platform::Rgb(255, 0, 128));
+    const QImage image = platform::ui::SurfaceToImage(surface);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(255, 0, 128));
+
+    QImage target(6, 6, QImage::Format_RGB32);
+    target.fill(qRgb(1, 2, 3));
+    {
+        QPainter painter(&target);
+        platform::ui::PaintSurface(painter, 2, 2, surface, 0, 0, 4, 4);
+    }
+    EXPECT_EQ(target.pixel(2, 2), qRgb(10, 20, 30));
+    EXPECT_EQ(target.pixel(4, 3), qRgb(255, 0, 128));
+    EXPECT_EQ(target.pixel(5, 3), qRgb(1, 2, 3)) << "outside the surface stays as it was";
+    EXPECT_EQ(target.pixel(2, 4), qRgb(1, 2, 3));
+    EXPECT_TRUE(platform::ui::SurfaceToImage(platform::Surface()).isNull());
+}
+
+struct BoxSeen {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    Qt::TextFormat format = Qt::AutoText;
+    QWidget* owner = nullptr;
+};
+
+// Shows the message, records the box that appears and presses the given button.
+platform::MessageResult ShowAndPress(const platform::Message& message, QWidget* owner,
+                                     QMessageBox::StandardButton press, BoxSeen& seen) {
+    QTimer::singleShot(0, [&seen, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = {box->text(),       box->windowTitle(), box->icon(), box->standardButtons(),
+                box->textFormat(), box->parentWidget()};
+        box->button(press)->click();
+    });
+    return platform::ui::QtPrompter(owner).Show(message);
+}
+
+TEST_F(QtAdaptersTest, PrompterShowsTheExactBoxAndReturnsTheAnswer) {
+    QWidget owner;
+    BoxSeen seen;
+    const platform::Message question{"Line one.\n\nDo you wish to continue?", "Delete Skin",
+                                     platform::MessageButtons::YesNo, platform::MessageIcon::None};
+    EXPECT_EQ(ShowAndPress(question, &owner, QMessageBox::No, seen), platform::MessageResult::No);
+    EXPECT_EQ(seen.text, QStringLiteral("Line one.\n\nDo you wish to continue?"));
+    EXPECT_EQ(seen.title, QStringLiteral("Delete Skin"));
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.owner, &owner);
+    EXPECT_EQ(ShowAndPress(question, &owner, QMessageBox::Yes, seen), platform::MessageResult::Yes);
+
+    const platform::Message warning{"<b>Can not</b> establish", "", platform::MessageButtons::Ok,
+                                    platform::MessageIcon::Exclamation};
+    EXPECT_EQ(ShowAndPress(warning, &owner, QMessageBox::Ok, seen), platform::MessageResult::Ok);
+    EXPECT_EQ(seen.title, QStringLiteral("paltrune")) << "no caption: the application's name";
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen.text, QStringLiteral("<b>Can not</b> establish"));
+}
+
+}  // namespace
