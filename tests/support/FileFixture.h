@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Surface.h"
+
 namespace testing_support {
 
 // Writes bytes to path, creating its folders.
@@ -12,5 +14,8 @@ void WriteTextFile(const std::filesystem::path& path, std::string_view bytes = "
 std::string ReadTextFile(const std::filesystem::path& path);
 // The names of a folder's entries, sorted; empty when it does not exist.
 std::vector<std::string> EntryNames(const std::filesystem::path& folder);
+
+// Writes a plain 24-bit bottom-up bitmap file of the surface.
+void WriteBmp24(const std::filesystem::path& path, const platform::Surface& pixels);
 
 }  // namespace testing_support

@@ -1,0 +1,56 @@
+#include "wizard/FinishSkin.h"
+
+#include <string>
+#include <vector>
+
+#include "app/SkinFiles.h"
+#include "platform/FileOps.h"
+#include "platform/FileSearch.h"
+#include "wizard/StagingFolder.h"
+
+namespace wizard {
+
+void StampStagedFontColor(const app::SkinWorkspace& workspace, platform::Prompter& prompter) {
+    platform::FileSearch search(StagingFolder(workspace.m_strAppDir) + "*.txt");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (entry.isFolder || !app::TakesFontColor(entry.name))
+            continue;
+        if (app::WriteFontColor(search.Folder() + entry.name, workspace.m_crFontColor) !=
+            platform::FileResult::Ok)
+            prompter.Show(platform::Message{entry.name, "Can't write font color",
+                                            platform::MessageButtons::Ok,
+                                            platform::MessageIcon::None});
+    }
+}
+
+bool MoveStagedFilesToArchive(const app::SkinWorkspace& workspace, platform::Prompter& prompter) {
+    const std::string archive = workspace.m_strAppDir + "Archive/";
+    platform::FileSearch search(StagingFolder(workspace.m_strAppDir) + "*.*");
+    std::vector<std::string> left;
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (entry.isFolder)
+            continue;
+        platform::FileResult moved =
+            platform::MoveFileNoReplace(search.Folder() + entry.name, archive + entry.name);
+        if (moved == platform::FileResult::NoFolder)
+            left.push_back(entry.name + " (there is no \"archive\" folder beside the program)");
+        else if (moved != platform::FileResult::Ok)
+            left.push_back(entry.name + " (" + std::string(platform::DescribeFileResult(moved)) +
+                           ")");
+    }
+    if (left.empty())
+        return true;
+    std::string text = "These files of your skin could not be placed in the skin archive:\n";
+    for (const std::string& line : left)
+        text += "\n" + line;
+    text +=
+        "\n\nThey are not saved: they are deleted from the staging folder when the wizard "
+        "ends or the next skin is started.";
+    prompter.Show(platform::Message{text, "", platform::MessageButtons::Ok,
+                                    platform::MessageIcon::Exclamation});
+    return false;
+}
+
+}  // namespace wizard

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+namespace wizard {
+
+// One page of the wizard as the driver sees it: a modal run that ends with a step code.
+class WizardPage {
+  public:
+    virtual ~WizardPage() = default;
+    virtual std::int16_t DoModal() = 0;
+};
+
+}  // namespace wizard
