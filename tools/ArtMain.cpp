@@ -11,6 +11,7 @@
 #include "imaging/PageBitmapWriter.h"
 #include "tools/AppIcon.h"
 #include "tools/ClassicTemplate.h"
+#include "tools/HorizonTemplate.h"
 #include "tools/JpegFile.h"
 #include "tools/Landscape.h"
 #include "tools/TemplateTexts.h"
@@ -133,6 +134,13 @@ int main(int argc, char** argv) {
                    art::PaintClassicPage,
                    art::ClassicPageText,
                    art::ClassicDescription()},
+                  canvas);
+    WriteTemplate(out,
+                  {"Horizon",
+                   {0, 1, 2, 3, 99},
+                   art::PaintHorizonPage,
+                   art::HorizonPageText,
+                   art::HorizonDescription()},
                   canvas);
     return out.Ok() ? 0 : 1;
 }
