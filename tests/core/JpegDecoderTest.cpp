@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imaging/ExifOrientation.h"
+#include "imaging/PictureDecoder.h"
+#include "support/PictureCorpus.h"
+#include "support/TestSupport.h"
+
+using imaging::DecodeJpeg;
+using imaging::ImageError;
+using platform::Color;
+using platform::Rgb;
+using testing_support::CaseName;
+using testing_support::CorpusFiles;
+using testing_support::MaxChannelDifference;
+using testing_support::ReadFileBytes;
+using testing_support::ReadPng;
+using testing_support::ReferenceFor;
+
+namespace {
+
+constexpr int kTolerance = 2;  // libjpeg builds differ by 1–2 in upsampling and colour conversion
+
+struct TjDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// A JPEG of the surface, 4:4:4 at quality 95, so flat 8 × 8 blocks come back nearly exact.
+std::vector<std::uint8_t> CompressSurface(const platform::Surface& surface) {
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            const Color c = surface.GetPixel(x, y);
+            rgb.insert(rgb.end(),
+                       {std::uint8_t(platform::RedOf(c)), std::uint8_t(platform::GreenOf(c)),
+                        std::uint8_t(platform::BlueOf(c))});
+        }
+    }
+    std::unique_ptr<void, TjDeleter> tj(tjInitCompress());
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(tj.get(), rgb.data(), surface.Width(), 0, surface.Height(), TJPF_RGB,
+                          &jpeg, &size, TJSAMP_444, 95, 0),
+              0);
+    std::vector<std::uint8_t> bytes(jpeg, jpeg + size);
+    tjFree(jpeg);
+    return bytes;
+}
+
+// An APP1 segment holding a little- or big-endian EXIF block with one orientation entry.
+std::vector<std::uint8_t> ExifSegment(int orientation, bool bigEndian) {
+    auto u16 = [&](unsigned v) {
+        return bigEndian ? std::vector<std::uint8_t>{std::uint8_t(v >> 8), std::uint8_t(v)}
+                         : std::vector<std::uint8_t>{std::uint8_t(v), std::uint8_t(v >> 8)};
+    };
+    auto u32 = [&](unsigned v) {
+        auto hi = u16(v >> 16);
+        auto lo = u16(v & 0xFFFF);
+        if (bigEndian) {
+            hi.insert(hi.end(), lo.begin(), lo.end());
+            return hi;
+        }
+        lo.insert(lo.end(), hi.begin(), hi.end());
+        return lo;
+    };
+    std::vector<std::uint8_t> payload = {'E', 'x', 'i', 'f', 0, 0};
+    auto add = [&](const std::vector<std::uint8_t>& b) {
+        payload.insert(payload.end(), b.begin(), b.end());
+    };
+    add(bigEndian ? std::vector<std::uint8_t>{'M', 'M'} : std::vector<std::uint8_t>{'I', 'I'});
+    add(u16(42));
+    add(u32(8));       // first IFD right after the header
+    add(u16(1));       // one entry
+    add(u16(0x0112));  // orientation
+    add(u16(3));       // SHORT
+    add(u32(1));       // one value
+    add(u16(unsigned(orientation)));
+    add(u16(0));  // padding of the value field
+    add(u32(0));  // no next IFD
+    const std::size_t length = payload.size() + 2;
+    std::vector<std::uint8_t> segment = {0xFF, 0xE1, std::uint8_t(length >> 8),
+                                         std::uint8_t(length)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    return segment;
+}
+
+std::vector<std::uint8_t> WithSegmentAfterSoi(std::vector<std::uint8_t> jpeg,
+                                              const std::vector<std::uint8_t>& segment) {
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+// Overwrites the frame size in the first SOF0 marker.
+std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, unsigned width,
+                                        unsigned height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = std::uint8_t(height >> 8);
+            jpeg[i + 6] = std::uint8_t(height);
+            jpeg[i + 7] = std::uint8_t(width >> 8);
+            jpeg[i + 8] = std::uint8_t(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no SOF0 marker";
+    return jpeg;
+}
+
+// 32 × 16: four flat 16 × 8 quadrants, so every turn and mirror is told apart.
+platform::Surface Quadrants() {
+    platform::Surface s(32, 16);
+    s.FillRect(0, 0, 16, 8, Rgb(255, 0, 0));
+    s.FillRect(16, 0, 32, 8, Rgb(0, 255, 0));
+    s.FillRect(0, 8, 16, 16, Rgb(0, 0, 255));
+    s.FillRect(16, 8, 32, 16, Rgb(255, 255, 255));
+    return s;
+}
+
+bool AllTopBytesClear(const platform::Surface& s) {
+    for (Color c : s.Pixels()) {
+        if ((c & 0xFF000000u) != 0)
+            return false;
+    }
+    return true;
+}
+
+void ExpectMatchesReference(const imaging::DecodeResult& result,
+                            const std::filesystem::path& file) {
+    auto reference = ReferenceFor(file, ".png");
+    if (!reference)
+        return;
+    auto expected = ReadPng(*reference);
+    ASSERT_TRUE(expected) << *reference;
+    ASSERT_EQ(result.image.pixels.Width(), expected->pixels.Width());
+    ASSERT_EQ(result.image.pixels.Height(), expected->pixels.Height());
+    EXPECT_LE(MaxChannelDifference(result.image.pixels, expected->pixels), kTolerance);
+}
+
+class JpegGoodCorpus : public testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(JpegGoodCorpus, DecodesToItsReference) {
+    const auto result = DecodeJpeg(ReadFileBytes(GetParam()));
+    if (GetParam().filename() == "libjpeg-turbo_monkey12.jpg") {
+        // 12-bit samples need libjpeg-turbo's separate 12-bit interface, which we do not use.
+        EXPECT_EQ(result.error, ImageError::JpegUnsupported);
+        EXPECT_TRUE(result.image.pixels.IsEmpty());
+        return;
+    }
+    ASSERT_EQ(result.error, ImageError::None) << imaging::ImageErrorName(result.error);
+    EXPECT_FALSE(result.image.pixels.IsEmpty());
+    EXPECT_TRUE(result.image.transparent.empty());
+    EXPECT_TRUE(AllTopBytesClear(result.image.pixels));
+    ExpectMatchesReference(result, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, JpegGoodCorpus, testing::ValuesIn(CorpusFiles("jpeg/good")),
+                         CaseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(JpegGoodCorpus);
+
+// What each damaged file gives. Warning-level damage decodes as libjpeg-turbo pads it.
+const std::map<std::string, ImageError> kBadOutcomes = {
+    {"image-rs_oss-fuzz-36829.jpeg", ImageError::DimensionsTooLarge},
+    {"jpeg-decoder_dc-predictor-overflow.jpg", ImageError::None},
+    {"jpeg-decoder_derive-huffman-codes-overflow.jpg", ImageError::JpegCorrupt},
+    {"jpeg-decoder_empty.jpg", ImageError::UnknownFormat},
+    {"jpeg-decoder_extraneous-data.jpg", ImageError::None},
+    {"jpeg-decoder_invalid-dimensions.jpg", ImageError::DimensionsZero},
+    {"jpeg-decoder_invalid-prediction-shift.jpg", ImageError::JpegUnsupported},
+    {"jpeg-decoder_jpg-size-6x6.jpg", ImageError::JpegCorrupt},  // a PNG: not JPEG data
+    {"jpeg-decoder_max_size.jpg", ImageError::DimensionsTooLarge},
+    {"jpeg-decoder_missing-frame-image-1410.jpg", ImageError::JpegCorrupt},
+    {"jpeg-decoder_missing-sof.jpg", ImageError::JpegTruncated},
+    {"jpeg-decoder_missing-sos.jpg", ImageError::JpegCorrupt},
+    {"jpeg-decoder_null_height.jpg", ImageError::DimensionsZero},
+    {"jpeg-decoder_partial_progressive.jpg", ImageError::None},
+    {"jpeg-decoder_progressive-missing-dc.jpg", ImageError::None},
+    {"jpeg-decoder_subtract-with-overflow.jpg", ImageError::None},
+    {"pillow_truncated_app14.jpg", ImageError::None},
+    {"pillow_truncated_jpeg.jpg", ImageError::None},
+    {"wuffs_peacock.default.truncated.jpeg", ImageError::None},
+    {"wuffs_peacock.progressive.truncated.jpeg", ImageError::None},
+};
+
+class JpegBadCorpus : public testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(JpegBadCorpus, IsRefusedOrDecodesAsPadded) {
+    const auto result = DecodeJpeg(ReadFileBytes(GetParam()));
+    auto outcome = kBadOutcomes.find(GetParam().filename().string());
+    ASSERT_NE(outcome, kBadOutcomes.end()) << "no expected outcome for this file";
+    EXPECT_EQ(result.error, outcome->second) << imaging::ImageErrorName(result.error);
+    if (result.ok()) {
+        EXPECT_TRUE(AllTopBytesClear(result.image.pixels));
+        ExpectMatchesReference(result, GetParam());
+    } else {
+        EXPECT_TRUE(result.image.pixels.IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, JpegBadCorpus, testing::ValuesIn(CorpusFiles("jpeg/bad")),
+                         CaseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(JpegBadCorpus);
+
+struct OrientationCase {
+    int orientation;
+    int width;
+    int height;
+    // Upright colours at the corners: top-left, top-right, bottom-left, bottom-right.
+    Color corners[4];
+};
+
+constexpr Color kR = Rgb(255, 0, 0);
+constexpr Color kG = Rgb(0, 255, 0);
+constexpr Color kB = Rgb(0, 0, 255);
+constexpr Color kW = Rgb(255, 255, 255);
+
+const OrientationCase kOrientations[] = {
+    {1, 32, 16, {kR, kG, kB, kW}}, {2, 32, 16, {kG, kR, kW, kB}}, {3, 32, 16, {kW, kB, kG, kR}},
+    {4, 32, 16, {kB, kW, kR, kG}}, {5, 16, 32, {kR, kB, kG, kW}}, {6, 16, 32, {kB, kR, kW, kG}},
+    {7, 16, 32, {kW, kG, kB, kR}}, {8, 16, 32, {kG, kW, kR, kB}}, {0, 32, 16, {kR, kG, kB, kW}},
+    {9, 32, 16, {kR, kG, kB, kW}},  // out of range: as stored
+};
+
+class JpegOrientation : public testing::TestWithParam<OrientationCase> {};
+
+TEST_P(JpegOrientation, DecodesUprightInBothByteOrders) {
+    const OrientationCase& c = GetParam();
+    for (bool bigEndian : {false, true}) {
+        const auto jpeg = WithSegmentAfterSoi(CompressSurface(Quadrants()),
+                                              ExifSegment(c.orientation, bigEndian));
+        const auto result = DecodeJpeg(jpeg);
+        ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+        const platform::Surface& s = result.image.pixels;
+        ASSERT_EQ(s.Width(), c.width);
+        ASSERT_EQ(s.Height(), c.height);
+        const Color corners[4] = {s.GetPixel(1, 1), s.GetPixel(c.width - 2, 1),
+                                  s.GetPixel(1, c.height - 2),
+                                  s.GetPixel(c.width - 2, c.height - 2)};
+        for (int i = 0; i < 4; ++i) {
+            platform::Surface got(1, 1, corners[i]);
+            platform::Surface want(1, 1, c.corners[i]);
+            EXPECT_LE(MaxChannelDifference(got, want), 4) << "corner " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exif, JpegOrientation, testing::ValuesIn(kOrientations),
+                         [](const testing::TestParamInfo<OrientationCase>& info) {
+                             return "Orientation" + std::to_string(info.param.orientation);
+                         });
+
+double MeanChannelDifference(const platform::Surface& a, const platform::Surface& b) {
+    double sum = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Color p = a.GetPixel(x, y);
+            const Color q = b.GetPixel(x, y);
+            sum += std::abs(int(platform::RedOf(p)) - int(platform::RedOf(q))) +
+                   std::abs(int(platform::GreenOf(p)) - int(platform::GreenOf(q))) +
+                   std::abs(int(platform::BlueOf(p)) - int(platform::BlueOf(q)));
+        }
+    }
+    return sum / (3.0 * a.Width() * a.Height());
+}
+
+// The photograph stores the picture turned a quarter anticlockwise; upright it is the plain
+// photograph again, up to the noise of its own JPEG encoding.
+TEST(JpegOrientation, PhotographWithOrientationSixDecodesUpright) {
+    auto corpus = testing_support::CorpusDir();
+    if (!corpus)
+        GTEST_SKIP() << "no corpus";
+    const auto turned =
+        DecodeJpeg(ReadFileBytes(*corpus / "jpeg/good/pillow_hopper_orientation_6.jpg"));
+    const auto plain = DecodeJpeg(ReadFileBytes(*corpus / "jpeg/good/pillow_hopper.jpg"));
+    ASSERT_TRUE(turned.ok());
+    ASSERT_TRUE(plain.ok());
+    ASSERT_EQ(turned.image.pixels.Width(), plain.image.pixels.Width());
+    ASSERT_EQ(turned.image.pixels.Height(), plain.image.pixels.Height());
+    const double upright = MeanChannelDifference(turned.image.pixels, plain.image.pixels);
+    const double asStored =
+        MeanChannelDifference(imaging::OrientUpright(turned.image.pixels, 8), plain.image.pixels);
+    EXPECT_LT(upright, 8.0);
+    EXPECT_GT(asStored, 3 * upright);
+}
+
+struct SizeCase {
+    const char* name;
+    unsigned width;
+    unsigned height;
+    ImageError expected;
+};
+
+const SizeCase kSizes[] = {
+    {"WidestAllowed", 32767, 1, ImageError::None},
+    {"TooWide", 32768, 1, ImageError::DimensionsTooLarge},
+    {"TooTall", 1, 32768, ImageError::DimensionsTooLarge},
+    {"OverHundredMegapixels", 10001, 10000, ImageError::DimensionsTooLarge},
+    {"LargestDeclarable", 65535, 65535, ImageError::DimensionsTooLarge},
+};
+
+class JpegSizeLimit : public testing::TestWithParam<SizeCase> {};
+
+// The data is only 8 × 8 pixels: a refused size never gets to allocate, and the allowed one
+// decodes padded under the damage policy.
+TEST_P(JpegSizeLimit, HeaderSizeIsCheckedBeforeDecoding) {
+    const SizeCase& c = GetParam();
+    const auto jpeg =
+        WithFrameSize(CompressSurface(platform::Surface(8, 8, kR)), c.width, c.height);
+    const auto result = DecodeJpeg(jpeg);
+    EXPECT_EQ(result.error, c.expected) << imaging::ImageErrorName(result.error);
+    if (result.ok()) {
+        EXPECT_EQ(result.image.pixels.Width(), int(c.width));
+        EXPECT_EQ(result.image.pixels.Height(), int(c.height));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, JpegSizeLimit, testing::ValuesIn(kSizes),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(JpegDecoder, CutAfterTheHeaderIsRefusedAsTruncated) {
+    auto jpeg = CompressSurface(Quadrants());
+    jpeg.resize(20);
+    EXPECT_EQ(DecodeJpeg(jpeg).error, ImageError::JpegTruncated);
+}
+
+}  // namespace
