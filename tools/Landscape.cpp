@@ -41,9 +41,11 @@ void PaintSky(FloatImage& img, const Scene& s) {
             sky = Mix(sky, Rgbf{255, 236, 200}, 0.35 * glow);
             // Clouds are wide, flattened towards the horizon and thinner low in the sky.
             double flatten = 1.0 + 1.6 * v / kShore;
-            double n = clouds.Fractal(u * 2.0, v * 3.6 * flatten, 7);
-            double above = clouds.Fractal(u * 2.0, (v - 0.02) * 3.6 * flatten, 7);
-            double cover = 0.37 + 0.10 * (v / kShore);
+            // A slow warp gives the clouds billowing, uneven edges.
+            double warp = (detail.Fractal(u * 1.5, v * 3.0, 3) - 0.5) * 0.35;
+            double n = clouds.Fractal(u * 2.0 + warp, v * 3.6 * flatten, 7);
+            double above = clouds.Fractal(u * 2.0 + warp, (v - 0.02) * 3.6 * flatten, 7);
+            double cover = 0.32 + 0.14 * (v / kShore);
             double density = SmoothStep(cover, cover + 0.14, n);
             double lit = Clamp01(0.5 + (n - above) * 12.0);
             double grain = detail.Fractal(u * 20.0, v * 40.0, 3) - 0.5;
@@ -61,9 +63,10 @@ double Ridge(const Noise& n, const Scene& s, int x, double base, double rise, do
 }
 
 void PaintHills(FloatImage& img, const Scene& s) {
-    Noise far(21), nearer(22), texture(23);
+    Noise farthest(24), far(21), nearer(22), texture(23);
     for (int x = 0; x < s.w; ++x) {
         double farTop = Ridge(far, s, x, kShore - 0.09, 0.16, 1.8);
+        double farthestTop = Ridge(farthest, s, x, kShore - 0.13, 0.14, 1.1);
         // The nearer ridge is wooded: its outline is a row of crowns.
         double crowns =
             0.012 * nearer.Fractal(x * 0.09, 4.0, 3) + 0.006 * nearer.Value(x * 0.3, 9.0);
@@ -71,11 +74,17 @@ void PaintHills(FloatImage& img, const Scene& s) {
         for (int y = 0; y < s.shoreY; ++y) {
             double u = x / s.Unit(), v = y / s.Unit();
             double tex = texture.Fractal(u * 30.0, v * 30.0, 4);
+            double aFarthest = Clamp01(y - farthestTop + 0.5);
+            if (aFarthest > 0.0)
+                img.Blend(x, y, Rgbf{168, 176, 198} * (0.97 + 0.06 * tex), aFarthest * 0.55);
             double aFar = Clamp01(y - farTop + 0.5);
             if (aFar > 0.0) {
                 double depth = Clamp01((y - farTop) / (0.08 * s.h));
-                Rgbf c = Mix(Rgbf{132, 146, 172}, Rgbf{150, 158, 176}, depth);
-                img.Blend(x, y, c * (0.94 + 0.12 * tex), aFar * 0.9);
+                double gully = texture.Fractal(u * 7.0 + v * 2.0, v * 12.0, 5);
+                double light = Clamp01(0.5 + (gully - 0.5) * 1.6);
+                Rgbf c = Mix(Rgbf{96, 110, 142}, Rgbf{172, 176, 192}, light);
+                c = Mix(c, Rgbf{158, 164, 182}, depth * 0.6);
+                img.Blend(x, y, c * (0.95 + 0.1 * tex), aFar * 0.92);
             }
             double aNear = Clamp01(y - nearTop + 0.5);
             if (aNear > 0.0) {
@@ -228,6 +237,27 @@ void PaintTrees(FloatImage& img, const Scene& s) {
     }
 }
 
+// Low bushes along the shore hide the foot of the trees.
+void PaintUndergrowth(FloatImage& img, const Scene& s) {
+    Noise bush(52);
+    for (int x = 0; x < s.w; ++x) {
+        double u = static_cast<double>(x) / s.w;
+        double tall = 5.0 + 16.0 * bush.Fractal(x * 0.012, 1.7, 4) *
+                                (0.4 + SmoothStep(0.45, 0.0, u) + SmoothStep(0.7, 1.0, u));
+        double top = s.shoreY - tall - 4.0 * bush.Value(x * 0.12, 5.0);
+        for (int y = static_cast<int>(top) - 1; y < s.shoreY; ++y) {
+            double alpha = Clamp01(y - top + 0.5);
+            double patch = bush.Fractal(x * 0.02, y * 0.05 + 9.0, 3);
+            Rgbf c = Mix(Rgbf{92, 58, 30}, Rgbf{70, 82, 40}, SmoothStep(0.4, 0.65, patch));
+            c = Mix(c, Rgbf{150, 62, 30},
+                    SmoothStep(0.62, 0.75, bush.Fractal(x * 0.05, y * 0.08, 3)) * 0.6);
+            double leafy =
+                0.6 + 0.6 * bush.Value(x * 0.5, y * 0.5) - 0.25 * Clamp01((y - top) / 18.0);
+            img.Blend(x, y, c * leafy, alpha);
+        }
+    }
+}
+
 void PaintShore(FloatImage& img, const Scene& s) {
     Noise grass(51);
     for (int x = 0; x < s.w; ++x) {
@@ -260,6 +290,8 @@ void PaintWater(FloatImage& img, const Scene& s) {
             double glint =
                 SmoothStep(0.62, 0.8, glints.Fractal(u * 3.0 / (0.25 + dn * 2.0), rows * 1.3, 3));
             c = Mix(c, Rgbf{214, 222, 232}, glint * 0.22 * (1.0 - fresnel));
+            // A thin bright seam where the far water catches the sky.
+            c = Mix(c, Rgbf{196, 204, 214}, 0.35 * Clamp01(1.0 - d / 2.5) * (0.6 + wave));
             img.At(x, y) = c;
         }
     }
@@ -286,6 +318,7 @@ FloatImage PaintLandscape(int width, int height) {
     PaintSky(img, s);
     PaintHills(img, s);
     PaintTrees(img, s);
+    PaintUndergrowth(img, s);
     PaintShore(img, s);
     PaintWater(img, s);
     FinishGrade(img, s);

@@ -50,7 +50,8 @@ Surface PageCanvas(const FloatImage& picture) {
         w = picture.Width();
         h = w * app::kPageHeight / app::kPageWidth;
     }
-    FloatImage cut = picture.Cropped((picture.Width() - w) / 2, (picture.Height() - h) / 2, w, h);
+    // Leaning left, where the landscape's tallest trees stand.
+    FloatImage cut = picture.Cropped((picture.Width() - w) / 8, (picture.Height() - h) / 2, w, h);
     return cut.Reduced(app::kPageWidth, app::kPageHeight).ToSurface();
 }
 

@@ -23,7 +23,7 @@ void FillSoftRect(Surface& surface, const Box& box, double radius, double feathe
 void FillBrushedGradient(Surface& surface, Color top, Color bottom, unsigned seed);
 // What the page looks like with the picture blended in through the mask.
 Surface BlendThroughMask(const PageArt& page, const Surface& picture);
-// A 240 × 294 canvas cut from the middle of a picture, as large as fits.
+// A 240 × 294 canvas cut from a picture, as large as fits, left of the middle.
 Surface PageCanvas(const FloatImage& picture);
 
 }  // namespace art
