@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "device/FolderDeviceLink.h"
+#include "library/TransferSkin.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 240 x 294 at 16 bits per pixel with its masks: the size of a written page.
+constexpr std::size_t kPageBitmapBytes = 141'186;
+constexpr int kPages = 20;
+
+class QuietStatus final : public library::StatusSink {
+  public:
+    void ShowStatus(const std::string&) override {}
+    void HideStatus() override {}
+    void ShowProgress() override {}
+    void HideProgress() override {}
+    platform::ProgressSink& Progress() override { return m_progress; }
+
+  private:
+    platform::NullProgress m_progress;
+};
+
+// An app folder with a 20-page skin in its archive and an empty handheld beside it.
+struct SkinFixture {
+    SkinFixture() {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "archive");
+        fs::create_directories(dir / "device" / "nand disk" / "my documents");
+        const std::string page(kPageBitmapBytes, '\x5a');
+        for (int n = 0; n < kPages; ++n) {
+            const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+            std::ofstream(dir / "archive" / ("bench" + number + ".bmp"), std::ios::binary) << page;
+            std::ofstream(dir / "archive" / ("bench" + number + ".txt")) << "000,000,000\r\n";
+        }
+    }
+    ~SkinFixture() { fs::remove_all(dir); }
+    std::string AppDir() const { return dir.string() + "/"; }
+
+    fs::path dir = fs::temp_directory_path() / "paltrune-bench-transfer";
+};
+
+// The whole transfer of a 20-page skin to the desktop-folder handheld, each run replacing the
+// files of the last.
+void BM_TransferSkin(benchmark::State& state) {
+    SkinFixture fixture;
+    device::FolderDeviceLink link(fixture.dir / "device");
+    QuietStatus status;
+    for (auto _ : state) {
+        const library::TransferReport report = library::TransferSkin(
+            fixture.AppDir(), "bench", link, "\\nand disk\\my documents\\skins\\", status);
+        if (report.copied.size() != 2 * kPages)
+            state.SkipWithError("files missing");
+    }
+    state.SetBytesProcessed(state.iterations() * kPages * (kPageBitmapBytes + 13));
+}
+BENCHMARK(BM_TransferSkin)->Unit(benchmark::kMillisecond);
+
+// The same files copied by the standard library, for a ratio.
+void BM_PlainCopyOfTheSkin(benchmark::State& state) {
+    SkinFixture fixture;
+    const fs::path target = fixture.dir / "plain";
+    fs::create_directories(target);
+    for (auto _ : state) {
+        for (const auto& entry : fs::directory_iterator(fixture.dir / "archive"))
+            fs::copy_file(entry.path(), target / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+    state.SetBytesProcessed(state.iterations() * kPages * (kPageBitmapBytes + 13));
+}
+BENCHMARK(BM_PlainCopyOfTheSkin)->Unit(benchmark::kMillisecond);
+
+}  // namespace
