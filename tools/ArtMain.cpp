@@ -14,6 +14,7 @@
 #include "tools/HorizonTemplate.h"
 #include "tools/JpegFile.h"
 #include "tools/Landscape.h"
+#include "tools/PngFile.h"
 #include "tools/TemplateTexts.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,22 @@ std::string IconBytes() {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The icon image with its transparency as alpha, for toolkits that take PNG.
+std::string IconPng(int size) {
+    art::IconImage icon = art::PaintAppIcon(size);
+    std::vector<std::uint8_t> rgba;
+    for (std::size_t i = 0; i < icon.index.size(); ++i) {
+        platform::Color c = icon.palette[icon.index[i]];
+        bool clear = icon.transparent[i];
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(clear ? 0 : platform::RedOf(c)),
+                                 static_cast<std::uint8_t>(clear ? 0 : platform::GreenOf(c)),
+                                 static_cast<std::uint8_t>(clear ? 0 : platform::BlueOf(c)),
+                                 static_cast<std::uint8_t>(clear ? 0 : 255)});
+    }
+    std::vector<std::uint8_t> bytes = art::EncodePng(size, size, rgba);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +130,8 @@ int main(int argc, char** argv) {
     const platform::Surface canvas = art::PageCanvas(landscape);
 
     out.Bytes("resources/paltrune.ico", IconBytes());
+    out.Bytes("resources/paltrune32.png", IconPng(32));
+    out.Bytes("resources/paltrune16.png", IconPng(16));
     out.Jpeg("resources/landscape.jpg", landscape.ToSurface());
     // The intro page's picture keeps the photograph's middle at 180 × 149.
     const int cut = landscape.Height() * 180 / 149;
