@@ -30,55 +30,63 @@ void Rgb24Row(const std::uint8_t* src, Color* dst, int width) {
     }
 }
 
-// Scales one channel to 8 bits; a table for channels of up to 16 bits, arithmetic beyond.
+std::uint8_t ScaleChannel(std::uint64_t v, std::uint64_t max) {
+    return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
+}
+
+// Scales one channel to 8 bits. Channels of up to 16 bits go through a table; wider ones, which
+// only odd files have, are computed one by one.
 class ChannelScaler {
   public:
-    explicit ChannelScaler(const BmpChannel& channel) : m_channel(channel) {
-        if (channel.bits == 0 || channel.bits > 16)
+    explicit ChannelScaler(const BmpChannel& channel)
+        : m_nMask(channel.mask), m_nShift(channel.shift), m_nBits(channel.bits) {
+        if (IsWide())
             return;
-        const std::uint32_t max = (1u << channel.bits) - 1;
-        m_aTable.resize(std::size_t{max} + 1);
-        for (std::uint32_t v = 0; v <= max; ++v)
-            m_aTable[v] = Scale(v, max);
+        const std::uint32_t max = (1u << m_nBits) - 1;
+        m_aTable.assign(std::size_t{max} + 1, 0);  // no bits: one entry, 0
+        for (std::uint32_t v = 1; v <= max; ++v)
+            m_aTable[v] = ScaleChannel(v, max);
     }
 
-    unsigned operator()(std::uint32_t pixel) const {
-        if (m_channel.bits == 0)
-            return 0;
-        const std::uint32_t v = (pixel & m_channel.mask) >> m_channel.shift;
-        if (!m_aTable.empty())
-            return m_aTable[v];
-        const std::uint64_t max = (std::uint64_t{1} << m_channel.bits) - 1;
-        return Scale(v, max);
+    // The table lookup of a channel that is not wide.
+    struct View {
+        std::uint32_t mask;
+        int shift;
+        const std::uint8_t* table;
+        unsigned operator()(std::uint32_t pixel) const { return table[(pixel & mask) >> shift]; }
+    };
+
+    bool IsWide() const { return m_nBits > 16; }
+    View Fast() const { return View{m_nMask, m_nShift, m_aTable.data()}; }
+    unsigned Wide(std::uint32_t pixel) const {
+        return ScaleChannel((pixel & m_nMask) >> m_nShift, (std::uint64_t{1} << m_nBits) - 1);
     }
 
   private:
-    static std::uint8_t Scale(std::uint64_t v, std::uint64_t max) {
-        return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
-    }
-
-    BmpChannel m_channel;
+    std::uint32_t m_nMask;
+    int m_nShift;
+    int m_nBits;
     std::vector<std::uint8_t> m_aTable;
 };
 
 struct BitFieldScalers {
     ChannelScaler red, green, blue;
+    bool AnyWide() const { return red.IsWide() || green.IsWide() || blue.IsWide(); }
 };
 
-void BitFieldsRow(const std::uint8_t* src, Color* dst, int width, int bitCount,
-                  const BitFieldScalers& s) {
-    if (bitCount == 16) {
-        for (int x = 0; x < width; ++x, src += 2) {
-            const std::uint32_t p = static_cast<std::uint32_t>(src[0] | (src[1] << 8));
-            dst[x] = platform::Rgb(s.red(p), s.green(p), s.blue(p));
+template <int kBitCount, bool kWide>
+void BitFieldsRow(const std::uint8_t* src, Color* dst, int width, const BitFieldScalers& s) {
+    // Copies, so that the compiler keeps them in registers while writing through dst.
+    const ChannelScaler::View r = s.red.Fast(), g = s.green.Fast(), b = s.blue.Fast();
+    for (int x = 0; x < width; ++x, src += kBitCount / 8) {
+        std::uint32_t p = std::uint32_t(src[0]) | (std::uint32_t(src[1]) << 8);
+        if constexpr (kBitCount == 32)
+            p |= (std::uint32_t(src[2]) << 16) | (std::uint32_t(src[3]) << 24);
+        if constexpr (kWide) {
+            dst[x] = platform::Rgb(s.red.Wide(p), s.green.Wide(p), s.blue.Wide(p));
+        } else {
+            dst[x] = platform::Rgb(r(p), g(p), b(p));
         }
-        return;
-    }
-    for (int x = 0; x < width; ++x, src += 4) {
-        const std::uint32_t p =
-            static_cast<std::uint32_t>(src[0]) | (static_cast<std::uint32_t>(src[1]) << 8) |
-            (static_cast<std::uint32_t>(src[2]) << 16) | (static_cast<std::uint32_t>(src[3]) << 24);
-        dst[x] = platform::Rgb(s.red(p), s.green(p), s.blue(p));
     }
 }
 
@@ -130,9 +138,11 @@ ImageError DecodeBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader&
         case BmpLayout::BitFields: {
             const BitFieldScalers scalers{ChannelScaler(header.red), ChannelScaler(header.green),
                                           ChannelScaler(header.blue)};
-            ForEachRow(data, stride, header, surface, [&](const std::uint8_t* src, Color* dst) {
-                BitFieldsRow(src, dst, width, header.bitCount, scalers);
-            });
+            const auto row = header.bitCount == 16 ? BitFieldsRow<16, false>
+                             : scalers.AnyWide()   ? BitFieldsRow<32, true>
+                                                   : BitFieldsRow<32, false>;
+            ForEachRow(data, stride, header, surface,
+                       [&](const std::uint8_t* src, Color* dst) { row(src, dst, width, scalers); });
             return ImageError::None;
         }
         default:

@@ -2,12 +2,13 @@
 // headers that lie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "imaging/BmpReader.h"
+#include "imaging/PageBitmapWriter.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -66,7 +67,7 @@ struct BmpFile {
                 Put32(b, 46, colorsUsed);
             }
         }
-        std::memcpy(b.data() + 14 + headerSize, extra.data(), extra.size());
+        std::copy(extra.begin(), extra.end(), b.begin() + 14 + headerSize);
         b.insert(b.end(), pixels.begin(), pixels.end());
         return b;
     }
@@ -130,6 +131,11 @@ BmpFile OnePixel(std::uint16_t bitCount, Bytes extra, Bytes pixels, std::uint32_
     f.extra = std::move(extra);
     f.pixels = std::move(pixels);
     return f;
+}
+
+Bytes Join(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 // A full 256-entry palette, for headers that carry no count.
@@ -251,6 +257,147 @@ TEST(BmpPageFileTest, WhiteAndTheWorkedColourAtSixteenBits) {
     EXPECT_EQ(result.image.pixels.GetPixel(0, 0), Rgb(255, 255, 255));
     // 0x08CA: red 2, green 6, blue 10 of 31.
     EXPECT_EQ(result.image.pixels.GetPixel(1, 0), Rgb(16, 49, 82));
+}
+
+TEST(BmpPageFileTest, WhatTheWriterStoresReadsBack) {
+    platform::Surface page(243, 5);
+    for (int y = 0; y < page.Height(); ++y) {
+        for (int x = 0; x < page.Width(); ++x)
+            page.SetPixel(x, y, Rgb(x, y * 50, x ^ y));
+    }
+    const imaging::DecodeResult at24 = imaging::ReadBmp(imaging::EncodePageBitmap(page, 24));
+    ASSERT_TRUE(at24.ok()) << imaging::ImageErrorName(at24.error);
+    EXPECT_EQ(at24.image.pixels, page);
+    const imaging::DecodeResult at16 = imaging::ReadBmp(imaging::EncodePageBitmap(page, 16));
+    ASSERT_TRUE(at16.ok()) << imaging::ImageErrorName(at16.error);
+    for (int y = 0; y < page.Height(); ++y) {
+        for (int x = 0; x < page.Width(); ++x) {
+            const Color c = page.GetPixel(x, y);
+            ASSERT_EQ(at16.image.pixels.GetPixel(x, y),
+                      Rgb(Five(platform::RedOf(c)), Five(platform::GreenOf(c)),
+                          Five(platform::BlueOf(c))))
+                << x << ", " << y;
+        }
+    }
+}
+
+// Rows of a small picture as letters, top row first: '0' … '9' are palette indices.
+std::vector<Color> Grid(const std::vector<std::string>& rows, const std::vector<Color>& palette) {
+    std::vector<Color> out;
+    for (const std::string& row : rows) {
+        for (char c : row)
+            out.push_back(palette[std::size_t(c - '0')]);
+    }
+    return out;
+}
+
+struct RleCase {
+    std::string name;
+    std::uint16_t bitCount;
+    Bytes codes;
+    std::vector<std::string> expected;  // 5 × 3, top row first
+};
+
+class BmpRleTest : public testing::TestWithParam<RleCase> {};
+
+TEST_P(BmpRleTest, DecodesTheCodes) {
+    const std::vector<Color> palette = {kOdd, kRed, kGreen, kBlue};
+    BmpFile f;
+    f.width = 5;
+    f.height = 3;
+    f.bitCount = GetParam().bitCount;
+    f.compression = GetParam().bitCount == 8 ? 1 : 2;
+    f.colorsUsed = 4;
+    f.extra = Palette(palette);
+    f.pixels = GetParam().codes;
+    const imaging::DecodeResult result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(Pixels(result), Grid(GetParam().expected, palette));
+}
+
+// Skipped pixels keep palette entry 0; the bottom row comes first.
+INSTANTIATE_TEST_SUITE_P(
+    Codes, BmpRleTest,
+    testing::Values(
+        RleCase{"Rle8RunsAndLineEnds",
+                8,
+                {5, 1, 0, 0, 2, 2, 3, 3, 0, 0, 5, 1, 0, 1},
+                {"11111", "22333", "11111"}},
+        RleCase{"Rle8AbsoluteIsPaddedToAWord",
+                8,
+                {0, 3, 1, 2, 3, 0, 2, 1, 0, 1},
+                {"00000", "00000", "12311"}},
+        RleCase{"Rle8DeltaSkips", 8, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}, {"00000", "00020", "10000"}},
+        RleCase{"Rle8EarlyEndLeavesTheRest", 8, {2, 3, 0, 1}, {"00000", "00000", "33000"}},
+        RleCase{
+            "Rle8RunPastTheRowIsDropped", 8, {9, 1, 0, 0, 1, 2, 0, 1}, {"00000", "20000", "11111"}},
+        RleCase{"Rle4RunsAlternate", 4, {5, 0x12, 0, 1}, {"00000", "00000", "12121"}},
+        RleCase{"Rle4AbsoluteOddCount",
+                4,
+                {0, 3, 0x12, 0x30, 2, 0x33, 0, 1},
+                {"00000", "00000", "12333"}},
+        RleCase{"Rle4LineEndsAndDelta",
+                4,
+                {1, 0x10, 0, 0, 0, 2, 3, 1, 2, 0x20, 0, 1},
+                {"00020", "00000", "10000"}}),
+    [](const testing::TestParamInfo<RleCase>& info) { return info.param.name; });
+
+TEST(BmpReaderTest, IndicesPastThePaletteAreBlack) {
+    BmpFile f;
+    f.width = 2;
+    f.bitCount = 8;
+    f.colorsUsed = 1;
+    f.extra = Palette({kOdd});
+    f.pixels = {0, 7, 0, 0};
+    const imaging::DecodeResult result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(Pixels(result), (std::vector<Color>{kOdd, Rgb(0, 0, 0)}));
+}
+
+TEST(BmpReaderTest, LastRowMayLackItsPadding) {
+    BmpFile f;
+    f.width = 1;
+    f.height = 2;
+    f.pixels = {0, 0, 255, 0, 255, 0, 0};  // the last row's pad byte is missing
+    const imaging::DecodeResult result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(Pixels(result), (std::vector<Color>{kBlue, kRed}));
+}
+
+TEST(BmpReaderTest, OffsetPastThePaletteSkipsTheGap) {
+    BmpFile f;
+    f.bitCount = 8;
+    f.colorsUsed = 2;
+    f.extra = Join(Palette({kRed, kOdd}), {9, 9, 9, 9});
+    f.offsetOverride = 14 + 40 + 8 + 4;
+    f.pixels = {1, 0, 0, 0};
+    const imaging::DecodeResult result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), kOdd);
+}
+
+TEST(BmpReaderTest, WideBitFieldChannelsScaleByRounding) {
+    // 10 bits of red, 11 of green, 11 of blue: 512 of 1023 is 127.6, 1 of 2047 is 0.12.
+    BmpFile f;
+    f.bitCount = 32;
+    f.compression = 3;
+    f.extra = Masks({0x3FF, 0x1FFC00, 0xFFE00000});
+    Bytes px(4);
+    Put32(px, 0, 512u | (1u << 10) | (2047u << 21));
+    f.pixels = px;
+    const imaging::DecodeResult result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), Rgb(128, 0, 255));
+}
+
+TEST(BmpReaderTest, BitmapArrayGivesItsFirstPicture) {
+    BmpFile f;
+    f.pixels = {0x56, 0x34, 0x12, 0};
+    f.offsetOverride = 14 + 14 + 40;  // counted from the start of the array
+    Bytes array = {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const imaging::DecodeResult result = imaging::ReadBmp(Join(array, f.Build()));
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), kOdd);
 }
 
 TEST(BmpReaderTest, FirstStoredRowIsTheBottomUnlessHeightIsNegative) {
@@ -393,6 +540,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      }).Build(),
                     ImageError::BmpTruncated}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST(BmpReaderTest, ReadsAFileFromDisk) {
+    const testing_support::TempDir dir;
+    const std::string path = dir.str() + "one.bmp";
+    ASSERT_TRUE(imaging::WritePageBitmap(path, platform::Surface(3, 2, kOdd), 24));
+    const imaging::DecodeResult result = imaging::ReadBmpFile(path);
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(result.image.pixels, platform::Surface(3, 2, kOdd));
+}
 
 TEST(BmpReaderTest, FileThatCannotBeOpenedIsRefused) {
     const testing_support::TempDir dir;
