@@ -295,7 +295,11 @@ QSize DialogBuilder::PixelSize(const DialogTemplate& dialogTemplate) {
 }
 
 QPixmap DialogBuilder::LoadBitmapResource(int id) {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
+    return QPixmap(QStringLiteral(":/intro%1.bmp").arg(id));
+}
+
+QIcon DialogBuilder::LoadAppIcon() {
+    return QIcon(QStringLiteral(":/paltrune.ico"));
 }
 
 }  // namespace resources::ui

@@ -4,6 +4,7 @@
 // template order (which is the tab order; earlier controls lie above later ones, as in the
 // template). The window gets the title, the font and a fixed client size from the template.
 #include <QFont>
+#include <QIcon>
 #include <QPixmap>
 #include <QRect>
 #include <map>
@@ -50,6 +51,8 @@ class DialogBuilder {
     static QSize PixelSize(const DialogTemplate& dialogTemplate);
     // A bitmap resource (the intro pictures); a null pixmap when it is not built in.
     static QPixmap LoadBitmapResource(int id);
+    // The application icon (resource 128): 32×32 and 16×16.
+    static QIcon LoadAppIcon();
 
   private:
     QWidget* CreateControl(const DialogControl& control);
