@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "imaging/DecodedImage.h"
 #include "imaging/ImageError.h"
 #include "platform/Surface.h"
 
@@ -30,6 +31,9 @@ public:
     // True when a picture was decoded and is now held; otherwise the holder is empty.
     bool LoadFromFile(const std::string& path);
     bool LoadFromMemory(const std::uint8_t* data, std::uint32_t count);
+    // Holds a picture decoded elsewhere (a synthetic one in tests and benchmarks); false, and
+    // empty, when it has no pixels.
+    bool LoadFromDecoded(DecodedImage image);
     void FreePicture();
     bool IsEmpty() const { return m_pPicture == nullptr; }
     // Why the last load failed; ImageError::None after a success.
@@ -39,9 +43,14 @@ public:
     std::int32_t NaturalWidth() const;
     std::int32_t NaturalHeight() const;
 
-    // 0 × 0 when empty.
+    // 0 × 0 when empty. The natural size is derived from the decoded size at 96 pixels per inch,
+    // so the size in pixels is the decoded size exactly.
     PixelSize GetPixelSize(const platform::Surface& surface) const;
+    // Draws at (x, y) stretched to the pixel size × scale, each truncated; false when empty.
     bool DrawScaled(platform::Surface& surface, std::int32_t x, std::int32_t y, double scale) const;
+    // The whole picture stretched into the rectangle (halftone, see Resample.h), top row at the
+    // top, clipped to the surface; transparent pixels leave the surface as it was. False when
+    // empty or for a negative or over-long extent; an empty rectangle draws nothing.
     bool DrawInRect(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) const;
 

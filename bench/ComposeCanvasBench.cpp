@@ -1,0 +1,101 @@
+// The crop page's canvas and the picture page's preview, for a 24- and a 1-megapixel picture.
+// The canvas cost must follow the 240 × 294 page, not the picture.
+#include <benchmark/benchmark.h>
+
+#include "imaging/CLoadedPicture.h"
+#include "wizard/ComposeCanvas.h"
+
+namespace {
+
+imaging::DecodedImage Synthetic(int w, int h) {
+    imaging::DecodedImage image;
+    image.pixels = platform::Surface(w, h);
+    for (int y = 0; y < h; ++y) {
+        platform::Color* row = image.pixels.Row(y);
+        for (int x = 0; x < w; ++x)
+            row[x] = platform::Rgb(x * 7 + y, y * 5 + x * 3, (x ^ y) * 11);
+    }
+    return image;
+}
+
+// One picture per size, loaded once, its reductions built by a first draw outside the timing.
+const imaging::CLoadedPicture& Picture(int w, int h) {
+    static imaging::CLoadedPicture large, small;
+    imaging::CLoadedPicture& p = w > 2000 ? large : small;
+    if (p.IsEmpty()) {
+        p.LoadFromDecoded(Synthetic(w, h));
+        platform::Surface warm(240, 294);
+        for (std::int16_t scale : {100, 150, 200, 400, 800})
+            wizard::ComposeCanvas(warm, p, scale, 50, 50, nullptr);
+        platform::Surface page(525, 439);
+        p.DrawScaled(page, 275, 0, 240.0 / w);
+    }
+    return p;
+}
+
+void BM_ComposeCanvas(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    const auto scale = static_cast<std::int16_t>(state.range(2));
+    const auto horz = static_cast<std::int16_t>(state.range(3));
+    const auto vert = static_cast<std::int16_t>(state.range(4));
+    const imaging::CLoadedPicture& picture = Picture(w, h);
+    platform::Surface canvas(240, 294);
+    for (auto _ : state) {
+        wizard::ComposeCanvas(canvas, picture, scale, horz, vert, nullptr);
+        benchmark::DoNotOptimize(canvas.Row(0));
+    }
+}
+
+void ComposeArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "scale", "horz", "vert"});
+    for (auto [w, h] : {std::pair{6000, 4000}, {1224, 816}})
+        for (int scale : {100, 150, 400, 800})
+            for (auto [horz, vert] : {std::pair{50, 50}, {0, 100}, {25, 75}})
+                b->Args({w, h, scale, horz, vert});
+}
+BENCHMARK(BM_ComposeCanvas)->Apply(ComposeArgs)->Unit(benchmark::kMicrosecond);
+
+// The picture page: the whole picture 240 pixels wide onto its 525 × 439 client area.
+void BM_PicturePagePreview(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    const imaging::CLoadedPicture& picture = Picture(w, h);
+    platform::Surface page(525, 439);
+    const double scale = 240.0 / w;
+    const int y = static_cast<int>(317.0 - h * scale);
+    for (auto _ : state) {
+        picture.DrawScaled(page, 525 - 250, y, scale);
+        benchmark::DoNotOptimize(page.Row(0));
+    }
+}
+BENCHMARK(BM_PicturePagePreview)
+    ->ArgNames({"w", "h"})
+    ->Args({6000, 4000})
+    ->Args({1224, 816})
+    ->Unit(benchmark::kMicrosecond);
+
+// Once per loaded picture: every reduction level, as the first strong reduction builds them.
+void BM_FirstReducedDraw(benchmark::State& state) {
+    const imaging::DecodedImage image =
+        Synthetic(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    platform::Surface canvas(240, 294);
+    for (auto _ : state) {
+        state.PauseTiming();
+        imaging::CLoadedPicture picture;
+        picture.LoadFromDecoded(image);
+        state.ResumeTiming();
+        wizard::ComposeCanvas(canvas, picture, 800, 50, 50, nullptr);
+        benchmark::DoNotOptimize(canvas.Row(0));
+        state.PauseTiming();
+        picture.FreePicture();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstReducedDraw)
+    ->ArgNames({"w", "h"})
+    ->Args({6000, 4000})
+    ->Args({1224, 816})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "imaging/CLoadedPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <string>
+
+#include "support/TestSupport.h"
+
+using imaging::CLoadedPicture;
+using imaging::DecodedImage;
+using imaging::ImageError;
+using imaging::PixelSize;
+using platform::Surface;
+
+namespace {
+
+constexpr platform::Color kWhite = 0xFFFFFF;
+
+DecodedImage Solid(int w, int h, platform::Color c) {
+    DecodedImage image;
+    image.pixels = Surface(w, h, c);
+    return image;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Smallest rectangle holding every pixel that is not white: left, top, right, bottom.
+std::array<int, 4> InkBounds(const Surface& s) {
+    std::array<int, 4> b = {s.Width(), s.Height(), 0, 0};
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.GetPixel(x, y) != kWhite)
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1),
+                     std::max(b[3], y + 1)};
+    return b;
+}
+
+TEST(CLoadedPicture, EmptyHolderMeasuresNothingAndDrawsNothing) {
+    CLoadedPicture picture;
+    Surface surface(20, 20, kWhite);
+    EXPECT_TRUE(picture.IsEmpty());
+    EXPECT_EQ(picture.GetPixelSize(surface), (PixelSize{0, 0}));
+    EXPECT_FALSE(picture.DrawScaled(surface, 0, 0, 1.0));
+    EXPECT_FALSE(picture.DrawInRect(surface, 0, 0, 10, 10));
+    EXPECT_EQ(surface, Surface(20, 20, kWhite));
+}
+
+TEST(CLoadedPicture, FailedLoadsLeaveTheHolderEmptyWithTheReason) {
+    testing_support::TempDir dir;
+    WriteFile(dir.path() / "empty.jpg", "");
+    WriteFile(dir.path() / "text.gif", "not a picture at all");
+    struct Row {
+        const char* name;
+        std::string path;
+        ImageError error;
+    };
+    const Row rows[] = {
+        {"zero-length file", (dir.path() / "empty.jpg").string(), ImageError::Empty},
+        {"missing file", (dir.path() / "none.bmp").string(), ImageError::FileOpen},
+        {"folder", dir.path().string(), ImageError::FileOpen},
+        {"not a picture", (dir.path() / "text.gif").string(), ImageError::UnknownFormat},
+    };
+    for (const Row& r : rows) {
+        CLoadedPicture picture;
+        ASSERT_TRUE(picture.LoadFromDecoded(Solid(4, 4, 0)));
+        // The first picture goes whatever the outcome of the second load.
+        EXPECT_FALSE(picture.LoadFromFile(r.path)) << r.name;
+        EXPECT_TRUE(picture.IsEmpty()) << r.name;
+        EXPECT_EQ(picture.LastError(), r.error) << r.name;
+        EXPECT_EQ(picture.GetPixelSize(Surface(1, 1)), (PixelSize{0, 0})) << r.name;
+    }
+}
+
+TEST(CLoadedPicture, PictureWithoutPixelsIsRefused) {
+    CLoadedPicture picture;
+    EXPECT_FALSE(picture.LoadFromDecoded(DecodedImage{}));
+    EXPECT_TRUE(picture.IsEmpty());
+    EXPECT_EQ(picture.LastError(), ImageError::DimensionsZero);
+}
+
+TEST(CLoadedPicture, SizeInPixelsGivesTheDecodedSizeBack) {
+    struct Row {
+        int w, h;
+        std::int32_t naturalW, naturalH;
+    };
+    const Row rows[] = {
+        {480, 360, 12700, 9525},
+        {11, 1, 291, 26},
+        {1, 32767, 26, 866960},
+        {641, 7, 16960, 185},
+    };
+    for (const Row& r : rows) {
+        CLoadedPicture picture;
+        ASSERT_TRUE(picture.LoadFromDecoded(Solid(r.w, r.h, 0)));
+        EXPECT_EQ(picture.NaturalWidth(), r.naturalW) << r.w;
+        EXPECT_EQ(picture.NaturalHeight(), r.naturalH) << r.h;
+        EXPECT_EQ(picture.GetPixelSize(Surface(1, 1)), (PixelSize{r.w, r.h}));
+    }
+}
+
+TEST(CLoadedPicture, DrawScaledTruncatesTheScaledSize) {
+    struct Row {
+        const char* name;
+        int w, h;
+        double scale;
+        std::array<int, 4> bounds;
+    };
+    const Row rows[] = {
+        {"half of 480 x 360", 480, 360, 0.5, {5, 6, 245, 186}},
+        {"11 wide at 240/11 is 239 wide", 11, 11, 240.0 / 11, {5, 6, 244, 245}},
+        {"unscaled", 30, 20, 1.0, {5, 6, 35, 26}},
+    };
+    for (const Row& r : rows) {
+        CLoadedPicture picture;
+        ASSERT_TRUE(picture.LoadFromDecoded(Solid(r.w, r.h, 0)));
+        Surface surface(300, 300, kWhite);
+        EXPECT_TRUE(picture.DrawScaled(surface, 5, 6, r.scale)) << r.name;
+        EXPECT_EQ(InkBounds(surface), r.bounds) << r.name;
+    }
+}
+
+TEST(CLoadedPicture, DrawInRectPutsTheTopRowAtTheTop) {
+    DecodedImage image = Solid(4, 4, 0x00FF00);
+    for (int x = 0; x < 4; ++x)
+        image.pixels.SetPixel(x, 0, 0x0000FF);
+    CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(std::move(image)));
+    Surface surface(8, 8, kWhite);
+    EXPECT_TRUE(picture.DrawInRect(surface, 2, 2, 4, 4));
+    EXPECT_EQ(surface.GetPixel(3, 2), 0x0000FFu);
+    EXPECT_EQ(surface.GetPixel(3, 5), 0x00FF00u);
+}
+
+TEST(CLoadedPicture, TransparentPixelsLeaveTheSurfaceAsItWas) {
+    DecodedImage image = Solid(3, 2, 0x0000FF);
+    image.transparent = {0, 1, 0, 1, 0, 0};
+    CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(std::move(image)));
+    Surface surface(5, 4, 0x333333);
+    EXPECT_TRUE(picture.DrawScaled(surface, 1, 1, 1.0));
+    const platform::Color r = 0x0000FF, u = 0x333333;
+    const platform::Color expected[4][5] = {
+        {u, u, u, u, u}, {u, r, u, r, u}, {u, u, r, r, u}, {u, u, u, u, u}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(surface.GetPixel(x, y), expected[y][x]) << x << y;
+}
+
+TEST(CLoadedPicture, HalfTransparentBlockReducedBlendsWithWhatLiesBeneath) {
+    DecodedImage image = Solid(2, 2, 0x000000);
+    image.transparent = {1, 0, 0, 1};
+    CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(std::move(image)));
+    Surface surface(1, 1, 0xC8C8C8);
+    EXPECT_TRUE(picture.DrawInRect(surface, 0, 0, 1, 1));
+    EXPECT_EQ(surface.GetPixel(0, 0), 0x646464u);  // half of 200 beneath, half black
+}
+
+TEST(CLoadedPicture, NegativeOrHugeExtentsAreRefused) {
+    CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(Solid(10, 10, 0)));
+    Surface surface(4, 4, kWhite);
+    EXPECT_FALSE(picture.DrawInRect(surface, 0, 0, -4, 4));
+    EXPECT_FALSE(picture.DrawScaled(surface, 0, 0, 1e300));
+    EXPECT_TRUE(picture.DrawScaled(surface, 0, 0, 0.01));  // 0 × 0: nothing to draw
+    EXPECT_EQ(surface, Surface(4, 4, kWhite));
+}
+
+}  // namespace
