@@ -94,29 +94,66 @@ AxisTaps BuildAxisTaps(std::int64_t dLen, std::int64_t c0, std::int64_t c1, cons
     return taps;
 }
 
-// Reads one source pixel as C channels (red, green, blue and, with four, coverage).
-template <Alpha A, int C>
-inline void Fetch(const std::uint32_t* row, const std::uint8_t* mask, int i, std::uint32_t* out) {
-    std::uint32_t v = row[i];
-    if constexpr (A == Alpha::Mask) {
-        if (mask[i] != 0)
-            v = 0;
-        else
-            v = (v & 0x00FFFFFFu) | 0xFF000000u;
-    } else if constexpr (A == Alpha::None) {
-        v = (v & 0x00FFFFFFu) | 0xFF000000u;
+// The taps of one axis padded to the same count k for every destination pixel (zero weights),
+// so the inner loops have a fixed length; the window slides left where it would pass the plane.
+struct FixedTaps {
+    int k = 1;
+    std::vector<int> first;
+    std::vector<std::uint16_t> weights;  // k per destination pixel
+};
+
+FixedTaps PadTaps(const AxisTaps& taps, int limit) {
+    FixedTaps fixed;
+    fixed.k = std::max(1, taps.maxCount);
+    const std::size_t n = taps.first.size();
+    fixed.first.resize(n);
+    fixed.weights.assign(n * static_cast<std::size_t>(fixed.k), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int count = taps.count[i];
+        const int first = count > 0 ? taps.first[i] : 0;
+        const int start = std::min(first, limit - fixed.k);
+        fixed.first[i] = start;
+        std::uint16_t* w = fixed.weights.data() + i * static_cast<std::size_t>(fixed.k);
+        for (int j = 0; j < count; ++j)
+            w[first - start + j] = taps.weights[taps.offset[i] + j];
     }
-    out[0] = v & 0xFFu;
-    out[1] = (v >> 8) & 0xFFu;
-    out[2] = (v >> 16) & 0xFFu;
-    if constexpr (C == 4)
-        out[3] = v >> 24;
+    return fixed;
 }
 
-template <Alpha A, int C>
+// One source pixel as premultiplied colour with its coverage in the top byte.
+template <Alpha A>
+inline std::uint32_t Rgba(const std::uint32_t* row, const std::uint8_t* mask, int i) {
+    const std::uint32_t v = row[i];
+    if constexpr (A == Alpha::TopByte)
+        return v;
+    if constexpr (A == Alpha::Mask) {
+        if (mask[i] != 0)
+            return 0;
+    }
+    return v | 0xFF000000u;
+}
+
+// Premultiplied colour (channels 0…255 each, coverage in v[3]) over what lies beneath.
+inline Color Over(const std::uint32_t* v, Color under) {
+    const std::uint32_t a = std::min<std::uint32_t>(v[3], 255);
+    if (a == 255)
+        return platform::Rgb(std::min(v[0], 255u), std::min(v[1], 255u), std::min(v[2], 255u));
+    if (a == 0)
+        return under;
+    const std::uint32_t keep = 255 - a;
+    auto mix = [keep](std::uint32_t s, std::uint32_t d) {
+        return std::min<std::uint32_t>(s + (d * keep + 127) / 255, 255);
+    };
+    return platform::Rgb(mix(v[0], platform::RedOf(under)), mix(v[1], platform::GreenOf(under)),
+                         mix(v[2], platform::BlueOf(under)));
+}
+
+// Filters source rows horizontally (C channels a destination column: colour, and coverage when
+// C is 4) and sums them vertically, K taps a column (0: the count the taps give).
+template <Alpha A, int C, int K>
 class Stretcher {
   public:
-    Stretcher(const PixelPlane& src, const AxisTaps& tx, const AxisTaps& ty)
+    Stretcher(const PixelPlane& src, const FixedTaps& tx, const AxisTaps& ty)
         : m_src(src), m_tx(tx), m_ty(ty), m_n(static_cast<int>(tx.first.size())) {
         for (auto& slot : m_aRows)
             slot.assign(static_cast<std::size_t>(m_n) * C, 0);
@@ -129,75 +166,70 @@ class Stretcher {
             const int first = m_ty.first[j];
             const std::uint16_t* w = m_ty.weights.data() + m_ty.offset[j];
             for (int k = 0; k < m_ty.count[j]; ++k)
-                Accumulate(Filtered(first + k), w[k]);
+                if (w[k] != 0)
+                    Accumulate(Filtered(first + k), w[k]);
             Store(dst.Row(y0 + static_cast<int>(j)) + x0);
         }
     }
 
   private:
-    // The horizontally filtered source row, computed at most once while it stays in use.
+    // The horizontally filtered source row, computed once while consecutive destination rows
+    // use it (their source rows only ever move forward).
     const std::uint32_t* Filtered(int row) {
         const int slot = row & 1;
         std::uint32_t* out = m_aRows[slot].data();
         if (m_aTags[slot] == row)
             return out;
         m_aTags[slot] = row;
-        const std::uint32_t* pixels = m_src.pixels + static_cast<std::size_t>(row) * m_src.stride;
-        const std::uint8_t* mask =
-            m_src.transparent ? m_src.transparent + static_cast<std::size_t>(row) * m_src.stride
-                              : nullptr;
-        for (int x = 0; x < m_n; ++x) {
-            std::uint32_t sum[C] = {};
-            const std::uint16_t* w = m_tx.weights.data() + m_tx.offset[x];
+        const std::size_t at = static_cast<std::size_t>(row) * m_src.stride;
+        const std::uint32_t* pixels = m_src.pixels + at;
+        const std::uint8_t* mask = m_src.transparent ? m_src.transparent + at : nullptr;
+        const int k = K > 0 ? K : m_tx.k;
+        const std::uint16_t* w = m_tx.weights.data();
+        for (int x = 0; x < m_n; ++x, w += k, out += C) {
             const int first = m_tx.first[x];
-            for (int k = 0; k < m_tx.count[x]; ++k) {
-                std::uint32_t ch[4];
-                Fetch<A, C>(pixels, mask, first + k, ch);
-                for (int c = 0; c < C; ++c)
-                    sum[c] += w[k] * ch[c];
+            std::uint32_t r = 0, g = 0, b = 0, a = 0;
+            for (int t = 0; t < k; ++t) {
+                const std::uint32_t v = Rgba<A>(pixels, mask, first + t);
+                r += w[t] * (v & 0xFFu);
+                g += w[t] * ((v >> 8) & 0xFFu);
+                b += w[t] * ((v >> 16) & 0xFFu);
+                if constexpr (C == 4)
+                    a += w[t] * (v >> 24);
             }
-            for (int c = 0; c < C; ++c)
-                out[x * C + c] = sum[c];
+            out[0] = r;
+            out[1] = g;
+            out[2] = b;
+            if constexpr (C == 4)
+                out[3] = a;
         }
-        return out;
+        return m_aRows[slot].data();
     }
 
     void Accumulate(const std::uint32_t* row, std::uint32_t weight) {
-        for (std::size_t i = 0; i < m_aAcc.size(); ++i)
-            m_aAcc[i] += weight * row[i];
+        std::uint32_t* acc = m_aAcc.data();
+        const std::size_t n = m_aAcc.size();
+        for (std::size_t i = 0; i < n; ++i)
+            acc[i] += weight * row[i];
     }
 
     void Store(Color* out) const {
-        for (int x = 0; x < m_n; ++x) {
-            const std::uint32_t* acc = m_aAcc.data() + static_cast<std::size_t>(x) * C;
-            std::uint32_t v[C];
-            for (int c = 0; c < C; ++c)
-                v[c] = (acc[c] + kHalf) >> kShift;
+        const std::uint32_t* acc = m_aAcc.data();
+        for (int x = 0; x < m_n; ++x, acc += C) {
             if constexpr (C == 3) {
-                out[x] = platform::Rgb(v[0], v[1], v[2]);
+                out[x] = ((acc[0] + kHalf) >> kShift) | (((acc[1] + kHalf) >> kShift) << 8) |
+                         (((acc[2] + kHalf) >> kShift) << 16);
             } else {
+                std::uint32_t v[4];
+                for (int c = 0; c < 4; ++c)
+                    v[c] = (acc[c] + kHalf) >> kShift;
                 out[x] = Over(v, out[x]);
             }
         }
     }
 
-    // Premultiplied colour over what lies beneath.
-    static Color Over(const std::uint32_t* v, Color under) {
-        const std::uint32_t a = std::min<std::uint32_t>(v[3], 255);
-        if (a == 255)
-            return platform::Rgb(std::min(v[0], 255u), std::min(v[1], 255u), std::min(v[2], 255u));
-        if (a == 0)
-            return under;
-        const std::uint32_t keep = 255 - a;
-        auto mix = [keep](std::uint32_t s, std::uint32_t d) {
-            return std::min<std::uint32_t>(s + (d * keep + 127) / 255, 255);
-        };
-        return platform::Rgb(mix(v[0], platform::RedOf(under)), mix(v[1], platform::GreenOf(under)),
-                             mix(v[2], platform::BlueOf(under)));
-    }
-
     const PixelPlane& m_src;
-    const AxisTaps& m_tx;
+    const FixedTaps& m_tx;
     const AxisTaps& m_ty;
     int m_n;
     std::vector<std::uint32_t> m_aRows[2];
@@ -208,7 +240,53 @@ class Stretcher {
 template <Alpha A, int C>
 void RunStretch(platform::Surface& dst, int x0, int y0, const PixelPlane& src, const AxisTaps& tx,
                 const AxisTaps& ty) {
-    Stretcher<A, C>(src, tx, ty).Run(dst, x0, y0);
+    const FixedTaps fx = PadTaps(tx, src.width);
+    switch (fx.k) {
+        case 1:
+            Stretcher<A, C, 1>(src, fx, ty).Run(dst, x0, y0);
+            break;
+        case 2:
+            Stretcher<A, C, 2>(src, fx, ty).Run(dst, x0, y0);
+            break;
+        case 3:
+            Stretcher<A, C, 3>(src, fx, ty).Run(dst, x0, y0);
+            break;
+        case 4:
+            Stretcher<A, C, 4>(src, fx, ty).Run(dst, x0, y0);
+            break;
+        default:
+            Stretcher<A, C, 0>(src, fx, ty).Run(dst, x0, y0);
+            break;
+    }
+}
+
+// A 1:1 mapping: destination pixel (x, y) of the clipped block [x0, x1) × [y0, y1) takes source
+// pixel (x + ox, y + oy) unchanged; destination pixels whose source lies outside stay.
+template <Alpha A>
+void CopyOneToOne(platform::Surface& dst, int x0, int x1, int y0, int y1, const PixelPlane& src,
+                  std::int64_t ox, std::int64_t oy) {
+    x0 = static_cast<int>(std::max<std::int64_t>(x0, -ox));
+    x1 = static_cast<int>(std::min<std::int64_t>(x1, src.width - ox));
+    y0 = static_cast<int>(std::max<std::int64_t>(y0, -oy));
+    y1 = static_cast<int>(std::min<std::int64_t>(y1, src.height - oy));
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y + oy) * src.stride;
+        const std::uint32_t* in = src.pixels + at + ox;
+        const std::uint8_t* mask = src.transparent ? src.transparent + at + ox : nullptr;
+        Color* out = dst.Row(y);
+        for (int x = x0; x < x1; ++x) {
+            if constexpr (A == Alpha::None) {
+                out[x] = in[x] & 0x00FFFFFFu;
+            } else if constexpr (A == Alpha::Mask) {
+                if (mask[x] == 0)
+                    out[x] = in[x] & 0x00FFFFFFu;
+            } else {
+                const std::uint32_t v[4] = {in[x] & 0xFFu, (in[x] >> 8) & 0xFFu,
+                                            (in[x] >> 16) & 0xFFu, in[x] >> 24};
+                out[x] = Over(v, out[x]);
+            }
+        }
+    }
 }
 
 bool ExtentOk(std::int64_t v) {
@@ -234,6 +312,24 @@ void StretchPlane(platform::Surface& dst, int dx, int dy, int dw, int dh, const 
         std::min<std::int64_t>(dh, static_cast<std::int64_t>(dst.Height()) - dy);
     if (cx0 >= cx1 || cy0 >= cy1)
         return;
+    if (sx.num == dw * sx.den && sy.num == dh * sy.den) {
+        // Whole source pixels onto whole destination pixels: a plain copy, exact by construction.
+        const int x0 = static_cast<int>(dx + cx0), x1 = static_cast<int>(dx + cx1);
+        const int y0 = static_cast<int>(dy + cy0), y1 = static_cast<int>(dy + cy1);
+        const std::int64_t ox = sx.origin - dx, oy = sy.origin - dy;
+        switch (src.alpha) {
+            case Alpha::None:
+                CopyOneToOne<Alpha::None>(dst, x0, x1, y0, y1, src, ox, oy);
+                break;
+            case Alpha::Mask:
+                CopyOneToOne<Alpha::Mask>(dst, x0, x1, y0, y1, src, ox, oy);
+                break;
+            case Alpha::TopByte:
+                CopyOneToOne<Alpha::TopByte>(dst, x0, x1, y0, y1, src, ox, oy);
+                break;
+        }
+        return;
+    }
     const AxisTaps tx = BuildAxisTaps(dw, cx0, cx1, sx, src.width);
     const AxisTaps ty = BuildAxisTaps(dh, cy0, cy1, sy, src.height);
     const int x0 = static_cast<int>(dx + cx0);
