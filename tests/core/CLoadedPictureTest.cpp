@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -73,6 +74,41 @@ TEST(CLoadedPicture, FailedLoadsLeaveTheHolderEmptyWithTheReason) {
         EXPECT_EQ(picture.LastError(), r.error) << r.name;
         EXPECT_EQ(picture.GetPixelSize(Surface(1, 1)), (PixelSize{0, 0})) << r.name;
     }
+}
+
+// A 24-bit bottom-up bitmap file of the given rows (top row first).
+std::string Bmp24(const std::vector<std::vector<platform::Color>>& rows) {
+    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+    const int stride = (w * 3 + 3) / 4 * 4;
+    std::string out;
+    auto le = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    out += "BM";
+    le(54 + stride * h, 4), le(0, 4), le(54, 4);
+    le(40, 4), le(w, 4), le(h, 4), le(1, 2), le(24, 2), le(0, 4), le(stride * h, 4);
+    le(3780, 4), le(3780, 4), le(0, 4), le(0, 4);
+    for (int y = h - 1; y >= 0; --y) {
+        for (platform::Color c : rows[y])
+            le(platform::BlueOf(c) | platform::GreenOf(c) << 8 | platform::RedOf(c) << 16, 3);
+        out.append(static_cast<std::size_t>(stride - w * 3), '\0');
+    }
+    return out;
+}
+
+TEST(CLoadedPicture, LoadsABitmapFileAndDrawsItUpright) {
+    testing_support::TempDir dir;
+    const std::vector<std::vector<platform::Color>> rows = {{0x0000FF, 0x00FF00, 0xFF0000},
+                                                            {0x102030, 0x405060, 0x708090}};
+    WriteFile(dir.path() / "small.bmp", Bmp24(rows));
+    CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromFile((dir.path() / "small.bmp").string()));
+    EXPECT_EQ(picture.LastError(), ImageError::None);
+    EXPECT_EQ(picture.GetPixelSize(Surface(1, 1)), (PixelSize{3, 2}));
+    Surface surface(3, 2, kWhite);
+    EXPECT_TRUE(picture.DrawScaled(surface, 0, 0, 1.0));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(surface.GetPixel(x, y), rows[y][x]) << x << "," << y;
 }
 
 TEST(CLoadedPicture, PictureWithoutPixelsIsRefused) {
