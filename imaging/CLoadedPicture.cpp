@@ -94,6 +94,12 @@ bool CLoadedPicture::LoadFromDecoded(DecodedImage image) {
         m_nLastError = ImageError::DimensionsZero;
         return false;
     }
+    const int w = image.pixels.Width(), h = image.pixels.Height();
+    if (w > kMaxPictureSide || h > kMaxPictureSide ||
+        static_cast<std::int64_t>(w) * h > kMaxPicturePixels) {
+        m_nLastError = ImageError::DimensionsTooLarge;
+        return false;
+    }
     // A mask that marks nothing (or does not fit the picture) is dropped: opaque drawing is faster.
     const std::size_t count = image.pixels.Pixels().size();
     if (image.transparent.size() != count ||

@@ -82,7 +82,8 @@ std::string Bmp24(const std::vector<std::vector<platform::Color>>& rows) {
     const int stride = (w * 3 + 3) / 4 * 4;
     std::string out;
     auto le = [&out](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
     out += "BM";
     le(54 + stride * h, 4), le(0, 4), le(54, 4);
@@ -108,14 +109,23 @@ TEST(CLoadedPicture, LoadsABitmapFileAndDrawsItUpright) {
     Surface surface(3, 2, kWhite);
     EXPECT_TRUE(picture.DrawScaled(surface, 0, 0, 1.0));
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(surface.GetPixel(x, y), rows[y][x]) << x << "," << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(surface.GetPixel(x, y), rows[y][x]) << x << "," << y;
 }
 
-TEST(CLoadedPicture, PictureWithoutPixelsIsRefused) {
-    CLoadedPicture picture;
-    EXPECT_FALSE(picture.LoadFromDecoded(DecodedImage{}));
-    EXPECT_TRUE(picture.IsEmpty());
-    EXPECT_EQ(picture.LastError(), ImageError::DimensionsZero);
+TEST(CLoadedPicture, PicturesWithoutPixelsOrBeyondTheLimitsAreRefused) {
+    struct Row {
+        int w, h;
+        ImageError error;
+    };
+    for (const Row& r :
+         {Row{0, 0, ImageError::DimensionsZero}, Row{32768, 1, ImageError::DimensionsTooLarge},
+          Row{1, 32768, ImageError::DimensionsTooLarge}, Row{32767, 1, ImageError::None}}) {
+        CLoadedPicture picture;
+        EXPECT_EQ(picture.LoadFromDecoded(Solid(r.w, r.h, 0)), r.error == ImageError::None);
+        EXPECT_EQ(picture.IsEmpty(), r.error != ImageError::None);
+        EXPECT_EQ(picture.LastError(), r.error) << r.w << "x" << r.h;
+    }
 }
 
 TEST(CLoadedPicture, SizeInPixelsGivesTheDecodedSizeBack) {
