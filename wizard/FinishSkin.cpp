@@ -28,26 +28,32 @@ bool MoveStagedFilesToArchive(const app::SkinWorkspace& workspace, platform::Pro
     const std::string archive = workspace.m_strAppDir + "Archive/";
     platform::FileSearch search(StagingFolder(workspace.m_strAppDir) + "*.*");
     std::vector<std::string> left;
+    bool noArchive = false;
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (entry.isFolder)
             continue;
         platform::FileResult moved =
             platform::MoveFileNoReplace(search.Folder() + entry.name, archive + entry.name);
-        if (moved == platform::FileResult::NoFolder)
-            left.push_back(entry.name + " (there is no \"archive\" folder beside the program)");
-        else if (moved != platform::FileResult::Ok)
-            left.push_back(entry.name + " (" + std::string(platform::DescribeFileResult(moved)) +
-                           ")");
+        if (moved == platform::FileResult::Ok)
+            continue;
+        noArchive = noArchive || moved == platform::FileResult::NoFolder;
+        left.push_back(moved == platform::FileResult::NoFolder
+                           ? entry.name
+                           : entry.name + " (" + std::string(platform::DescribeFileResult(moved)) +
+                                 ")");
     }
     if (left.empty())
         return true;
-    std::string text = "These files of your skin could not be placed in the skin archive:\n";
+    std::string text = noArchive ? "There is no \"archive\" folder beside the program, so these "
+                                   "files of your skin could not be placed in the skin archive:\n"
+                                 : "These files of your skin could not be placed in the skin "
+                                   "archive:\n";
     for (const std::string& line : left)
         text += "\n" + line;
     text +=
-        "\n\nThey are not saved: they are deleted from the staging folder when the wizard "
-        "ends or the next skin is started.";
+        "\n\nThey are not saved: the staging folder is emptied when the wizard ends or the "
+        "next skin is started.";
     prompter.Show(platform::Message{text, "", platform::MessageButtons::Ok,
                                     platform::MessageIcon::Exclamation});
     return false;

@@ -149,8 +149,10 @@ TEST(MoveStagedFilesToArchiveTest, MissingArchiveFolderIsNeverCreatedAndTheUserT
     EXPECT_EQ(EntryNames(f.dir.path() / "temp123"),
               (std::vector<std::string>{"S00.bmp", "S00.txt"}));
     ASSERT_EQ(f.prompter.Messages().size(), 1u);
-    EXPECT_NE(f.prompter.Messages()[0].text.find("S00.bmp"), std::string::npos);
-    EXPECT_NE(f.prompter.Messages()[0].text.find("S00.txt"), std::string::npos);
+    const std::string& text = f.prompter.Messages()[0].text;
+    EXPECT_NE(text.find("no \"archive\" folder"), std::string::npos);
+    EXPECT_NE(text.find("\nS00.bmp\n"), std::string::npos);
+    EXPECT_NE(text.find("\nS00.txt\n"), std::string::npos);
 }
 
 TEST(MoveStagedFilesToArchiveTest, NoStagingFolderDoesNothing) {
