@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,17 @@ INSTANTIATE_TEST_SUITE_P(
                                              f.height = 3051;
                                          }).Build(),
                     ImageError::BmpTruncated},
+        // Run-length data is walked before the picture is allocated.
+        RefusedCase{"LargeRleWithoutEnd", With([](BmpFile& f) {
+                                              f.width = 32767;
+                                              f.height = 3051;
+                                              f.bitCount = 8;
+                                              f.compression = 1;
+                                              f.colorsUsed = 1;
+                                              f.extra = Palette({kRed});
+                                              f.pixels = {255, 0, 0, 0};
+                                          }).Build(),
+                    ImageError::BmpTruncated},
         RefusedCase{"BitCount3", With([](BmpFile& f) { f.bitCount = 3; }).Build(),
                     ImageError::BmpBadBitCount},
         RefusedCase{"JpegInside", With([](BmpFile& f) { f.compression = 4; }).Build(),
@@ -550,10 +562,13 @@ TEST(BmpReaderTest, ReadsAFileFromDisk) {
     EXPECT_EQ(result.image.pixels, platform::Surface(3, 2, kOdd));
 }
 
-TEST(BmpReaderTest, FileThatCannotBeOpenedIsRefused) {
+TEST(BmpReaderTest, MissingFoldersAndEmptyFilesAreRefused) {
     const testing_support::TempDir dir;
     EXPECT_EQ(imaging::ReadBmpFile(dir.str() + "missing.bmp").error, ImageError::FileOpen);
     EXPECT_EQ(imaging::ReadBmpFile(dir.str()).error, ImageError::FileOpen);
+    const std::string empty = dir.str() + "empty.bmp";
+    std::ofstream{empty};
+    EXPECT_EQ(imaging::ReadBmpFile(empty).error, ImageError::Empty);
 }
 
 }  // namespace
