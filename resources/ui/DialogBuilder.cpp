@@ -179,7 +179,6 @@ DialogBuilder::DialogBuilder(QWidget& window, const DialogTemplate& dialogTempla
                                               static_cast<qsizetype>(dialogTemplate.title.size())));
     m_window.setFont(DialogFont());
     m_window.setFixedSize(PixelSize(dialogTemplate));
-    std::vector<QWidget*> plainTexts;
     for (const DialogControl& control : dialogTemplate.controls) {
         QWidget* widget = CreateControl(control);
         widget->setGeometry(PixelRect(control));
@@ -192,18 +191,16 @@ DialogBuilder::DialogBuilder(QWidget& window, const DialogTemplate& dialogTempla
         if (control.kind != ControlKind::StaticText && control.kind != ControlKind::Picture)
             widget->setFocusPolicy(Has(control, style::kTabStop) ? Qt::StrongFocus
                                                                  : Qt::ClickFocus);
-        // Earlier controls lie above later ones, and plain texts beneath panels and bars.
-        widget->lower();
-        if (control.kind == ControlKind::StaticText &&
-            !Has(control, style::kClientEdge | style::kDialogFrame))
-            plainTexts.push_back(widget);
         widget->setVisible(!Has(control, style::kHidden));
         m_aControls.push_back(widget);
         if (control.id != kNoId)
             m_controlsById.emplace(control.id, widget);
     }
-    for (QWidget* text : plainTexts)
-        text->lower();
+    // Later controls paint over earlier ones, as siblings that do not clip each other end up;
+    // a progress bar redraws itself at every step, so it shows above the panel it lies in.
+    for (QWidget* control : m_aControls)
+        if (qobject_cast<QProgressBar*>(control) != nullptr)
+            control->raise();
 }
 
 DialogBuilder::~DialogBuilder() = default;

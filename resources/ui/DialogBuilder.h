@@ -1,8 +1,8 @@
 #pragma once
 // Builds a dialog template into Qt widgets: every control at its rectangle converted from dialog
 // units (x·6/4, y·13/8 pixels, the base units of 8-point "MS Sans Serif"), with its styles, in
-// template order (which is the tab order; earlier controls lie above later ones, as in the
-// template). The window gets the title, the font and a fixed client size from the template.
+// template order (which is the tab order; later controls lie above earlier ones, progress bars
+// above all). The window gets the title, the font and a fixed client size from the template.
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>

@@ -1,0 +1,341 @@
+// The library window driven as a user would: a real window over an archive in a temporary app
+// folder, a desktop folder standing in for the handheld, and scripted message boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "app/SkinWorkspace.h"
+#include "device/FolderDeviceLink.h"
+#include "imaging/PageBitmapWriter.h"
+#include "library/ui/CLibraryDlg.h"
+#include "platform/ui/QtListModel.h"
+#include "support/FileFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using library::ui::CLibraryDlg;
+using platform::MessageResult;
+using testing_support::ReadTextFile;
+using testing_support::WriteTextFile;
+
+constexpr char kDeleteQuestion[] =
+    "The delete skin will no longer be available for download.\n\nDo you wish to continue?";
+constexpr char kRemoveQuestion[] =
+    "The delete skin will no longer be available on your BE.\n\nDo you wish to continue?";
+constexpr char kLinkDown[] = "Can not establish communications with your BE300";
+
+// Forwards to the handheld folder and records what the window showed at every write.
+class WatchingLink final : public device::DeviceLink {
+  public:
+    WatchingLink(device::DeviceLink& inner, std::function<void()> onWrite)
+        : m_inner(inner), m_onWrite(std::move(onWrite)) {}
+    std::int32_t WilRapiChkCeRapi() override { return m_inner.WilRapiChkCeRapi(); }
+    std::int32_t WilRapiInit() override { return m_inner.WilRapiInit(); }
+    std::int32_t WilCreateDirectory(const char16_t* path, void* security) override {
+        return m_inner.WilCreateDirectory(path, security);
+    }
+    device::WilHandle WilFindFirstFile(const char16_t* pattern, device::FindData* data) override {
+        return m_inner.WilFindFirstFile(pattern, data);
+    }
+    std::int32_t WilFindNextFile(device::WilHandle search, device::FindData* data) override {
+        return m_inner.WilFindNextFile(search, data);
+    }
+    std::int32_t WilFindClose(device::WilHandle search) override {
+        return m_inner.WilFindClose(search);
+    }
+    device::WilHandle WilCreateFile(const char16_t* path, std::uint32_t access,
+                                    std::uint32_t shareMode, void* security, std::uint32_t creation,
+                                    std::uint32_t flags, void* templateFile) override {
+        return m_inner.WilCreateFile(path, access, shareMode, security, creation, flags,
+                                     templateFile);
+    }
+    std::int32_t WilWriteFile(device::WilHandle file, const void* data, std::uint32_t count,
+                              std::uint32_t* written, void* overlapped) override {
+        m_onWrite();
+        return m_inner.WilWriteFile(file, data, count, written, overlapped);
+    }
+    std::int32_t WilCloseHandle(device::WilHandle file) override {
+        return m_inner.WilCloseHandle(file);
+    }
+    std::int32_t WilDeleteFile(const char16_t* path) override {
+        return m_inner.WilDeleteFile(path);
+    }
+
+  private:
+    device::DeviceLink& m_inner;
+    std::function<void()> m_onWrite;
+};
+
+class LibraryWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        m_archive = m_appDir.path() / "archive";
+        m_nand = m_device / "nand disk" / "my documents" / "skins";
+        fs::create_directories(m_archive);
+        fs::create_directories(m_nand);
+        fs::create_directories(m_device / "storage card" / "my documents");
+        AddSkin("sky", platform::Rgb(30, 90, 200), "Clouds over the bay*");
+        AddSkin("Moon", platform::Rgb(200, 200, 40), "A full moon*ignored");
+    }
+
+    void AddSkin(const std::string& name, platform::Color colour, const std::string& text) {
+        const platform::Surface page(240, 294, colour);
+        ASSERT_TRUE(imaging::WritePageBitmap((m_archive / (name + "00.bmp")).string(), page, 24));
+        WriteTextFile(m_archive / (name + "00.txt"), "000,000,000 page text");
+        WriteTextFile(m_archive / (name + "99.txt"), text);
+    }
+
+    std::unique_ptr<CLibraryDlg> OpenWindow(device::DeviceLink* link = nullptr) {
+        CLibraryDlg::Services services;
+        services.prompter = &m_prompter;
+        services.link = link != nullptr ? link : &m_link;
+        services.appDir = m_appDir.str();
+        auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
+        // Opened as DoModal would, without its loop.
+        QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
+        window->DoModal();
+        window->show();
+        return window;
+    }
+
+    static QStringList Entries(const CLibraryDlg& window, int id) {
+        QStringList entries;
+        auto* list = window.ControlAs<QListWidget>(id);
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        return entries;
+    }
+    static QString Description(const CLibraryDlg& window) {
+        return window.ControlAs<QLabel>(1003)->text();
+    }
+    static void Click(const CLibraryDlg& window, int id) {
+        window.ControlAs<QAbstractButton>(id)->click();
+    }
+
+    testing_support::TempDir m_appDir;
+    fs::path m_archive;
+    fs::path m_device = m_appDir.path() / "device";
+    fs::path m_nand;
+    app::SkinWorkspace m_workspace;
+    testing_support::ScriptedPrompter m_prompter;
+    device::FolderDeviceLink m_link{m_device};
+};
+
+TEST_F(LibraryWindowTest, StartsWithTheFirstSkinShownAndTheHandheldNotContacted) {
+    auto window = OpenWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Paltrune 2.00"));
+    EXPECT_EQ(Entries(*window, 1000), (QStringList{QStringLiteral("Moon"), QStringLiteral("sky")}));
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), 0);
+    EXPECT_EQ(Description(*window), QStringLiteral("A full moon"));
+    EXPECT_EQ(Entries(*window, 1001), QStringList{QStringLiteral("Not Updated")});
+    EXPECT_TRUE(window->IsNandSelected());
+    EXPECT_FALSE(window->ControlAs<QRadioButton>(1009)->isChecked());
+    EXPECT_FALSE(window->Control(1011)->isVisible());
+    EXPECT_FALSE(window->Control(1012)->isVisible());
+    EXPECT_EQ(m_workspace.m_strAppDir, m_appDir.str());
+    EXPECT_TRUE(m_prompter.Messages().empty());
+
+    const QImage shown = window->grab().toImage();
+    gui_testing::SaveScreenshot(*window, QStringLiteral("library"));
+    EXPECT_EQ(shown.pixel(15, 15), qRgb(200, 200, 40)) << "the preview's top-left corner";
+    EXPECT_EQ(shown.pixel(254, 308), qRgb(200, 200, 40)) << "the preview's bottom-right corner";
+    for (const QPoint corner : {QPoint(12, 12), QPoint(257, 12), QPoint(12, 311), QPoint(257, 311)})
+        EXPECT_EQ(shown.pixel(corner), qRgb(0, 0, 0)) << corner.x() << "," << corner.y();
+    const QRgb window_colour = window->palette().color(QPalette::Window).rgb();
+    EXPECT_EQ(shown.pixel(14, 14), window_colour) << "a strip of window between frame and picture";
+    EXPECT_EQ(shown.pixel(255, 309), window_colour);
+}
+
+TEST_F(LibraryWindowTest, SelectingASkinShowsItsPreviewAndDescription) {
+    auto window = OpenWindow();
+    window->ControlAs<QListWidget>(1000)->setCurrentRow(1);  // as a click does
+    EXPECT_EQ(Description(*window), QStringLiteral("Clouds over the bay"));
+    EXPECT_EQ(window->grab().toImage().pixel(100, 100), qRgb(30, 90, 200));
+}
+
+TEST_F(LibraryWindowTest, AnEmptyArchiveSelectsNothingAndPaintsNoPreview) {
+    fs::remove_all(m_archive);
+    fs::create_directories(m_archive);
+    auto window = OpenWindow();
+    EXPECT_TRUE(Entries(*window, 1000).isEmpty());
+    EXPECT_EQ(Description(*window), QString());
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(shown.pixel(100, 100), window->palette().color(QPalette::Window).rgb());
+}
+
+TEST_F(LibraryWindowTest, DeleteAsksFirstAndNoKeepsEverything) {
+    auto window = OpenWindow();
+    m_prompter.Answer(MessageResult::No);
+    Click(*window, 1005);
+    ASSERT_EQ(m_prompter.Messages().size(), 1u);
+    const platform::Message expected{kDeleteQuestion, "Delete Skin",
+                                     platform::MessageButtons::YesNo, platform::MessageIcon::None};
+    EXPECT_EQ(m_prompter.Messages()[0], expected);
+    EXPECT_TRUE(fs::exists(m_archive / "Moon00.bmp"));
+    EXPECT_EQ(Entries(*window, 1000).size(), 2);
+}
+
+TEST_F(LibraryWindowTest, DeleteWithYesRemovesTheSkinAndShowsTheNext) {
+    auto window = OpenWindow();
+    m_prompter.Answer(MessageResult::Yes);
+    Click(*window, 1005);
+    EXPECT_FALSE(fs::exists(m_archive / "Moon00.bmp"));
+    EXPECT_FALSE(fs::exists(m_archive / "Moon99.txt"));
+    EXPECT_TRUE(fs::exists(m_archive / "sky00.bmp"));
+    EXPECT_EQ(Entries(*window, 1000), QStringList{QStringLiteral("sky")});
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), 0);
+    EXPECT_EQ(Description(*window), QStringLiteral("Clouds over the bay"));
+    EXPECT_EQ(window->grab().toImage().pixel(100, 100), qRgb(30, 90, 200));
+}
+
+TEST_F(LibraryWindowTest, UpdateListsTheArchiveAgainWithNothingSelected) {
+    auto window = OpenWindow();
+    AddSkin("aurora", platform::Rgb(0, 255, 0), "Lights*");
+    Click(*window, 1007);
+    EXPECT_EQ(Entries(*window, 1000), (QStringList{QStringLiteral("aurora"), QStringLiteral("Moon"),
+                                                   QStringLiteral("sky")}));
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1);
+    EXPECT_EQ(Description(*window), QStringLiteral("A full moon")) << "the description stays";
+}
+
+TEST_F(LibraryWindowTest, UpdateCfAndNandListTheChosenHandheldFolder) {
+    WriteTextFile(m_nand / "sky00.bmp");
+    WriteTextFile(m_nand / "sky99.bmp");
+    WriteTextFile(m_nand / "moon00.bmp");
+    auto window = OpenWindow();
+    Click(*window, 1008);
+    EXPECT_EQ(Entries(*window, 1001), (QStringList{QStringLiteral("moon"), QStringLiteral("sky")}));
+    Click(*window, 1009);
+    EXPECT_FALSE(window->IsNandSelected());
+    EXPECT_TRUE(Entries(*window, 1001).isEmpty());
+    EXPECT_TRUE(fs::is_directory(m_device / "storage card" / "my documents" / "skins"));
+    Click(*window, 1010);
+    EXPECT_EQ(Entries(*window, 1001).size(), 2);
+    EXPECT_FALSE(window->Control(1011)->isVisible());
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST_F(LibraryWindowTest, TransferShowsItsProgressAndCopiesTheSkinToTheHandheld) {
+    WriteTextFile(m_archive / "Moon01.bmp", std::string(25'000, 'x'));
+    struct Seen {
+        QString status;
+        bool panel, bar;
+    };
+    std::vector<Seen> seen;
+    std::unique_ptr<CLibraryDlg> window;
+    WatchingLink watching(m_link, [&] {
+        if (seen.empty())
+            gui_testing::SaveScreenshot(*window, QStringLiteral("library-transfer"));
+        seen.push_back({window->ControlAs<QLabel>(1011)->text(), window->Control(1011)->isVisible(),
+                        window->Control(1012)->isVisible()});
+    });
+    window = OpenWindow(&watching);
+    Click(*window, 1006);
+
+    for (const char* name : {"Moon00.bmp", "Moon00.txt", "Moon01.bmp"})
+        EXPECT_EQ(ReadTextFile(m_nand / name), ReadTextFile(m_archive / name)) << name;
+    EXPECT_FALSE(fs::exists(m_nand / "Moon99.txt")) << "9x pages stay on the desktop";
+    EXPECT_EQ(Entries(*window, 1001), QStringList{QStringLiteral("Moon")});
+    ASSERT_FALSE(seen.empty());
+    for (const Seen& step : seen) {
+        EXPECT_TRUE(step.panel);
+        EXPECT_TRUE(step.bar);
+        EXPECT_TRUE(step.status.startsWith(QStringLiteral("Transferring file: Moon0")))
+            << step.status.toStdString();
+    }
+    EXPECT_FALSE(window->Control(1011)->isVisible());
+    EXPECT_FALSE(window->Control(1012)->isVisible());
+}
+
+TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
+    WriteTextFile(m_nand / "sky00.bmp");
+    WriteTextFile(m_nand / "sky99.bmp");
+    WriteTextFile(m_nand / "skyline00.bmp");
+    auto window = OpenWindow();
+    Click(*window, 1008);
+    m_workspace.m_pDeviceList->SetCurSel(0);  // "sky"
+    m_prompter.Answer(MessageResult::No);
+    Click(*window, 1004);
+    EXPECT_TRUE(fs::exists(m_nand / "sky00.bmp"));
+    m_prompter.Answer(MessageResult::Yes);
+    Click(*window, 1004);
+    EXPECT_EQ(m_prompter.Texts(), (std::vector<std::string>{kRemoveQuestion, kRemoveQuestion}));
+    EXPECT_FALSE(fs::exists(m_nand / "sky00.bmp"));
+    EXPECT_FALSE(fs::exists(m_nand / "sky99.bmp"));
+    EXPECT_TRUE(fs::exists(m_nand / "skyline00.bmp"));
+    EXPECT_EQ(Entries(*window, 1001), QStringList{QStringLiteral("skyline")});
+}
+
+TEST_F(LibraryWindowTest, LinkDownShowsTheMessageOnceAndLeavesTheListEmpty) {
+    device::FolderDeviceLink unplugged(m_appDir.path() / "no handheld here");
+    auto window = OpenWindow(&unplugged);
+    Click(*window, 1008);
+    ASSERT_EQ(m_prompter.Messages().size(), 1u);
+    const platform::Message expected{kLinkDown, "", platform::MessageButtons::Ok,
+                                     platform::MessageIcon::Exclamation};
+    EXPECT_EQ(m_prompter.Messages()[0], expected);
+    EXPECT_TRUE(Entries(*window, 1001).isEmpty()) << "\"Not Updated\" does not come back";
+    EXPECT_FALSE(window->Control(1011)->isVisible());
+}
+
+struct CloseCase {
+    const char* name;
+    int key;  // 0: the close box
+    int expected;
+};
+
+TEST_F(LibraryWindowTest, EnterEscapeAndTheCloseBoxCloseTheWindow) {
+    const CloseCase cases[] = {
+        {"Enter in the archive list is OK", Qt::Key_Return, 1},
+        {"Escape is Cancel", Qt::Key_Escape, 2},
+        {"the close box is Cancel", 0, 2},
+    };
+    for (const CloseCase& row : cases) {
+        CLibraryDlg::Services services{&m_prompter, &m_link, m_appDir.str(), {}};
+        CLibraryDlg window(m_workspace, services);
+        QTimer::singleShot(0, &window, [&window, &row] {
+            if (row.key == 0) {
+                window.close();
+                return;
+            }
+            QTest::keyClick(window.focusWidget(), static_cast<Qt::Key>(row.key));
+        });
+        EXPECT_EQ(window.DoModal(), row.expected) << row.name;
+    }
+    EXPECT_TRUE(m_prompter.Messages().empty()) << "nothing is asked";
+}
+
+TEST_F(LibraryWindowTest, CreateACustomSkinRunsTheWizardOverTheDisabledWindow) {
+    auto window = OpenWindow();
+    QString title;
+    bool modalOverWindow = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* page = QApplication::activeModalWidget();
+        ASSERT_NE(page, nullptr);
+        title = page->windowTitle();
+        modalOverWindow =
+            page->parentWidget() == window.get() && page->windowModality() == Qt::ApplicationModal;
+        QTest::keyClick(page, Qt::Key_Escape);
+    });
+    Click(*window, 1013);
+    EXPECT_EQ(title, QStringLiteral("Morlith 1.0"));
+    EXPECT_TRUE(modalOverWindow);
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << "the archive was listed again";
+    EXPECT_EQ(Entries(*window, 1000).size(), 2);
+}
+
+}  // namespace
