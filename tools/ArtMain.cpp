@@ -70,7 +70,8 @@ std::string Two(int page) {
 
 struct TemplateSpec {
     std::string name;
-    std::vector<int> maskedPages;  // pages with a mask; 99 without one is added unmasked
+    std::vector<int> pages;  // 99 last: the skin's preview and description
+    bool maskedPreview;      // with mask99 the wizard blends the preview too
     std::function<art::PageArt(int)> paint;
     std::function<std::string(int)> text;
     std::string description;
@@ -78,20 +79,14 @@ struct TemplateSpec {
 
 void WriteTemplate(ArtWriter& out, const TemplateSpec& t, const platform::Surface& canvas) {
     const std::string dir = "templates/" + t.name + "/";
-    bool has99 = false;
-    for (int page : t.maskedPages) {
+    for (int page : t.pages) {
         art::PageArt art = t.paint(page);
         out.Bitmap(dir + "template" + Two(page) + ".bmp", art.layout);
-        out.Bitmap(dir + "mask" + Two(page) + ".bmp", art.mask);
-        out.Bytes(dir + "text" + Two(page) + ".txt", t.text(page));
-        has99 = has99 || page == 99;
+        if (page != 99 || t.maskedPreview)
+            out.Bitmap(dir + "mask" + Two(page) + ".bmp", art.mask);
+        out.Bytes(dir + "text" + Two(page) + ".txt", page == 99 ? t.description : t.text(page));
     }
-    if (!has99) {
-        out.Bitmap(dir + "template99.bmp", t.paint(99).layout);
-        out.Bytes(dir + "text99.txt", t.text(99));
-    }
-    out.Bytes(dir + "text99.txt", t.description);
-    out.Bitmap(dir + "preview.bmp", art::BlendThroughMask(t.paint(t.maskedPages.front()), canvas));
+    out.Bitmap(dir + "preview.bmp", art::BlendThroughMask(t.paint(t.pages.front()), canvas));
 }
 
 std::string IconBytes() {
@@ -149,7 +144,8 @@ int main(int argc, char** argv) {
 
     WriteTemplate(out,
                   {"Classic",
-                   {0, 1, 2},
+                   {0, 1, 2, 99},
+                   false,
                    art::PaintClassicPage,
                    art::ClassicPageText,
                    art::ClassicDescription()},
@@ -157,6 +153,7 @@ int main(int argc, char** argv) {
     WriteTemplate(out,
                   {"Horizon",
                    {0, 1, 2, 3, 99},
+                   true,
                    art::PaintHorizonPage,
                    art::HorizonPageText,
                    art::HorizonDescription()},

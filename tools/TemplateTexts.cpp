@@ -27,7 +27,7 @@ const char* const kHorizonButtons =
 
 std::string ClassicPageText(int page) {
     switch (page) {
-        case 0:
+        default:
             return Lines({"255,255,255", "page=00", "name=Main Menu", "font=Tahoma,11,bold",
                           "title=0,0,240,25", "items=8,32,232,248", "rows=6", "align=left",
                           "shadow=1"}) +
@@ -42,14 +42,12 @@ std::string ClassicPageText(int page) {
                           "title=0,0,240,25", "clock=12,40,228,126", "setting1=brightness,147",
                           "setting2=sound,174", "setting3=backlight,201", "setting4=power,228"}) +
                    kClassicButtons;
-        default:
-            return Lines({"255,255,255", "page=99", "name=Preview"});
     }
 }
 
 std::string HorizonPageText(int page) {
     switch (page) {
-        case 0:
+        default:
             return Lines({"255,240,214", "page=00", "name=Home", "font=Tahoma,12,bold",
                           "status=0,0,240,20", "clock=16,30,224,80", "items=16,150,224,228",
                           "align=center"}) +
@@ -68,8 +66,6 @@ std::string HorizonPageText(int page) {
             return Lines({"255,240,214", "page=03", "name=Files", "font=Tahoma,9",
                           "status=0,0,240,20", "grid=14,30,226,236", "columns=3", "rows=3"}) +
                    kHorizonButtons;
-        default:
-            return Lines({"255,240,214", "page=99", "name=Preview"});
     }
 }
 

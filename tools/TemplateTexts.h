@@ -5,6 +5,7 @@
 
 namespace art {
 
+// Page 00's text for any page number without one of its own.
 std::string ClassicPageText(int page);
 std::string HorizonPageText(int page);
 // Free text closed by '*', well within the 260 bytes the library window reads.
