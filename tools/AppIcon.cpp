@@ -66,9 +66,34 @@ void PaintDevice(Surface& s, Surface& shape, double k) {
                       kPalette[15]);
 }
 
+// At 16 pixels shapes blur into mud, so the small icon is drawn pixel by pixel: palette
+// indices in hexadecimal, '.' transparent.
+constexpr const char* kSmallIcon[16] = {
+    "..222222222222..", ".24444444444442.", ".24222222222232.", ".24256655AA5232.",
+    ".24255555AA5232.", ".2425885A5B5232.", ".2428889AABB232.", ".2428899AABB232.",
+    ".242DDD9988C232.", ".2427D779877232.", ".24276777767232.", ".24222222222232.",
+    ".24333333333332.", ".243FF3FF3FF332.", ".23333333333332.", "..222222222222..",
+};
+
+IconImage SmallIcon() {
+    IconImage icon;
+    icon.size = 16;
+    icon.palette = kPalette;
+    for (const char* row : kSmallIcon)
+        for (int x = 0; x < 16; ++x) {
+            char c = row[x];
+            icon.transparent.push_back(c == '.');
+            icon.index.push_back(
+                static_cast<std::uint8_t>(c == '.' ? 0 : (c <= '9' ? c - '0' : c - 'A' + 10)));
+        }
+    return icon;
+}
+
 }  // namespace
 
 IconImage PaintAppIcon(int size) {
+    if (size == 16)
+        return SmallIcon();
     double k = size / 32.0;
     Surface colour(size, size, kPalette[2]), shape(size, size, 0);
     PaintDevice(colour, shape, k);

@@ -4,7 +4,7 @@
 
 namespace art {
 
-// The icon at size × size pixels (32 and 16 are the sizes shipped), in 16 colours.
+// The icon at size × size pixels in 16 colours; 16 is drawn by hand, other sizes from shapes.
 IconImage PaintAppIcon(int size);
 
 }  // namespace art
