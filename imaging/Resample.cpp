@@ -1,5 +1,8 @@
 #include "imaging/Resample.h"
 
+#include "imaging/OpaqueStretch.h"
+#include "imaging/StretchTaps.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,116 +12,11 @@ namespace {
 using platform::Color;
 using Alpha = PixelPlane::Alpha;
 
-constexpr int kWeightBits = 10;
-constexpr std::int64_t kOne = 1 << kWeightBits;
+using stretch::AxisTaps;
+using stretch::FixedTaps;
+using stretch::kWeightBits;
 constexpr int kShift = 2 * kWeightBits;
 constexpr std::uint32_t kHalf = 1u << (kShift - 1);
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-// The source pixels and weights of one axis, for each destination pixel of the clipped range.
-struct AxisTaps {
-    std::vector<int> first;  // first source index, absolute in the plane
-    std::vector<int> count;
-    std::vector<int> offset;  // into weights
-    std::vector<std::uint16_t> weights;
-    int maxCount = 0;
-    bool partial = false;  // some source pixels lay outside the plane
-};
-
-// Appends the taps of one destination pixel, dropping those outside [0, limit).
-void PushTaps(AxisTaps& taps, std::int64_t start, const std::int64_t* weights, int n,
-              std::int64_t limit) {
-    int lo = 0;
-    int hi = n;
-    while (lo < hi && start + lo < 0)
-        ++lo;
-    while (hi > lo && start + hi - 1 >= limit)
-        --hi;
-    if (lo != 0 || hi != n)
-        taps.partial = true;
-    taps.first.push_back(static_cast<int>(lo < hi ? start + lo : 0));
-    taps.count.push_back(hi - lo);
-    taps.offset.push_back(static_cast<int>(taps.weights.size()));
-    for (int k = lo; k < hi; ++k)
-        taps.weights.push_back(static_cast<std::uint16_t>(weights[k]));
-    taps.maxCount = std::max(taps.maxCount, hi - lo);
-}
-
-// Area averaging: the overlaps of the span with each source pixel, scaled to sum to kOne.
-void AddAreaTaps(AxisTaps& taps, std::int64_t d, std::int64_t dLen, const SourceAxis& s,
-                 std::int64_t limit, std::vector<std::int64_t>& scratch) {
-    const std::int64_t scale = dLen * s.den;
-    const std::int64_t p0 = FloorDiv(d * s.num * kOne, scale);
-    const std::int64_t p1 = FloorDiv((d + 1) * s.num * kOne, scale);
-    const std::int64_t span = p1 - p0;  // at least kOne, since the axis is reduced
-    const std::int64_t i0 = p0 >> kWeightBits;
-    const std::int64_t i1 = (p1 - 1) >> kWeightBits;
-    scratch.clear();
-    std::int64_t covered = 0;
-    std::int64_t given = 0;
-    for (std::int64_t i = i0; i <= i1; ++i) {
-        covered += std::min(p1, (i + 1) * kOne) - std::max(p0, i * kOne);
-        const std::int64_t upTo = (covered * kOne + span / 2) / span;
-        scratch.push_back(upTo - given);
-        given = upTo;
-    }
-    PushTaps(taps, s.origin + i0, scratch.data(), static_cast<int>(scratch.size()), limit);
-}
-
-// Bilinear: two neighbours of the sampling point at the pixel's centre, clamped to the extent.
-void AddBilinearTaps(AxisTaps& taps, std::int64_t d, std::int64_t dLen, const SourceAxis& s,
-                     std::int64_t limit) {
-    const std::int64_t last = ((s.num + s.den - 1) / s.den - 1) * kOne;
-    std::int64_t u = FloorDiv((2 * d + 1) * s.num * kOne, 2 * dLen * s.den) - kOne / 2;
-    u = std::clamp<std::int64_t>(u, 0, last);
-    const std::int64_t frac = u & (kOne - 1);
-    const std::int64_t w[2] = {kOne - frac, frac};
-    PushTaps(taps, s.origin + (u >> kWeightBits), w, frac == 0 ? 1 : 2, limit);
-}
-
-AxisTaps BuildAxisTaps(std::int64_t dLen, std::int64_t c0, std::int64_t c1, const SourceAxis& s,
-                       std::int64_t limit) {
-    AxisTaps taps;
-    const bool enlarging = s.num < dLen * s.den;
-    std::vector<std::int64_t> scratch;
-    for (std::int64_t d = c0; d < c1; ++d) {
-        if (enlarging)
-            AddBilinearTaps(taps, d, dLen, s, limit);
-        else
-            AddAreaTaps(taps, d, dLen, s, limit, scratch);
-    }
-    return taps;
-}
-
-// The taps of one axis padded to the same count k for every destination pixel (zero weights),
-// so the inner loops have a fixed length; the window slides left where it would pass the plane.
-struct FixedTaps {
-    int k = 1;
-    std::vector<int> first;
-    std::vector<std::uint16_t> weights;  // k per destination pixel
-};
-
-FixedTaps PadTaps(const AxisTaps& taps, int limit) {
-    FixedTaps fixed;
-    fixed.k = std::max(1, taps.maxCount);
-    const std::size_t n = taps.first.size();
-    fixed.first.resize(n);
-    fixed.weights.assign(n * static_cast<std::size_t>(fixed.k), 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int count = taps.count[i];
-        const int first = count > 0 ? taps.first[i] : 0;
-        const int start = std::min(first, limit - fixed.k);
-        fixed.first[i] = start;
-        std::uint16_t* w = fixed.weights.data() + i * static_cast<std::size_t>(fixed.k);
-        for (int j = 0; j < count; ++j)
-            w[first - start + j] = taps.weights[taps.offset[i] + j];
-    }
-    return fixed;
-}
 
 // One source pixel as premultiplied colour with its coverage in the top byte.
 template <Alpha A>
@@ -148,16 +46,17 @@ inline Color Over(const std::uint32_t* v, Color under) {
                          mix(v[2], platform::BlueOf(under)));
 }
 
-// Filters source rows horizontally (C channels a destination column: colour, and coverage when
-// C is 4) and sums them vertically, K taps a column (0: the count the taps give).
-template <Alpha A, int C, int K>
-class Stretcher {
+// Filters source rows horizontally (four channels a destination column: premultiplied colour and
+// coverage) and sums them vertically, K taps a column (0: the count the taps give); the result
+// goes over what the destination holds.
+template <Alpha A, int K>
+class CoverageStretcher {
   public:
-    Stretcher(const PixelPlane& src, const FixedTaps& tx, const AxisTaps& ty)
+    CoverageStretcher(const PixelPlane& src, const FixedTaps& tx, const AxisTaps& ty)
         : m_src(src), m_tx(tx), m_ty(ty), m_n(static_cast<int>(tx.first.size())) {
         for (auto& slot : m_aRows)
-            slot.assign(static_cast<std::size_t>(m_n) * C, 0);
-        m_aAcc.assign(static_cast<std::size_t>(m_n) * C, 0);
+            slot.assign(static_cast<std::size_t>(m_n) * 4, 0);
+        m_aAcc.assign(static_cast<std::size_t>(m_n) * 4, 0);
     }
 
     void Run(platform::Surface& dst, int x0, int y0) {
@@ -186,7 +85,7 @@ class Stretcher {
         const std::uint8_t* mask = m_src.transparent ? m_src.transparent + at : nullptr;
         const int k = K > 0 ? K : m_tx.k;
         const std::uint16_t* w = m_tx.weights.data();
-        for (int x = 0; x < m_n; ++x, w += k, out += C) {
+        for (int x = 0; x < m_n; ++x, w += k, out += 4) {
             const int first = m_tx.first[x];
             std::uint32_t r = 0, g = 0, b = 0, a = 0;
             for (int t = 0; t < k; ++t) {
@@ -194,14 +93,12 @@ class Stretcher {
                 r += w[t] * (v & 0xFFu);
                 g += w[t] * ((v >> 8) & 0xFFu);
                 b += w[t] * ((v >> 16) & 0xFFu);
-                if constexpr (C == 4)
-                    a += w[t] * (v >> 24);
+                a += w[t] * (v >> 24);
             }
             out[0] = r;
             out[1] = g;
             out[2] = b;
-            if constexpr (C == 4)
-                out[3] = a;
+            out[3] = a;
         }
         return m_aRows[slot].data();
     }
@@ -215,16 +112,11 @@ class Stretcher {
 
     void Store(Color* out) const {
         const std::uint32_t* acc = m_aAcc.data();
-        for (int x = 0; x < m_n; ++x, acc += C) {
-            if constexpr (C == 3) {
-                out[x] = ((acc[0] + kHalf) >> kShift) | (((acc[1] + kHalf) >> kShift) << 8) |
-                         (((acc[2] + kHalf) >> kShift) << 16);
-            } else {
-                std::uint32_t v[4];
-                for (int c = 0; c < 4; ++c)
-                    v[c] = (acc[c] + kHalf) >> kShift;
-                out[x] = Over(v, out[x]);
-            }
+        for (int x = 0; x < m_n; ++x, acc += 4) {
+            std::uint32_t v[4];
+            for (int c = 0; c < 4; ++c)
+                v[c] = (acc[c] + kHalf) >> kShift;
+            out[x] = Over(v, out[x]);
         }
     }
 
@@ -237,25 +129,25 @@ class Stretcher {
     std::vector<std::uint32_t> m_aAcc;
 };
 
-template <Alpha A, int C>
-void RunStretch(platform::Surface& dst, int x0, int y0, const PixelPlane& src, const AxisTaps& tx,
-                const AxisTaps& ty) {
-    const FixedTaps fx = PadTaps(tx, src.width);
+template <Alpha A>
+void StretchWithCoverage(platform::Surface& dst, int x0, int y0, const PixelPlane& src,
+                         const AxisTaps& tx, const AxisTaps& ty) {
+    const FixedTaps fx = stretch::PadTaps(tx, src.width);
     switch (fx.k) {
         case 1:
-            Stretcher<A, C, 1>(src, fx, ty).Run(dst, x0, y0);
+            CoverageStretcher<A, 1>(src, fx, ty).Run(dst, x0, y0);
             break;
         case 2:
-            Stretcher<A, C, 2>(src, fx, ty).Run(dst, x0, y0);
+            CoverageStretcher<A, 2>(src, fx, ty).Run(dst, x0, y0);
             break;
         case 3:
-            Stretcher<A, C, 3>(src, fx, ty).Run(dst, x0, y0);
+            CoverageStretcher<A, 3>(src, fx, ty).Run(dst, x0, y0);
             break;
         case 4:
-            Stretcher<A, C, 4>(src, fx, ty).Run(dst, x0, y0);
+            CoverageStretcher<A, 4>(src, fx, ty).Run(dst, x0, y0);
             break;
         default:
-            Stretcher<A, C, 0>(src, fx, ty).Run(dst, x0, y0);
+            CoverageStretcher<A, 0>(src, fx, ty).Run(dst, x0, y0);
             break;
     }
 }
@@ -330,23 +222,23 @@ void StretchPlane(platform::Surface& dst, int dx, int dy, int dw, int dh, const 
         }
         return;
     }
-    const AxisTaps tx = BuildAxisTaps(dw, cx0, cx1, sx, src.width);
-    const AxisTaps ty = BuildAxisTaps(dh, cy0, cy1, sy, src.height);
+    const AxisTaps tx = stretch::BuildAxisTaps(dw, cx0, cx1, sx, src.width);
+    const AxisTaps ty = stretch::BuildAxisTaps(dh, cy0, cy1, sy, src.height);
     const int x0 = static_cast<int>(dx + cx0);
     const int y0 = static_cast<int>(dy + cy0);
     const bool covered = !tx.partial && !ty.partial;
     switch (src.alpha) {
         case Alpha::None:
             if (covered)
-                RunStretch<Alpha::None, 3>(dst, x0, y0, src, tx, ty);
+                stretch::StretchOpaque(dst, x0, y0, src, tx, ty);
             else
-                RunStretch<Alpha::None, 4>(dst, x0, y0, src, tx, ty);
+                StretchWithCoverage<Alpha::None>(dst, x0, y0, src, tx, ty);
             break;
         case Alpha::Mask:
-            RunStretch<Alpha::Mask, 4>(dst, x0, y0, src, tx, ty);
+            StretchWithCoverage<Alpha::Mask>(dst, x0, y0, src, tx, ty);
             break;
         case Alpha::TopByte:
-            RunStretch<Alpha::TopByte, 4>(dst, x0, y0, src, tx, ty);
+            StretchWithCoverage<Alpha::TopByte>(dst, x0, y0, src, tx, ty);
             break;
     }
 }
