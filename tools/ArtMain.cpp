@@ -68,7 +68,7 @@ std::string Two(int page) {
     return buf;
 }
 
-struct TemplateSpec {
+struct TemplateRecipe {
     std::string name;
     std::vector<int> pages;  // 99 last: the skin's preview and description
     bool maskedPreview;      // with mask99 the wizard blends the preview too
@@ -77,7 +77,7 @@ struct TemplateSpec {
     std::string description;
 };
 
-void WriteTemplate(ArtWriter& out, const TemplateSpec& t, const platform::Surface& canvas) {
+void WriteTemplate(ArtWriter& out, const TemplateRecipe& t, const platform::Surface& canvas) {
     const std::string dir = "templates/" + t.name + "/";
     for (int page : t.pages) {
         art::PageArt art = t.paint(page);
