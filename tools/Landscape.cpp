@@ -183,47 +183,55 @@ void PaintConifer(FloatImage& img, const Scene& s, const Tree& t, const Noise& l
     }
 }
 
-void PaintBroadleaf(FloatImage& img, const Scene& s, const Tree& t, const Noise& leaf) {
-    // Trunk first, from the crown down to the shore.
+// Trunk from the crown down to the shore.
+void PaintTrunk(FloatImage& img, const Scene& s, const Tree& t) {
+    const double half = std::max(0.6, t.width * 0.03);
+    const Rgbf bark = Mix(Rgbf{40, 32, 27}, kHaze, t.haze * 0.6);
     for (int y = static_cast<int>(t.baseY - t.height * 0.45);
          y < std::min(static_cast<int>(t.baseY), s.shoreY); ++y)
-        for (int x = static_cast<int>(t.x - 2); x <= static_cast<int>(t.x + 2); ++x) {
-            double half = std::max(0.6, t.width * 0.035);
-            img.Blend(x, y, Mix(Rgbf{58, 44, 34}, kHaze, t.haze * 0.7),
-                      Clamp01(half - std::fabs(x - t.x) + 0.5));
-        }
-    int left = static_cast<int>(t.x - t.width * 0.75),
-        right = static_cast<int>(t.x + t.width * 0.75);
-    int top = static_cast<int>(t.baseY - t.height * 1.05),
-        bottom = static_cast<int>(t.baseY - t.height * 0.15);
-    const double lx = 0.55, ly = -0.83;
-    for (int y = std::max(top, 0); y < std::min(bottom, s.shoreY); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, s.w); ++x) {
-            // The crown's outline is warped by noise so that the blobs merge into one ragged mass.
-            double wx = x + (leaf.Fractal(x * 0.05, y * 0.05, 3) - 0.5) * t.width * 0.35;
-            double wy = y + (leaf.Fractal(x * 0.05 + 7.0, y * 0.05, 3) - 0.5) * t.width * 0.35;
-            double best = -1.0, bx = 0.0, by = 0.0;
-            Rgbf colour;
-            for (const Blob& b : t.blobs) {
-                double dx = (wx - b.x) / b.r, dy = (wy - b.y) / b.r;
-                double f = 1.0 - std::sqrt(dx * dx + dy * dy);
-                if (f > best)
-                    best = f, bx = dx, by = dy, colour = b.colour;
-            }
-            double clump = leaf.Fractal(x * 0.18, y * 0.18, 4);
-            double field = best + (clump - 0.5) * 0.7;
-            double alpha = SmoothStep(0.0, 0.1, field);
-            if (alpha <= 0.0)
-                continue;
-            double cx = (x - t.x) / (t.width * 0.5),
-                   cy = (y - (t.baseY - t.height * 0.58)) / (t.height * 0.45);
-            double nx = cx * 0.7 + bx * 0.3, ny = cy * 0.7 + by * 0.3;
-            double light = 0.62 + 0.32 * (nx * lx + ny * ly) + 0.18 * (clump - 0.5);
-            double speck = leaf.Value(x * 0.7, y * 0.7);
-            double leaves =
-                0.72 + 0.5 * speck * speck + 0.25 * (leaf.Fractal(x * 0.3, y * 0.3, 2) - 0.5);
-            Rgbf c = colour * (light * leaves);
-            img.Blend(x, y, Mix(c, kHaze, t.haze * 0.6), alpha);
+        for (int x = static_cast<int>(t.x - 2); x <= static_cast<int>(t.x + 2); ++x)
+            img.Blend(x, y, bark, Clamp01(half - std::fabs(x - t.x) + 0.5));
+}
+
+// The crown's colour and cover at one pixel: its outline is warped by noise so that the blobs
+// merge into one ragged mass, lit from the upper right with leafy speckle.
+double CrownPixel(const Tree& t, const Noise& leaf, int x, int y, Rgbf* colourOut) {
+    double wx = x + (leaf.Fractal(x * 0.05, y * 0.05, 3) - 0.5) * t.width * 0.35;
+    double wy = y + (leaf.Fractal(x * 0.05 + 7.0, y * 0.05, 3) - 0.5) * t.width * 0.35;
+    double best = -1.0, bx = 0.0, by = 0.0;
+    Rgbf colour;
+    for (const Blob& b : t.blobs) {
+        double dx = (wx - b.x) / b.r, dy = (wy - b.y) / b.r;
+        double f = 1.0 - std::sqrt(dx * dx + dy * dy);
+        if (f > best)
+            best = f, bx = dx, by = dy, colour = b.colour;
+    }
+    double clump = leaf.Fractal(x * 0.18, y * 0.18, 4);
+    double alpha = SmoothStep(0.0, 0.1, best + (clump - 0.5) * 0.7);
+    if (alpha <= 0.0)
+        return 0.0;
+    double cx = (x - t.x) / (t.width * 0.5);
+    double cy = (y - (t.baseY - t.height * 0.58)) / (t.height * 0.45);
+    double nx = cx * 0.7 + bx * 0.3, ny = cy * 0.7 + by * 0.3;
+    double light = 0.62 + 0.32 * (nx * 0.55 - ny * 0.83) + 0.18 * (clump - 0.5);
+    double speck = leaf.Value(x * 0.7, y * 0.7);
+    double leaves = 0.72 + 0.5 * speck * speck + 0.25 * (leaf.Fractal(x * 0.3, y * 0.3, 2) - 0.5);
+    *colourOut = Mix(colour * (light * leaves), kHaze, t.haze * 0.6);
+    return alpha;
+}
+
+void PaintBroadleaf(FloatImage& img, const Scene& s, const Tree& t, const Noise& leaf) {
+    PaintTrunk(img, s, t);
+    int left = std::max(static_cast<int>(t.x - t.width * 0.75), 0);
+    int right = std::min(static_cast<int>(t.x + t.width * 0.75), s.w);
+    int top = std::max(static_cast<int>(t.baseY - t.height * 1.05), 0);
+    int bottom = std::min(static_cast<int>(t.baseY - t.height * 0.15), s.shoreY);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            Rgbf c;
+            double alpha = CrownPixel(t, leaf, x, y, &c);
+            if (alpha > 0.0)
+                img.Blend(x, y, c, alpha);
         }
 }
 
