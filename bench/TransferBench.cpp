@@ -7,6 +7,16 @@
 #include "device/FolderDeviceLink.h"
 #include "library/TransferSkin.h"
 
+#if defined(PALTRUNE_CLI) && !defined(_WIN32)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <vector>
+
+extern char** environ;
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,5 +85,33 @@ void BM_PlainCopyOfTheSkin(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kPages * (kPageBitmapBytes + 13));
 }
 BENCHMARK(BM_PlainCopyOfTheSkin)->Unit(benchmark::kMillisecond);
+
+#if defined(PALTRUNE_CLI) && !defined(_WIN32)
+// The whole paltrune-cli process, as a user runs it: start, link check, archive listing and the
+// 40 copies, its output going nowhere.
+void BM_CliDeviceTransfer(benchmark::State& state) {
+    SkinFixture fixture;
+    std::vector<std::string> args = {PALTRUNE_CLI, "--app-dir", fixture.AppDir(),
+                                     "device",     "transfer",  "bench"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("paltrune-cli device transfer failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+BENCHMARK(BM_CliDeviceTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace
