@@ -167,11 +167,15 @@ bool CLoadedPicture::DrawInRect(platform::Surface& surface, std::int32_t x, std:
     if (width == 0 || height == 0)
         return true;
     const platform::Surface& pixels = m_pPicture->image.pixels;
-    const int level = ReductionPyramid::LevelFor(pixels.Width(), pixels.Height(), width, height);
-    const PixelPlane plane = m_pPicture->pyramid.Plane(level);
-    const std::int64_t den = std::int64_t{1} << level;
-    StretchPlane(surface, x, y, width, height, plane, SourceAxis{0, pixels.Width(), den},
-                 SourceAxis{0, pixels.Height(), den});
+    int level = ReductionPyramid::LevelFor(pixels.Width(), pixels.Height(), width, height);
+    try {
+        const PixelPlane plane = m_pPicture->pyramid.Plane(level);
+        const std::int64_t den = std::int64_t{1} << level;
+        StretchPlane(surface, x, y, width, height, plane, SourceAxis{0, pixels.Width(), den},
+                     SourceAxis{0, pixels.Height(), den});
+    } catch (const std::bad_alloc&) {
+        return false;  // a paint handler must not throw; the surface keeps what it had drawn
+    }
     return true;
 }
 

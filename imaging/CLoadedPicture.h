@@ -50,7 +50,9 @@ public:
     bool DrawScaled(platform::Surface& surface, std::int32_t x, std::int32_t y, double scale) const;
     // The whole picture stretched into the rectangle (halftone, see Resample.h), top row at the
     // top, clipped to the surface; transparent pixels leave the surface as it was. False when
-    // empty or for a negative or over-long extent; an empty rectangle draws nothing.
+    // empty, for a negative or over-long extent, or when memory runs out; an empty rectangle
+    // draws nothing. Drawing builds the reductions it needs on first use (see
+    // ReductionPyramid.h), so one holder is never drawn from two threads at once.
     bool DrawInRect(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) const;
 

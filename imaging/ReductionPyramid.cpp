@@ -1,6 +1,7 @@
 #include "imaging/ReductionPyramid.h"
 
 #include <algorithm>
+#include <new>
 
 namespace imaging {
 namespace {
@@ -164,8 +165,17 @@ ReduceShape ShapeOf(int level, int w, int h) {
 }
 }  // namespace
 
-PixelPlane ReductionPyramid::Plane(int level) {
+PixelPlane ReductionPyramid::Plane(int& level) {
     level = std::clamp(level, 0, kMaxLevel);
+    try {
+        BuildTo(level);
+    } catch (const std::bad_alloc&) {
+        level = LevelsBuilt();
+    }
+    return LevelPlane(level);
+}
+
+void ReductionPyramid::BuildTo(int level) {
     while (LevelsBuilt() < level) {
         const PixelPlane above = LevelPlane(LevelsBuilt());
         Level next;
@@ -186,7 +196,6 @@ PixelPlane ReductionPyramid::Plane(int level) {
         }
         m_aLevels.push_back(std::move(next));
     }
-    return LevelPlane(level);
 }
 
 }  // namespace imaging

@@ -28,8 +28,9 @@ class ReductionPyramid {
     // limits it. 0 when either destination extent is not below the picture's.
     static int LevelFor(int w, int h, std::int64_t dw, std::int64_t dh);
 
-    // Level `level`, built (with the levels above it) when first asked for.
-    PixelPlane Plane(int level);
+    // Level `level`, built (with the levels above it) when first asked for. When memory runs
+    // short it gives the deepest level there is instead and sets `level` to it.
+    PixelPlane Plane(int& level);
     int LevelsBuilt() const { return static_cast<int>(m_aLevels.size()); }
 
   private:
@@ -40,6 +41,7 @@ class ReductionPyramid {
     };
 
     PixelPlane LevelPlane(int level) const;
+    void BuildTo(int level);
 
     const DecodedImage& m_image;
     bool m_bTransparent = false;

@@ -206,6 +206,23 @@ TEST(CLoadedPicture, HalfTransparentBlockReducedBlendsWithWhatLiesBeneath) {
     EXPECT_EQ(surface.GetPixel(0, 0), 0x646464u);  // half of 200 beneath, half black
 }
 
+TEST(CLoadedPicture, TransparentHalfStaysTransparentThroughEveryReduction) {
+    for (int size : {64, 32, 8, 6, 2}) {
+        DecodedImage image = Solid(64, 64, 0x0000FF);
+        image.transparent.assign(64 * 64, 0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 32; ++x)
+                image.transparent[y * 64 + x] = 1;
+        CLoadedPicture picture;
+        ASSERT_TRUE(picture.LoadFromDecoded(std::move(image)));
+        Surface surface(size, size, 0x00FF00);
+        ASSERT_TRUE(picture.DrawInRect(surface, 0, 0, size, size));
+        for (int x = 0; x < size; ++x)
+            EXPECT_EQ(surface.GetPixel(x, size - 1), x < size / 2 ? 0x00FF00u : 0x0000FFu)
+                << size << " at " << x;
+    }
+}
+
 TEST(CLoadedPicture, NegativeOrHugeExtentsAreRefused) {
     CLoadedPicture picture;
     ASSERT_TRUE(picture.LoadFromDecoded(Solid(10, 10, 0)));
