@@ -1,10 +1,10 @@
 #include "imaging/Resample.h"
 
-#include "imaging/OpaqueStretch.h"
-#include "imaging/StretchTaps.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "imaging/OpaqueStretch.h"
+#include "imaging/StretchTaps.h"
 
 namespace imaging {
 namespace {
@@ -181,51 +181,23 @@ void CopyOneToOne(platform::Surface& dst, int x0, int x1, int y0, int y1, const 
     }
 }
 
-bool ExtentOk(std::int64_t v) {
-    return v > 0 && v <= kMaxStretchExtent;
+void CopyWholePixels(platform::Surface& dst, int x0, int x1, int y0, int y1, const PixelPlane& src,
+                     std::int64_t ox, std::int64_t oy) {
+    switch (src.alpha) {
+        case Alpha::None:
+            CopyOneToOne<Alpha::None>(dst, x0, x1, y0, y1, src, ox, oy);
+            break;
+        case Alpha::Mask:
+            CopyOneToOne<Alpha::Mask>(dst, x0, x1, y0, y1, src, ox, oy);
+            break;
+        case Alpha::TopByte:
+            CopyOneToOne<Alpha::TopByte>(dst, x0, x1, y0, y1, src, ox, oy);
+            break;
+    }
 }
 
-}  // namespace
-
-void StretchPlane(platform::Surface& dst, int dx, int dy, int dw, int dh, const PixelPlane& src,
-                  SourceAxis sx, SourceAxis sy) {
-    if (!ExtentOk(dw) || !ExtentOk(dh) || src.pixels == nullptr)
-        return;
-    if (sx.den <= 0 || sy.den <= 0 || !ExtentOk(sx.num) || !ExtentOk(sy.num))
-        return;
-    if (sx.num / sx.den > kMaxStretchExtent || sy.num / sy.den > kMaxStretchExtent)
-        return;
-    // Destination pixels inside dst, relative to the rectangle.
-    const std::int64_t cx0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dx));
-    const std::int64_t cy0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dy));
-    const std::int64_t cx1 =
-        std::min<std::int64_t>(dw, static_cast<std::int64_t>(dst.Width()) - dx);
-    const std::int64_t cy1 =
-        std::min<std::int64_t>(dh, static_cast<std::int64_t>(dst.Height()) - dy);
-    if (cx0 >= cx1 || cy0 >= cy1)
-        return;
-    if (sx.num == dw * sx.den && sy.num == dh * sy.den) {
-        // Whole source pixels onto whole destination pixels: a plain copy, exact by construction.
-        const int x0 = static_cast<int>(dx + cx0), x1 = static_cast<int>(dx + cx1);
-        const int y0 = static_cast<int>(dy + cy0), y1 = static_cast<int>(dy + cy1);
-        const std::int64_t ox = sx.origin - dx, oy = sy.origin - dy;
-        switch (src.alpha) {
-            case Alpha::None:
-                CopyOneToOne<Alpha::None>(dst, x0, x1, y0, y1, src, ox, oy);
-                break;
-            case Alpha::Mask:
-                CopyOneToOne<Alpha::Mask>(dst, x0, x1, y0, y1, src, ox, oy);
-                break;
-            case Alpha::TopByte:
-                CopyOneToOne<Alpha::TopByte>(dst, x0, x1, y0, y1, src, ox, oy);
-                break;
-        }
-        return;
-    }
-    const AxisTaps tx = stretch::BuildAxisTaps(dw, cx0, cx1, sx, src.width);
-    const AxisTaps ty = stretch::BuildAxisTaps(dh, cy0, cy1, sy, src.height);
-    const int x0 = static_cast<int>(dx + cx0);
-    const int y0 = static_cast<int>(dy + cy0);
+void Stretch(platform::Surface& dst, int x0, int y0, const PixelPlane& src, const AxisTaps& tx,
+             const AxisTaps& ty) {
     const bool covered = !tx.partial && !ty.partial;
     switch (src.alpha) {
         case Alpha::None:
@@ -241,6 +213,37 @@ void StretchPlane(platform::Surface& dst, int dx, int dy, int dw, int dh, const 
             StretchWithCoverage<Alpha::TopByte>(dst, x0, y0, src, tx, ty);
             break;
     }
+}
+
+bool ExtentOk(std::int64_t v) {
+    return v > 0 && v <= kMaxStretchExtent;
+}
+
+}  // namespace
+
+void StretchPlane(platform::Surface& dst, int dx, int dy, int dw, int dh, const PixelPlane& src,
+                  SourceAxis sx, SourceAxis sy) {
+    if (!ExtentOk(dw) || !ExtentOk(dh) || src.pixels == nullptr)
+        return;
+    if (sx.den <= 0 || sy.den <= 0 || !ExtentOk(sx.num) || !ExtentOk(sy.num))
+        return;
+    // Destination pixels inside dst, relative to the rectangle.
+    const std::int64_t cx0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dx));
+    const std::int64_t cy0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dy));
+    const std::int64_t cx1 = std::min<std::int64_t>(dw, std::int64_t{dst.Width()} - dx);
+    const std::int64_t cy1 = std::min<std::int64_t>(dh, std::int64_t{dst.Height()} - dy);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    const int x0 = static_cast<int>(dx + cx0);
+    const int y0 = static_cast<int>(dy + cy0);
+    if (sx.num == dw * sx.den && sy.num == dh * sy.den) {
+        // Whole source pixels onto whole destination pixels: a plain copy, exact by construction.
+        CopyWholePixels(dst, x0, static_cast<int>(dx + cx1), y0, static_cast<int>(dy + cy1), src,
+                        sx.origin - dx, sy.origin - dy);
+        return;
+    }
+    Stretch(dst, x0, y0, src, stretch::BuildAxisTaps(dw, cx0, cx1, sx, src.width),
+            stretch::BuildAxisTaps(dh, cy0, cy1, sy, src.height));
 }
 
 void StretchBlt(platform::Surface& dst, int dx, int dy, int dw, int dh,
