@@ -1,0 +1,141 @@
+#include "cli/CliContext.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#define PALTRUNE_ISATTY(fd) ::_isatty(fd)
+#else
+#include <unistd.h>
+#define PALTRUNE_ISATTY(fd) ::isatty(fd)
+#endif
+
+namespace cli {
+
+namespace {
+
+std::string WithSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+// Length of the UTF-8 sequence starting at text[i] and its code point; 0 when it is malformed.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t len = b0 < 0x80           ? 1
+                      : (b0 >> 5) == 0x6  ? 2
+                      : (b0 >> 4) == 0xE  ? 3
+                      : (b0 >> 3) == 0x1E ? 4
+                                          : 0;
+    if (len == 0 || i + len > text.size())
+        return 0;
+    cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b >> 6) != 0x2)
+            return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+bool IsControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+}  // namespace
+
+void AddCommonOptions(CLI::App& app, CommonOptions& options) {
+    app.add_option("--app-dir", options.appDir,
+                   "Folder holding archive/, templates/ and temp123/ (default: the program's "
+                   "folder)");
+    app.add_flag("-y,--yes", options.yes, "Answer Yes to every confirmation");
+    app.fallthrough();
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && !exe.empty())
+        return WithSlash(exe.parent_path().string());
+    return WithSlash(std::filesystem::current_path(ec).string());
+}
+
+std::string AppDirOf(const CommonOptions& options) {
+    return options.appDir.empty() ? ExecutableDir() : WithSlash(options.appDir);
+}
+
+std::string TerminalSafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(text, i, cp);
+        if (len == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (!IsControl(cp))
+            out.append(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+int ReportFailure(std::string_view file, std::string_view reason) {
+    std::fprintf(stderr, "paltrune-cli: %s: %s\n", TerminalSafe(file).c_str(),
+                 TerminalSafe(reason).c_str());
+    return kExitFailure;
+}
+
+int ReportFailure(std::string_view reason) {
+    std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(reason).c_str());
+    return kExitFailure;
+}
+
+bool StdinIsTerminal() {
+    return PALTRUNE_ISATTY(0) != 0;
+}
+
+Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, std::istream& in,
+                std::FILE* err) {
+    if (assumeYes)
+        return Answer::Yes;
+    if (!interactive)
+        return Answer::NotAsked;
+    std::fprintf(err, "%s [y/N] ", TerminalSafe(question).c_str());
+    std::fflush(err);
+    std::string line;
+    if (!std::getline(in, line))
+        return Answer::No;
+    return line == "y" || line == "Y" || line == "yes" || line == "Yes" ? Answer::Yes : Answer::No;
+}
+
+CliPrompter::CliPrompter(bool assumeYes) : m_bAssumeYes(assumeYes) {}
+
+platform::MessageResult CliPrompter::Show(const platform::Message& message) {
+    if (message.buttons == platform::MessageButtons::Ok) {
+        m_aNotices.push_back(message.text);
+        std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(message.text).c_str());
+        return platform::MessageResult::Ok;
+    }
+    switch (AskYesNo(message.text, m_bAssumeYes, StdinIsTerminal(), std::cin, stderr)) {
+        case Answer::Yes:
+            return platform::MessageResult::Yes;
+        case Answer::NotAsked:
+            m_bUnanswered = true;
+            return platform::MessageResult::No;
+        case Answer::No:
+            break;
+    }
+    return platform::MessageResult::No;
+}
+
+}  // namespace cli

@@ -1,0 +1,72 @@
+#pragma once
+// What every subcommand shares: the app folder, the exit codes, failure lines, confirmation on the
+// terminal and names made safe to print.
+//
+// Exit codes: 0 success; 1 failure (one line on stderr naming the file and the reason); 2 bad
+// usage (an unknown option, a missing argument, a value out of its range).
+#include <cstdio>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/Prompter.h"
+
+namespace cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct CommonOptions {
+    std::string appDir;  // empty: the executable's folder
+    bool yes = false;    // answer Yes to every confirmation
+};
+
+// Binds --app-dir and --yes on the top-level app; subcommands pass them up, so they may come
+// before or after the subcommand's name.
+void AddCommonOptions(CLI::App& app, CommonOptions& options);
+
+// The folder of the running executable, ending in '/'.
+std::string ExecutableDir();
+// --app-dir when given, otherwise the executable's folder; always ending in '/'.
+std::string AppDirOf(const CommonOptions& options);
+
+// Text as it may reach a terminal: control characters (C0, DEL, C1) removed and bytes that are
+// not UTF-8 shown as '?', so a file name cannot move the cursor or retitle the window.
+std::string TerminalSafe(std::string_view text);
+
+// Prints "paltrune-cli: FILE: REASON" (both made terminal-safe) on stderr; returns kExitFailure.
+int ReportFailure(std::string_view file, std::string_view reason);
+// Prints "paltrune-cli: REASON" on stderr; returns kExitFailure.
+int ReportFailure(std::string_view reason);
+
+enum class Answer { Yes, No, NotAsked };
+// Yes at once when assumeYes. Otherwise asks "QUESTION [y/N] " on err and reads a line from in
+// when interactive; NotAsked when it is not (a script must say --yes rather than hang).
+Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, std::istream& in,
+                std::FILE* err);
+// Whether standard input is a terminal.
+bool StdinIsTerminal();
+
+// Message boxes on the terminal: OK boxes are printed on stderr and remembered; Yes/No boxes are
+// answered by --yes, by the user at a terminal, or refused (No) when nobody can be asked.
+class CliPrompter final : public platform::Prompter {
+  public:
+    explicit CliPrompter(bool assumeYes);
+    platform::MessageResult Show(const platform::Message& message) override;
+
+    // Whether a confirmation was refused because stdin is not a terminal and --yes was not given.
+    bool Unanswered() const { return m_bUnanswered; }
+    // The texts of the OK boxes shown, oldest first.
+    const std::vector<std::string>& Notices() const { return m_aNotices; }
+
+  private:
+    bool m_bAssumeYes;
+    bool m_bUnanswered = false;
+    std::vector<std::string> m_aNotices;
+};
+
+}  // namespace cli
