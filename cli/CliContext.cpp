@@ -100,6 +100,10 @@ int ReportFailure(std::string_view reason) {
     return kExitFailure;
 }
 
+void PrintJson(const nlohmann::json& value) {
+    std::cout << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
 bool StdinIsTerminal() {
     return PALTRUNE_ISATTY(0) != 0;
 }

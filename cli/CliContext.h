@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/Prompter.h"
 
@@ -42,6 +43,9 @@ std::string TerminalSafe(std::string_view text);
 int ReportFailure(std::string_view file, std::string_view reason);
 // Prints "paltrune-cli: REASON" on stderr; returns kExitFailure.
 int ReportFailure(std::string_view reason);
+
+// Prints the value on stdout, two-space indented; bytes that are not UTF-8 become U+FFFD.
+void PrintJson(const nlohmann::json& value);
 
 enum class Answer { Yes, No, NotAsked };
 // Yes at once when assumeYes. Otherwise asks "QUESTION [y/N] " on err and reads a line from in

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/CliContext.h"
+#include "cli/PageComposer.h"
 
 namespace cli {
 
@@ -13,10 +14,7 @@ struct ComposeOptions {
     std::string maskPath;
     std::string picturePath;
     std::string outputPath;
-    int scale = 100;  // the crop page's starting values
-    int hpos = 50;
-    int vpos = 50;
-    int blend = 100;  // the blend page's starting value
+    PageGeometry geometry;
     int depth = 16;
 };
 

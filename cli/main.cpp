@@ -1,19 +1,34 @@
 // paltrune-cli: the library and the wizard's core operations from the command line.
-#include <cstdio>
 #include <exception>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/BuildCommand.h"
 #include "cli/CliContext.h"
 #include "cli/ComposeCommand.h"
+#include "cli/DeleteCommand.h"
+#include "cli/ListCommand.h"
+#include "cli/ShowCommand.h"
+#include "cli/TemplatesCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app("Paltrune: skins for the BE300 handheld, from the command line", "paltrune-cli");
     app.require_subcommand(1);
+    app.footer("Exit codes: 0 success, 1 failure, 2 bad usage.");
     cli::CommonOptions common;
     cli::AddCommonOptions(app, common);
 
+    cli::ListOptions listOptions;
+    cli::ShowOptions showOptions;
+    cli::DeleteOptions deleteOptions;
+    cli::TemplatesOptions templatesOptions;
+    cli::BuildOptions buildOptions;
     cli::ComposeOptions composeOptions;
+    CLI::App* list = cli::SetupList(app, listOptions);
+    CLI::App* show = cli::SetupShow(app, showOptions);
+    CLI::App* remove = cli::SetupDelete(app, deleteOptions);
+    CLI::App* templates = cli::SetupTemplates(app, templatesOptions);
+    CLI::App* build = cli::SetupBuild(app, buildOptions);
     CLI::App* compose = cli::SetupCompose(app, composeOptions);
 
     try {
@@ -22,6 +37,16 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? cli::kExitOk : cli::kExitUsage;
     }
     try {
+        if (*list)
+            return cli::RunList(listOptions, common);
+        if (*show)
+            return cli::RunShow(showOptions, common);
+        if (*remove)
+            return cli::RunDelete(deleteOptions, common);
+        if (*templates)
+            return cli::RunTemplates(templatesOptions, common);
+        if (*build)
+            return cli::RunBuild(buildOptions, common);
         if (*compose)
             return cli::RunCompose(composeOptions, common);
     } catch (const std::exception& e) {

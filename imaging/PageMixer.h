@@ -27,7 +27,7 @@ void PrepareMixBuffers(const platform::Surface& mask, const platform::Surface& c
 void MixPage(float c, const float* maskWeights, const platform::Color* pictureColors,
              const platform::Color* templateColors, platform::Surface& mix);
 
-// The same over the workspace's surfaces and buffers.
+// The same over the workspace's surfaces and buffers; buffers the workspace lacks are allocated.
 void PrepareMixBuffers(app::SkinWorkspace& workspace, platform::ProgressSink& progress);
 void MixPage(app::SkinWorkspace& workspace, float c);
 

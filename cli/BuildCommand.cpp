@@ -1,0 +1,264 @@
+#include "cli/BuildCommand.h"
+
+#include <cstdio>
+
+#include "app/SkinNameRules.h"
+#include "app/SkinWorkspace.h"
+#include "cli/PageComposer.h"
+#include "imaging/ImageError.h"
+#include "imaging/PageBitmapWriter.h"
+#include "library/ListModel.h"
+#include "platform/PathResolve.h"
+#include "wizard/ClearStagingFolder.h"
+#include "wizard/FinishSkin.h"
+#include "wizard/StageSkinFiles.h"
+#include "wizard/StagingFolder.h"
+#include "wizard/TemplateList.h"
+
+namespace cli {
+
+namespace {
+
+// Settings go to the page named by the last --page before them, or to the whole skin.
+PageSettings& Current(BuildOptions& o) {
+    return o.pages.empty() ? o.base : o.pages.back().second;
+}
+
+template <typename T, typename Field>
+void AddPageOption(CLI::App& sub, BuildOptions& o, const std::string& name, Field field,
+                   const std::string& help, CLI::Validator check) {
+    sub.add_option_function<T>(
+           name, [&o, field](const T& value) { Current(o).*field = value; }, help)
+        ->check(check)
+        ->trigger_on_parse();
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseRgbTriple(const std::string& text) {
+    unsigned channel[3] = {0, 0, 0};
+    std::size_t at = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::size_t digits = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4) {
+            channel[k] = channel[k] * 10 + static_cast<unsigned>(text[at++] - '0');
+            ++digits;
+        }
+        if (digits == 0 || channel[k] > 255)
+            return std::nullopt;
+        if (k < 2 && (at >= text.size() || text[at++] != ','))
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return channel[0] | (channel[1] << 8) | (channel[2] << 16);
+}
+
+CLI::App* SetupBuild(CLI::App& app, BuildOptions& o) {
+    CLI::App* sub = app.add_subcommand(
+        "build", "Build a skin from a template and a picture and put it in the archive");
+    sub->footer(
+        "Settings after --page NN apply to that page alone, --picture included; the others "
+        "apply to every page.");
+    sub->add_option("--template", o.templateName, "Template name (see: templates)")->required();
+    sub->add_option("--name", o.skinName, "Name of the new skin")->required();
+    sub->add_option_function<std::string>(
+           "--font-color", [&o](const std::string& v) { o.fontColor = v; },
+           "Font colour R,G,B (default: the template's page 00 text file)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return ParseRgbTriple(v) ? std::string() : "expected R,G,B each 0 ... 255";
+            },
+            "R,G,B"));
+    const CLI::Validator any([](std::string&) { return std::string(); }, "");
+    AddPageOption<std::string>(*sub, o, "--picture", &PageSettings::picture,
+                               "Picture: BMP, JPEG or GIF (required)", any);
+    AddPageOption<int>(*sub, o, "--scale", &PageSettings::scale,
+                       "Scale 100 ... 800: the picture is drawn at 100/N of its size (100)",
+                       CLI::Range(100, 800));
+    AddPageOption<int>(*sub, o, "--hpos", &PageSettings::hpos,
+                       "Horizontal position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
+    AddPageOption<int>(*sub, o, "--vpos", &PageSettings::vpos,
+                       "Vertical position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
+    AddPageOption<int>(*sub, o, "--blend", &PageSettings::blend,
+                       "Blend 0 (layout alone) ... 200 (picture alone) (100)", CLI::Range(0, 200));
+    AddPageOption<int>(*sub, o, "--depth", &PageSettings::depth, "Bits per pixel, 16 or 24 (16)",
+                       CLI::IsMember({16, 24}));
+    sub->add_option_function<std::string>(
+           "--page",
+           [&o](const std::string& page) {
+               o.pages.push_back({page, {}});
+           },
+           "Page number NN whose own settings follow")
+        ->trigger_on_parse();
+    return sub;
+}
+
+namespace {
+
+struct ResolvedPage {
+    std::string picture;
+    PageGeometry geometry;
+    int depth = 16;
+};
+
+ResolvedPage Resolve(const BuildOptions& o, const std::string& page) {
+    PageSettings s = o.base;
+    for (const auto& [number, own] : o.pages) {
+        if (number != page)
+            continue;
+        if (own.picture)
+            s.picture = own.picture;
+        if (own.scale)
+            s.scale = own.scale;
+        if (own.hpos)
+            s.hpos = own.hpos;
+        if (own.vpos)
+            s.vpos = own.vpos;
+        if (own.blend)
+            s.blend = own.blend;
+        if (own.depth)
+            s.depth = own.depth;
+    }
+    ResolvedPage r;
+    r.picture = s.picture.value_or("");
+    r.geometry = {s.scale.value_or(100), s.hpos.value_or(50), s.vpos.value_or(50),
+                  s.blend.value_or(100)};
+    r.depth = s.depth.value_or(16);
+    return r;
+}
+
+// The template as listed (its spelling on disk), so a typed name never reaches another folder.
+std::optional<std::string> ListedTemplate(const std::string& appDir, const std::string& typed) {
+    library::SortedStringList templates;
+    wizard::ListTemplates(appDir, templates);
+    for (const std::string& name : templates.Entries())
+        if (name == typed)
+            return name;
+    for (const std::string& name : templates.Entries())
+        if (platform::EqualIgnoringCase(name, typed))
+            return name;
+    return std::nullopt;
+}
+
+// Usage problems found before anything on disk changes; empty when there are none.
+std::string UsageProblem(const BuildOptions& o, const std::vector<std::string>& templatePages) {
+    if (!o.base.picture)
+        return "--picture is required";
+    if (o.skinName.empty())
+        return "the skin name is empty";
+    if (auto problem = app::SkinNameProblem(o.skinName))
+        return *problem;
+    for (std::size_t i = 0; i < o.pages.size(); ++i) {
+        const std::string& page = o.pages[i].first;
+        bool known = false;
+        for (const std::string& p : templatePages)
+            known = known || p == page;
+        if (!known)
+            return "the template has no page " + page;
+        for (std::size_t k = 0; k < i; ++k)
+            if (o.pages[k].first == page)
+                return "--page " + page + " is given twice";
+    }
+    return {};
+}
+
+// Clears the staging folder on every way out.
+struct StagingGuard {
+    std::string appDir;
+    ~StagingGuard() { wizard::ClearStagingFolder(appDir); }
+};
+
+int Refused(const std::string& skin, const CliPrompter& prompter) {
+    if (prompter.Unanswered())
+        return ReportFailure(skin, "a skin of that name is in the archive; replace it with --yes");
+    if (!prompter.Notices().empty())
+        return ReportFailure(skin, prompter.Notices().back());
+    return ReportFailure(skin, "a skin of that name is in the archive and was kept");
+}
+
+void Warn(const CliPrompter& prompter, std::size_t from) {
+    for (std::size_t i = from; i < prompter.Notices().size(); ++i)
+        std::fprintf(stderr, "paltrune-cli: warning: %s\n",
+                     TerminalSafe(prompter.Notices()[i]).c_str());
+}
+
+// Decodes every page's own picture once before anything on disk changes, so a bad picture never
+// costs an archived skin the user agreed to replace; the skin's picture is kept loaded.
+int CheckPictures(app::SkinWorkspace& ws, const BuildOptions& o) {
+    for (const auto& [page, own] : o.pages) {
+        if (!own.picture || *own.picture == *o.base.picture)
+            continue;
+        if (!ws.m_picture.LoadFromFile(*own.picture))
+            return ReportFailure(*own.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
+    }
+    if (!ws.m_picture.LoadFromFile(*o.base.picture))
+        return ReportFailure(*o.base.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
+    return kExitOk;
+}
+
+// Composes, mixes and writes every page of the staged skin.
+int BuildPages(app::SkinWorkspace& ws, const BuildOptions& o) {
+    std::string loaded = *o.base.picture;
+    for (int i = 0; i < ws.m_nPageCount; ++i) {
+        const std::string& page = ws.m_aPageNumbers[static_cast<std::size_t>(i)];
+        const ResolvedPage r = Resolve(o, page);
+        if (r.picture != loaded) {
+            if (!ws.m_picture.LoadFromFile(r.picture))
+                return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
+            loaded = r.picture;
+        }
+        if (!ComposePage(ws, ws.m_strTemplateDir + "template" + page + ".bmp",
+                         ws.m_strTemplateDir + "mask" + page + ".bmp", r.geometry))
+            return kExitFailure;
+        const std::string path =
+            wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp";
+        std::string reason;
+        if (!imaging::WritePageBitmap(path, ws.m_dcMix, r.depth, &reason))
+            return ReportFailure(path, reason);
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunBuild(const BuildOptions& o, const CommonOptions& common) {
+    app::SkinWorkspace ws;
+    ws.m_strAppDir = AppDirOf(common);
+    const auto templateName = ListedTemplate(ws.m_strAppDir, o.templateName);
+    if (!templateName)
+        return ReportFailure(o.templateName, "no template of that name");
+    ws.m_strTemplateDir = wizard::TemplateDirOf(ws.m_strAppDir, *templateName);
+    const std::string problem = UsageProblem(o, wizard::TemplatePageNumbers(ws.m_strTemplateDir));
+    if (!problem.empty()) {
+        ReportFailure(o.skinName, problem);
+        return kExitUsage;
+    }
+
+    if (const int rc = CheckPictures(ws, o); rc != kExitOk)
+        return rc;
+
+    const StagingGuard guard{ws.m_strAppDir};
+    CliPrompter prompter(common.yes);
+    if (wizard::StageSkinFiles(ws, o.skinName, prompter) != app::StepNext)
+        return Refused(o.skinName, prompter);
+    if (o.fontColor)
+        ws.m_crFontColor = *ParseRgbTriple(*o.fontColor);
+    Warn(prompter, 0);
+    if (const int rc = BuildPages(ws, o); rc != kExitOk)
+        return rc;
+
+    const std::size_t seen = prompter.Notices().size();
+    wizard::StampStagedFontColor(ws, prompter);
+    Warn(prompter, seen);
+    const std::size_t stamped = prompter.Notices().size();
+    if (!wizard::MoveStagedFilesToArchive(ws, prompter))
+        return ReportFailure(ws.m_strAppDir + "archive/", stamped < prompter.Notices().size()
+                                                              ? prompter.Notices().back()
+                                                              : "not every file got there");
+    std::printf("Built %s: %d pages in the archive\n", TerminalSafe(o.skinName).c_str(),
+                ws.m_nPageCount);
+    return kExitOk;
+}
+
+}  // namespace cli

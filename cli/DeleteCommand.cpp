@@ -1,0 +1,43 @@
+#include "cli/DeleteCommand.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "cli/ArchiveSkinFiles.h"
+#include "library/ArchiveCatalogue.h"
+
+namespace cli {
+
+CLI::App* SetupDelete(CLI::App& app, DeleteOptions& options) {
+    CLI::App* sub = app.add_subcommand("delete", "Delete every file of a skin from the archive");
+    sub->add_option("skin", options.skin, "Skin name")->required();
+    return sub;
+}
+
+int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
+    const std::string appDir = AppDirOf(common);
+    const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, options.skin);
+    if (files.empty())
+        return ReportFailure(options.skin, "no skin of that name in the archive");
+    const std::string question = "Delete skin \"" + options.skin + "\" (" +
+                                 std::to_string(files.size()) +
+                                 " files) from the archive? It will no longer be available for "
+                                 "download.";
+    switch (AskYesNo(question, common.yes, StdinIsTerminal(), std::cin, stderr)) {
+        case Answer::Yes:
+            break;
+        case Answer::No:
+            return ReportFailure(options.skin, "not deleted");
+        case Answer::NotAsked:
+            return ReportFailure(options.skin,
+                                 "not deleted: confirm with --yes when not at a terminal");
+    }
+    library::DeleteArchiveSkinFiles(appDir, options.skin);
+    const std::vector<SkinFile> left = ArchiveSkinFiles(appDir, options.skin);
+    if (!left.empty())
+        return ReportFailure(appDir + "archive/" + left.front().name, "cannot be deleted");
+    std::printf("Deleted %s (%zu files)\n", TerminalSafe(options.skin).c_str(), files.size());
+    return kExitOk;
+}
+
+}  // namespace cli

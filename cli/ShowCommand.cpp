@@ -1,0 +1,54 @@
+#include "cli/ShowCommand.h"
+
+#include <cstdio>
+
+#include "cli/ArchiveSkinFiles.h"
+#include "library/ArchiveCatalogue.h"
+
+namespace cli {
+
+CLI::App* SetupShow(CLI::App& app, ShowOptions& options) {
+    CLI::App* sub =
+        app.add_subcommand("show", "Show an archived skin's files, pages and description");
+    sub->add_option("skin", options.skin, "Skin name")->required();
+    sub->add_flag("--json", options.json, "Print the skin as a JSON object");
+    return sub;
+}
+
+namespace {
+
+void PrintText(const std::string& skin, const std::string& description,
+               const std::vector<std::string>& pages, const std::vector<SkinFile>& files) {
+    std::printf("Skin: %s\n", TerminalSafe(skin).c_str());
+    std::printf("Description: %s\n", TerminalSafe(description).c_str());
+    std::printf("Pages:");
+    for (const std::string& page : pages)
+        std::printf(" %s", TerminalSafe(page).c_str());
+    std::printf("\nFiles:\n");
+    for (const SkinFile& file : files)
+        std::printf("  %-24s %10llu\n", TerminalSafe(file.name).c_str(),
+                    static_cast<unsigned long long>(file.size));
+}
+
+}  // namespace
+
+int RunShow(const ShowOptions& options, const CommonOptions& common) {
+    const std::string appDir = AppDirOf(common);
+    if (!ArchiveHasSkin(appDir, options.skin))
+        return ReportFailure(options.skin, "no skin of that name in the archive");
+    const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, options.skin);
+    const std::vector<std::string> pages = SkinPageNumbers(options.skin, files);
+    const std::string description = library::ReadArchiveDescription(appDir, options.skin);
+    if (!options.json) {
+        PrintText(options.skin, description, pages, files);
+        return kExitOk;
+    }
+    nlohmann::json out = {{"name", options.skin}, {"description", description}, {"pages", pages}};
+    out["files"] = nlohmann::json::array();
+    for (const SkinFile& file : files)
+        out["files"].push_back({{"name", file.name}, {"size", file.size}});
+    PrintJson(out);
+    return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,38 @@
+#include "cli/TemplatesCommand.h"
+
+#include <cstdio>
+
+#include "library/ListModel.h"
+#include "wizard/StageSkinFiles.h"
+#include "wizard/TemplateList.h"
+
+namespace cli {
+
+CLI::App* SetupTemplates(CLI::App& app, TemplatesOptions& options) {
+    CLI::App* sub = app.add_subcommand("templates", "List the layout templates and their pages");
+    sub->add_flag("--json", options.json, "Print a JSON array of {name, pages}");
+    return sub;
+}
+
+int RunTemplates(const TemplatesOptions& options, const CommonOptions& common) {
+    const std::string appDir = AppDirOf(common);
+    library::SortedStringList templates;
+    wizard::ListTemplates(appDir, templates);
+    nlohmann::json out = nlohmann::json::array();
+    for (const std::string& name : templates.Entries()) {
+        const auto pages = wizard::TemplatePageNumbers(wizard::TemplateDirOf(appDir, name));
+        if (options.json) {
+            out.push_back({{"name", name}, {"pages", pages}});
+            continue;
+        }
+        std::printf("%s:", TerminalSafe(name).c_str());
+        for (const std::string& page : pages)
+            std::printf(" %s", TerminalSafe(page).c_str());
+        std::printf("\n");
+    }
+    if (options.json)
+        PrintJson(out);
+    return kExitOk;
+}
+
+}  // namespace cli
