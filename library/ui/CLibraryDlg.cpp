@@ -19,8 +19,7 @@
 #include "platform/ui/QtListModel.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/SurfacePainter.h"
-#include "wizard/SkinWizard.h"
-#include "wizard/ui/CWizIntroPage.h"
+#include "wizard/ui/SkinWizardPages.h"
 
 namespace library::ui {
 namespace {
@@ -175,11 +174,10 @@ void CLibraryDlg::RunSkinWizard() {
         m_services.runWizard();
         return;
     }
-    wizard::ui::CWizIntroPage intro(this);
-    // Pages not built yet end the run as an exit does.
-    std::array<wizard::WizardPage*, wizard::kWizardPageCount> pages = {&intro,  nullptr, nullptr,
-                                                                       nullptr, nullptr, nullptr};
-    wizard::RunSkinWizard(m_workspace, pages, *m_workspace.m_pAvailableList);
+    wizard::ui::WizardServices services = m_services.wizard;
+    if (services.owner == nullptr)
+        services.owner = this;
+    wizard::ui::RunSkinWizard(m_workspace, *m_workspace.m_pAvailableList, services);
 }
 
 }  // namespace library::ui

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "resources/ui/CTemplateDialog.h"
+#include "wizard/ui/WizardServices.h"
 
 namespace app {
 struct SkinWorkspace;
@@ -30,6 +31,7 @@ class CLibraryDlg final : public resources::ui::CTemplateDialog {
         device::DeviceLink* link = nullptr;      // the link of this build, made at initialisation
         std::string appDir;                      // the executable's folder, ending in '/'
         std::function<void()> runWizard;         // the skin wizard
+        wizard::ui::WizardServices wizard;       // what its pages talk through; owner: this window
     };
 
     explicit CLibraryDlg(app::SkinWorkspace& workspace, Services services);

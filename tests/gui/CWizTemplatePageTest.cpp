@@ -1,0 +1,294 @@
+// The template page driven as a user would: a real window over template folders made in a
+// temporary app folder, scripted message boxes.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "WizardTestSupport.h"
+#include "app/SkinWorkspace.h"
+#include "resources/ui/CTemplateDialog.h"
+#include "support/FileFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+#include "wizard/ui/CWizTemplatePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui_testing::PageScript;
+using platform::MessageResult;
+using platform::Rgb;
+using resources::ui::CTemplateDialog;
+using testing_support::WriteBmp24;
+using testing_support::WriteTextFile;
+using wizard::ui::CWizTemplatePage;
+
+constexpr int kList = 1000;
+constexpr int kContinue = 3;
+constexpr int kExit = 2;
+constexpr int kName = 1030;
+constexpr char kNoName[] = "You must enter a name for your new skin";
+
+class CWizTemplatePageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        m_workspace.m_strAppDir = m_appDir.str();
+        fs::create_directories(m_appDir.path() / "archive");
+    }
+
+    fs::path Templates() const { return m_appDir.path() / "templates"; }
+
+    // Runs the page once with the actions; its step code.
+    int Run(PageScript& script) {
+        CWizTemplatePage page(m_workspace, {&m_prompter, nullptr, nullptr, {}});
+        const int code = page.DoModal();
+        EXPECT_TRUE(script.Done()) << "every scripted action ran";
+        EXPECT_EQ(script.Unscripted(), 0);
+        return code;
+    }
+
+    static QStringList Entries(const CTemplateDialog& page) {
+        QStringList entries;
+        auto* list = page.ControlAs<QListWidget>(kList);
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        return entries;
+    }
+    static void TypeName(CTemplateDialog& page, const QString& name) {
+        auto* edit = page.ControlAs<QLineEdit>(kName);
+        edit->clear();
+        QTest::keyClicks(edit, name);
+    }
+    static QRgb WindowColour(const QWidget& page) {
+        return page.palette().color(QPalette::Window).rgb();
+    }
+
+    testing_support::TempDir m_appDir;
+    app::SkinWorkspace m_workspace;
+    testing_support::ScriptedPrompter m_prompter;
+};
+
+TEST_F(CWizTemplatePageTest, ListsTheTemplateFoldersSortedWithTheFirstChosen) {
+    gui_testing::MakeTemplate(Templates() / "beta", {"00"});
+    gui_testing::MakeTemplate(Templates() / "Alpha", {"00", "01"});
+    gui_testing::MakeTemplate(Templates() / "gamma", {"00"});
+    WriteTextFile(Templates() / "readme.txt", "not a template");
+    m_workspace.m_strSkinName = "sunset";
+
+    PageScript script;
+    script.Then(gui_testing::Inspect(
+        [this](CTemplateDialog& page) {
+            EXPECT_EQ(page.windowTitle(), QStringLiteral("Morlith 1.0"));
+            EXPECT_EQ(Entries(page), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
+                                                  QStringLiteral("gamma")}));
+            EXPECT_EQ(page.ControlAs<QListWidget>(kList)->currentRow(), 0);
+            EXPECT_EQ(m_workspace.m_strTemplateDir, m_appDir.str() + "templates/Alpha/");
+            EXPECT_EQ(page.ControlAs<QLineEdit>(kName)->text(), QStringLiteral("sunset"));
+            EXPECT_EQ(page.focusWidget(), page.Control(kExit)) << "the first tab stop";
+            gui_testing::SaveScreenshot(page, QStringLiteral("wizard_template"));
+        },
+        kExit));
+    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST_F(CWizTemplatePageTest, ChoosingAnotherTemplateShowsItsPreview) {
+    gui_testing::MakeTemplate(Templates() / "A", {"00"});
+    gui_testing::MakeTemplate(Templates() / "B", {"00"});
+    WriteBmp24(Templates() / "B" / "preview.bmp", platform::Surface(240, 294, Rgb(250, 20, 20)));
+
+    PageScript script;
+    script.Then([this](CTemplateDialog& page) {
+        const QPoint corner(page.width() - 250, 10);
+        EXPECT_EQ(page.grab().toImage().pixel(corner), qRgb(200, 200, 210))
+            << "template00.bmp's band, as A has no preview.bmp";
+        page.ControlAs<QListWidget>(kList)->setCurrentRow(1);
+        EXPECT_EQ(m_workspace.m_strTemplateDir, m_appDir.str() + "templates/B/");
+        EXPECT_EQ(page.grab().toImage().pixel(corner), qRgb(250, 20, 20));
+        page.ControlAs<QAbstractButton>(kExit)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepQuit);
+}
+
+struct PreviewCase {
+    const char* name;
+    int width, height;  // of preview.bmp; 0: none, and no template00.bmp either
+    QPoint inside;      // relative to the preview's corner: preview pixels
+    QPoint outside;     // window colour
+};
+
+TEST_F(CWizTemplatePageTest, PaintsThePreviewUnscaledWithTheWindowAroundIt) {
+    const PreviewCase cases[] = {
+        {"a page-sized preview fills the area", 240, 294, {239, 293}, {240, 0}},
+        {"of a larger one only the top-left page shows", 300, 400, {239, 293}, {240, 294}},
+        {"a smaller one has the window around it", 100, 80, {99, 79}, {100, 80}},
+        {"no loadable preview leaves the window", 0, 0, {-1, -1}, {120, 147}},
+    };
+    for (const PreviewCase& row : cases) {
+        fs::remove_all(Templates());
+        const fs::path folder = Templates() / "T";
+        fs::create_directories(folder);
+        if (row.width > 0)
+            WriteBmp24(folder / "preview.bmp",
+                       platform::Surface(row.width, row.height, Rgb(0, 0, 255)));
+        else
+            WriteTextFile(folder / "template00.bmp", "not a bitmap");
+        PageScript script;
+        script.Then([&row](CTemplateDialog& page) {
+            const QImage shown = page.grab().toImage();
+            const QPoint corner(page.width() - 250, 10);
+            if (row.inside.x() >= 0) {
+                EXPECT_EQ(shown.pixel(corner), qRgb(0, 0, 255)) << row.name;
+                EXPECT_EQ(shown.pixel(corner + row.inside), qRgb(0, 0, 255)) << row.name;
+            }
+            EXPECT_EQ(shown.pixel(corner + row.outside), WindowColour(page)) << row.name;
+            page.ControlAs<QAbstractButton>(kExit)->click();
+        });
+        EXPECT_EQ(Run(script), app::StepQuit) << row.name;
+    }
+}
+
+struct ContinueCase {
+    const char* name;
+    const char* typed;
+    std::vector<MessageResult> answers;
+    int expected;
+    std::vector<std::string> messages;
+    bool oldSkinStays;
+};
+
+TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
+    const std::string existing =
+        "The skin named \"Moon\" already exists in the skin Archive.\nDo you want to delete the "
+        "old skin?";
+    const ContinueCase cases[] = {
+        {"a new name is staged", "sunset", {}, app::StepNext, {}, true},
+        {"one blank is a name", " ", {}, app::StepNext, {}, true},
+        {"an empty name is refused", "", {}, app::StepStay, {kNoName}, true},
+        {"keeping the archived skin stays",
+         "Moon",
+         {MessageResult::No},
+         app::StepStay,
+         {existing},
+         true},
+        {"replacing it deletes it at once",
+         "Moon",
+         {MessageResult::Yes},
+         app::StepNext,
+         {existing},
+         false},
+    };
+    for (const ContinueCase& row : cases) {
+        gui_testing::MakeTemplate(Templates() / "T", {"00", "01"});
+        WriteTextFile(m_appDir.path() / "archive" / "Moon00.txt", "000,000,000 old");
+        m_prompter = testing_support::ScriptedPrompter();
+        for (MessageResult answer : row.answers)
+            m_prompter.Answer(answer);
+        PageScript script;
+        script.Then([&row](CTemplateDialog& page) {
+            TypeName(page, QString::fromUtf8(row.typed));
+            page.ControlAs<QAbstractButton>(kContinue)->click();
+        });
+        EXPECT_EQ(Run(script), row.expected) << row.name;
+        EXPECT_EQ(m_prompter.Texts(), row.messages) << row.name;
+        EXPECT_EQ(m_workspace.m_strSkinName, row.typed) << "read as typed: " << row.name;
+        EXPECT_EQ(fs::exists(m_appDir.path() / "archive" / "Moon00.txt"), row.oldSkinStays)
+            << row.name;
+        if (row.expected == app::StepNext) {
+            const fs::path staged = m_appDir.path() / "temp123";
+            EXPECT_TRUE(fs::exists(staged / (std::string(row.typed) + "01.bmp"))) << row.name;
+            EXPECT_TRUE(fs::exists(staged / (std::string(row.typed) + "99.txt"))) << row.name;
+            EXPECT_EQ(m_workspace.m_nPageCount, 2) << row.name;
+            EXPECT_EQ(m_workspace.m_crFontColor, Rgb(10, 20, 30)) << row.name;
+        }
+    }
+}
+
+TEST_F(CWizTemplatePageTest, ANameThatIsNoFileNameIsRefusedWithTheReason) {
+    gui_testing::MakeTemplate(Templates() / "T", {"00"});
+    PageScript script;
+    script.Then([](CTemplateDialog& page) {
+        TypeName(page, QStringLiteral("a/b"));
+        page.ControlAs<QAbstractButton>(kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepStay);
+    ASSERT_EQ(m_prompter.Messages().size(), 1u);
+    EXPECT_NE(m_prompter.Messages()[0].text.find('/'), std::string::npos)
+        << m_prompter.Messages()[0].text;
+    EXPECT_FALSE(fs::exists(m_appDir.path() / "temp123"));
+}
+
+TEST_F(CWizTemplatePageTest, WithoutTemplatesTheListIsEmptyAndContinueSaysSo) {
+    for (const bool folderExists : {false, true}) {
+        fs::remove_all(Templates());
+        if (folderExists)
+            fs::create_directories(Templates());
+        m_prompter = testing_support::ScriptedPrompter();
+        m_workspace.m_strTemplateDir = "left over/";
+        PageScript script;
+        script.Then([this](CTemplateDialog& page) {
+            EXPECT_TRUE(Entries(page).isEmpty());
+            EXPECT_EQ(m_workspace.m_strTemplateDir, "");
+            page.ControlAs<QAbstractButton>(kContinue)->click();
+        });
+        EXPECT_EQ(Run(script), app::StepStay) << folderExists;
+        ASSERT_EQ(m_prompter.Messages().size(), 1u);
+        EXPECT_NE(m_prompter.Messages()[0].text.find("No layout template"), std::string::npos);
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    int focusOn;  // control given the focus first; 0: as the page opens
+    int key;      // 0: the close box
+    int expected;
+};
+
+TEST_F(CWizTemplatePageTest, EnterEscapeAndTheCloseBox) {
+    gui_testing::MakeTemplate(Templates() / "T", {"00"});
+    const KeyCase cases[] = {
+        {"Enter in the name box is Continue", kName, Qt::Key_Return, app::StepNext},
+        {"Enter in the list is Continue", kList, Qt::Key_Enter, app::StepNext},
+        {"Escape is Exit", kName, Qt::Key_Escape, app::StepQuit},
+        {"the close box is Exit", 0, 0, app::StepQuit},
+    };
+    for (const KeyCase& row : cases) {
+        fs::remove_all(m_appDir.path() / "temp123");
+        PageScript script;
+        script.Then([&row](CTemplateDialog& page) {
+            if (row.key == 0) {
+                page.close();
+                return;
+            }
+            page.Control(row.focusOn)->setFocus();
+            QTest::keyClick(page.Control(row.focusOn), static_cast<Qt::Key>(row.key));
+        });
+        EXPECT_EQ(Run(script), row.expected) << row.name;
+    }
+}
+
+TEST_F(CWizTemplatePageTest, TabMovesInTemplateOrder) {
+    gui_testing::MakeTemplate(Templates() / "T", {"00"});
+    PageScript script;
+    script.Then([](CTemplateDialog& page) {
+        std::vector<QWidget*> visited{page.focusWidget()};
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
+            visited.push_back(page.focusWidget());
+        }
+        const std::vector<QWidget*> expected{page.Control(kExit), page.Control(kList),
+                                             page.Control(kContinue), page.Control(kName),
+                                             page.Control(kExit)};
+        EXPECT_EQ(visited, expected);
+        page.ControlAs<QAbstractButton>(kExit)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepQuit);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#pragma once
+// Driving the wizard's page windows in tests: a script of actions, one for each page window that
+// shows, and stand-ins for pages that are not windows here.
+#include <QObject>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/SkinWorkspace.h"
+#include "platform/Surface.h"
+#include "wizard/WizardPage.h"
+
+class QWidget;
+
+namespace resources::ui {
+class CTemplateDialog;
+}
+
+namespace gui_testing {
+
+// Runs the next action on every page window (a CTemplateDialog of the wizard) that shows, once it
+// is on the screen. A window that shows when the script is used up is counted and left with
+// Escape, so a test that goes astray ends instead of hanging.
+class PageScript final : public QObject {
+  public:
+    using Action = std::function<void(resources::ui::CTemplateDialog& page)>;
+
+    PageScript();
+    ~PageScript() override;
+
+    PageScript& Then(Action action);
+    // The template ids of the windows shown, in order.
+    const std::vector<int>& Shown() const { return m_aShown; }
+    int Unscripted() const { return m_nUnscripted; }
+    bool Done() const { return m_aActions.empty(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void RunNext(resources::ui::CTemplateDialog* page);
+
+    std::deque<Action> m_aActions;
+    std::vector<int> m_aShown;
+    int m_nUnscripted = 0;
+};
+
+// Common actions.
+PageScript::Action ClickOn(int controlId);
+PageScript::Action PressKey(int key);  // a Qt::Key, sent to the focused control
+PageScript::Action Inspect(std::function<void(resources::ui::CTemplateDialog& page)> check,
+                           int thenClick);
+
+// Processes events until pred holds or about two seconds passed; whether it held.
+bool WaitFor(const std::function<bool()>& pred);
+
+// How a stand-in page ends, in order of its showings; Continue once the script is used up.
+enum class Ending { Continue, Back, Exit };
+
+// The crop page as the user leaves its controls alone: "Continue" composes the canvas at scale
+// 100 and positions 50, 50; "Back" ends with StepBack, "Exit" with StepQuitCrop.
+class CropStandIn final : public wizard::WizardPage {
+  public:
+    CropStandIn(app::SkinWorkspace& workspace, std::deque<Ending> endings = {})
+        : m_workspace(workspace), m_aEndings(std::move(endings)) {}
+    std::int16_t DoModal() override;
+    int Showings() const { return m_nShowings; }
+
+  private:
+    app::SkinWorkspace& m_workspace;
+    std::deque<Ending> m_aEndings;
+    int m_nShowings = 0;
+};
+
+// The blend page at its starting values: "Continue" loads the layout image and the mask of the
+// current page, mixes at blend position 100, writes the staged page at 16 bits and moves on to
+// the next page number (StepNextPage) or, after the last, to the finish page.
+class BlendStandIn final : public wizard::WizardPage {
+  public:
+    BlendStandIn(app::SkinWorkspace& workspace, std::deque<Ending> endings = {})
+        : m_workspace(workspace), m_aEndings(std::move(endings)) {}
+    std::int16_t DoModal() override;
+    int Showings() const { return m_nShowings; }
+
+  private:
+    app::SkinWorkspace& m_workspace;
+    std::deque<Ending> m_aEndings;
+    int m_nShowings = 0;
+};
+
+// The crop and blend stand-ins' work for the current page: canvas, mix, the staged page bitmap.
+void BuildCurrentPage(app::SkinWorkspace& workspace);
+
+// A small template folder: for every page number templateNN.bmp (a plain colour with a band),
+// maskNN.bmp (left half black, right half white) and textNN.txt beginning with fontPrefix, plus
+// template99.bmp and text99.txt (the description).
+void MakeTemplate(const std::filesystem::path& folder, const std::vector<std::string>& pages,
+                  const std::string& fontPrefix = "010,020,030");
+
+// A plain colour picture file of the size, as a 24-bit bitmap.
+void MakePicture(const std::filesystem::path& path, int width, int height, platform::Color colour);
+
+}  // namespace gui_testing

@@ -1,0 +1,36 @@
+#pragma once
+// Choosers for tests: record every call and answer from a script, in order. Once the script is
+// used up the chooser is cancelled, and the call is counted as unscripted.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Choosers.h"
+
+namespace testing_support {
+
+class ScriptedChoosers final : public platform::Choosers {
+  public:
+    std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
+    std::optional<platform::Color> ChooseColor(platform::Color initial) override;
+
+    // The next open-file chooser picks this file; nothing cancels it.
+    void ChooseFile(std::optional<std::string> path) { m_aFiles.push_back(std::move(path)); }
+    void ChooseColorAnswer(std::optional<platform::Color> colour) { m_aColors.push_back(colour); }
+
+    // The filter of every open-file chooser shown, in order.
+    const std::vector<std::string>& FileFilters() const { return m_aFilters; }
+    int FileChoosersShown() const { return static_cast<int>(m_aFilters.size()); }
+    const std::vector<platform::Color>& ColorInitials() const { return m_aInitials; }
+    int Unscripted() const { return m_nUnscripted; }
+
+  private:
+    std::deque<std::optional<std::string>> m_aFiles;
+    std::deque<std::optional<platform::Color>> m_aColors;
+    std::vector<std::string> m_aFilters;
+    std::vector<platform::Color> m_aInitials;
+    int m_nUnscripted = 0;
+};
+
+}  // namespace testing_support

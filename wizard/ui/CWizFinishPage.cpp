@@ -1,0 +1,63 @@
+#include "wizard/ui/CWizFinishPage.h"
+
+#include <QPushButton>
+#include <memory>
+
+#include "app/SkinConstants.h"
+#include "app/SkinWorkspace.h"
+#include "platform/ui/QtPrompter.h"
+#include "resources/ui/CTemplateDialog.h"
+#include "wizard/FinishSkin.h"
+
+namespace wizard::ui {
+namespace {
+
+constexpr int kCreateAnother = 1000;
+
+class FinishWindow final : public resources::ui::CTemplateDialog {
+  public:
+    FinishWindow(app::SkinWorkspace& workspace, const WizardServices& services)
+        : CTemplateDialog(resources::kFinishPage, services.owner),
+          m_workspace(workspace),
+          m_pPrompter(services.prompter) {
+        if (m_pPrompter == nullptr) {
+            m_pOwnPrompter = std::make_unique<platform::ui::QtPrompter>(this);
+            m_pPrompter = m_pOwnPrompter.get();
+        }
+        connect(ControlAs<QPushButton>(kCreateAnother), &QPushButton::clicked, this,
+                &FinishWindow::OnCreateAnother);
+    }
+
+  protected:
+    // Runs before the page shows, so its boxes come first.
+    bool OnInitDialog() override {
+        raise();
+        activateWindow();
+        StampStagedFontColor(m_workspace, *m_pPrompter);
+        MoveStagedFilesToArchive(m_workspace, *m_pPrompter);
+        return true;
+    }
+    void OnCancel() override { EndDialog(app::StepQuit); }
+
+  private:
+    void OnCreateAnother() {
+        m_workspace.m_strSkinName.clear();
+        EndDialog(app::StepRestart);
+    }
+
+    app::SkinWorkspace& m_workspace;
+    platform::Prompter* m_pPrompter;
+    std::unique_ptr<platform::Prompter> m_pOwnPrompter;
+};
+
+}  // namespace
+
+CWizFinishPage::CWizFinishPage(app::SkinWorkspace& workspace, const WizardServices& services)
+    : m_workspace(workspace), m_services(services) {}
+
+std::int16_t CWizFinishPage::DoModal() {
+    FinishWindow window(m_workspace, m_services);
+    return static_cast<std::int16_t>(window.DoModal());
+}
+
+}  // namespace wizard::ui

@@ -1,0 +1,27 @@
+#include "wizard/ui/SkinWizardPages.h"
+
+#include "wizard/SkinWizard.h"
+#include "wizard/ui/CWizFinishPage.h"
+#include "wizard/ui/CWizIntroPage.h"
+#include "wizard/ui/CWizPicturePage.h"
+#include "wizard/ui/CWizTemplatePage.h"
+
+namespace wizard::ui {
+
+void RunSkinWizard(app::SkinWorkspace& workspace, library::ListModel& availableList,
+                   const WizardServices& services) {
+    CWizIntroPage intro(services.owner);
+    CWizTemplatePage templatePage(workspace, services);
+    CWizPicturePage picture(workspace, services);
+    CWizFinishPage finish(workspace, services);
+
+    std::array<WizardPage*, kWizardPageCount> pages = {&intro,  &templatePage, &picture,
+                                                       nullptr, nullptr,       &finish};
+    for (std::size_t step = 0; step < pages.size(); ++step) {
+        if (services.standIns[step] != nullptr)
+            pages[step] = services.standIns[step];
+    }
+    wizard::RunSkinWizard(workspace, pages, availableList);
+}
+
+}  // namespace wizard::ui
