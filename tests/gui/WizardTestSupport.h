@@ -67,6 +67,11 @@ class CropStandIn final : public wizard::WizardPage {
         : m_workspace(workspace), m_aEndings(std::move(endings)) {}
     std::int16_t DoModal() override;
     int Showings() const { return m_nShowings; }
+    // Starts over with these endings.
+    void Reset(std::deque<Ending> endings) {
+        m_aEndings = std::move(endings);
+        m_nShowings = 0;
+    }
 
   private:
     app::SkinWorkspace& m_workspace;
@@ -83,6 +88,11 @@ class BlendStandIn final : public wizard::WizardPage {
         : m_workspace(workspace), m_aEndings(std::move(endings)) {}
     std::int16_t DoModal() override;
     int Showings() const { return m_nShowings; }
+    // Starts over with these endings.
+    void Reset(std::deque<Ending> endings) {
+        m_aEndings = std::move(endings);
+        m_nShowings = 0;
+    }
 
   private:
     app::SkinWorkspace& m_workspace;

@@ -1,0 +1,123 @@
+// The finish page: a real window over a staged skin in a temporary app folder, scripted boxes.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "WizardTestSupport.h"
+#include "app/SkinWorkspace.h"
+#include "resources/ui/CTemplateDialog.h"
+#include "support/FileFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+#include "wizard/ui/CWizFinishPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui_testing::PageScript;
+using resources::ui::CTemplateDialog;
+using testing_support::EntryNames;
+using testing_support::ReadTextFile;
+using testing_support::WriteTextFile;
+using wizard::ui::CWizFinishPage;
+
+constexpr int kCreateAnother = 1000;
+constexpr int kExit = 2;
+
+class CWizFinishPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        m_workspace.m_strAppDir = m_appDir.str();
+        m_workspace.m_strSkinName = "S";
+        m_workspace.m_crFontColor = platform::Rgb(255, 0, 0);
+        fs::create_directories(Archive());
+        WriteTextFile(Staged() / "S00.txt", "000,000,000 first page");
+        WriteTextFile(Staged() / "S01.txt", "000,000,000 second page");
+        WriteTextFile(Staged() / "S99.txt", "A description*");
+        WriteTextFile(Staged() / "S00.bmp", "page bitmap");
+    }
+
+    fs::path Archive() const { return m_appDir.path() / "archive"; }
+    fs::path Staged() const { return m_appDir.path() / "temp123"; }
+
+    int Run(PageScript& script) {
+        CWizFinishPage page(m_workspace, {&m_prompter, nullptr, nullptr, {}});
+        const int code = page.DoModal();
+        EXPECT_TRUE(script.Done()) << "every scripted action ran";
+        EXPECT_EQ(script.Unscripted(), 0);
+        return code;
+    }
+
+    testing_support::TempDir m_appDir;
+    app::SkinWorkspace m_workspace;
+    testing_support::ScriptedPrompter m_prompter;
+};
+
+TEST_F(CWizFinishPageTest, TheSkinIsStampedAndInTheArchiveBeforeThePageShows) {
+    PageScript script;
+    script.Then([this](CTemplateDialog& page) {
+        EXPECT_EQ(EntryNames(Archive()),
+                  (std::vector<std::string>{"S00.bmp", "S00.txt", "S01.txt", "S99.txt"}));
+        EXPECT_TRUE(EntryNames(Staged()).empty());
+        EXPECT_EQ(ReadTextFile(Archive() / "S00.txt"), "255,000,000 first page");
+        EXPECT_EQ(ReadTextFile(Archive() / "S01.txt"), "255,000,000 second page");
+        EXPECT_EQ(ReadTextFile(Archive() / "S99.txt"), "A description*");
+        EXPECT_EQ(page.windowTitle(), QStringLiteral("Morlith 1.0"));
+        EXPECT_EQ(page.focusWidget(), page.Control(kCreateAnother));
+        gui_testing::SaveScreenshot(page, QStringLiteral("wizard_finish"));
+        page.ControlAs<QAbstractButton>(kExit)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    EXPECT_EQ(m_workspace.m_strSkinName, "S") << "Exit keeps the name";
+}
+
+TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
+    fs::remove_all(Archive());
+    std::size_t messagesWhenShown = 0;
+    PageScript script;
+    script.Then([this, &messagesWhenShown](CTemplateDialog& page) {
+        messagesWhenShown = m_prompter.Messages().size();
+        page.ControlAs<QAbstractButton>(kExit)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_EQ(messagesWhenShown, 1u) << "the archive folder is missing: told once";
+    EXPECT_EQ(EntryNames(Staged()).size(), 4u) << "nothing moved, nothing lost";
+}
+
+TEST_F(CWizFinishPageTest, CreateAnotherSkinEmptiesTheNameAndRestarts) {
+    struct Row {
+        const char* name;
+        int key;  // 0: click the button, -1: the close box
+        int expected;
+        const char* nameAfter;
+    };
+    const Row rows[] = {
+        {"Create another skin ...", 0, app::StepRestart, ""},
+        {"Enter", Qt::Key_Return, app::StepRestart, ""},
+        {"Escape", Qt::Key_Escape, app::StepQuit, "S"},
+        {"the close box", -1, app::StepQuit, "S"},
+    };
+    for (const Row& row : rows) {
+        m_workspace.m_strSkinName = "S";
+        m_workspace.m_strPicturePath = "/pictures/kept.jpg";
+        PageScript script;
+        script.Then([&row](CTemplateDialog& page) {
+            if (row.key == 0)
+                page.ControlAs<QAbstractButton>(kCreateAnother)->click();
+            else if (row.key < 0)
+                page.close();
+            else
+                QTest::keyClick(page.focusWidget(), static_cast<Qt::Key>(row.key));
+        });
+        EXPECT_EQ(Run(script), row.expected) << row.name;
+        EXPECT_EQ(m_workspace.m_strSkinName, row.nameAfter) << row.name;
+        EXPECT_EQ(m_workspace.m_strPicturePath, "/pictures/kept.jpg") << row.name;
+    }
+}
+
+}  // namespace

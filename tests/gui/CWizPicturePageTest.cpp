@@ -1,0 +1,317 @@
+// The picture page driven as a user would: a real window over a template made in a temporary app
+// folder, a scripted file chooser, and files dropped onto it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "WizardTestSupport.h"
+#include "app/SkinWorkspace.h"
+#include "resources/ui/CTemplateDialog.h"
+#include "support/FileFixture.h"
+#include "support/ScriptedChoosers.h"
+#include "support/TestSupport.h"
+#include "wizard/ui/CWizPicturePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui_testing::PageScript;
+using platform::Rgb;
+using resources::ui::CTemplateDialog;
+using testing_support::WriteTextFile;
+using wizard::ui::CWizPicturePage;
+
+constexpr int kExit = 2;
+constexpr int kBack = 1003;
+constexpr int kContinue = 1005;
+constexpr int kBrowse = 1006;
+constexpr int kCounter = 1027;
+constexpr char kFilter[] =
+    "Picture Files|*.bmp;*.jpg;*.gif|Bmp Files (*.bmp)|*.bmp|Jpg Files (*.jpg)|*.jpg;*.jpeg|Gif "
+    "Files (*.gif)|*.gif||";
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+
+class CWizPicturePageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        m_workspace.m_strAppDir = m_appDir.str();
+        gui_testing::MakeTemplate(m_appDir.path() / "templates" / "T", {"00", "07", "99"});
+        m_workspace.m_strTemplateDir = m_appDir.str() + "templates/T/";
+        m_workspace.m_aPageNumbers[0] = "00";
+        m_workspace.m_aPageNumbers[1] = "07";
+        m_workspace.m_aPageNumbers[2] = "99";
+        m_workspace.m_nPageCount = 3;
+        m_workspace.m_nPageIndex = 0;
+        gui_testing::MakePicture(m_appDir.path() / "red.bmp", 480, 360, Rgb(255, 0, 0));
+        gui_testing::MakePicture(m_appDir.path() / "blue.bmp", 240, 100, Rgb(0, 0, 255));
+    }
+
+    std::string PathOf(const char* name) const { return (m_appDir.path() / name).string(); }
+
+    int Run(PageScript& script) {
+        CWizPicturePage page(m_workspace, {nullptr, &m_choosers, nullptr, {}});
+        const int code = page.DoModal();
+        EXPECT_TRUE(script.Done()) << "every scripted action ran";
+        EXPECT_EQ(script.Unscripted(), 0);
+        return code;
+    }
+
+    // Opens the page with a picture already chosen, so the chooser stays closed.
+    void ChooseBefore(const char* name) {
+        m_workspace.m_strPicturePath = PathOf(name);
+        ASSERT_TRUE(m_workspace.m_picture.LoadFromFile(m_workspace.m_strPicturePath));
+    }
+
+    static QRgb WindowColour(const QWidget& page) {
+        return page.palette().color(QPalette::Window).rgb();
+    }
+    static void Drop(QWidget& page, const QList<QUrl>& urls, bool* accepted) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(400, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        *accepted = enter.isAccepted();
+        if (!*accepted)
+            return;
+        QDropEvent drop(QPointF(400, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &drop);
+    }
+
+    testing_support::TempDir m_appDir;
+    app::SkinWorkspace m_workspace;
+    testing_support::ScriptedChoosers m_choosers;
+};
+
+TEST_F(CWizPicturePageTest, TheCounterNamesTheSkinPageBeingBuilt) {
+    struct Row {
+        int index, count;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, 3, "Template layout 1 of 3"},
+        {1, 3, "Template layout 2 of 3"},
+        {0, 0, "Template layout 1 of 0"},
+    };
+    ChooseBefore("red.bmp");
+    for (const Row& row : rows) {
+        m_workspace.m_nPageIndex = static_cast<std::int16_t>(row.index);
+        m_workspace.m_nPageCount = static_cast<std::int16_t>(row.count);
+        PageScript script;
+        script.Then(gui_testing::Inspect(
+            [&row](CTemplateDialog& page) {
+                EXPECT_EQ(page.ControlAs<QLabel>(kCounter)->text(), QString::fromUtf8(row.text));
+            },
+            kContinue));
+        EXPECT_EQ(Run(script), app::StepNext);
+    }
+}
+
+TEST_F(CWizPicturePageTest, ShowsTheLayoutOfTheCurrentPageAtHalfSize) {
+    ChooseBefore("red.bmp");
+    struct Row {
+        const char* name;
+        int index, count;
+        bool layoutShown;
+        QRgb body;  // the layout's colour below its band
+    };
+    const Row rows[] = {
+        {"page 00", 0, 3, true, qRgb(60, 90, 40)},
+        {"page 07, the second", 1, 3, true, qRgb(60, 90, 100)},
+        {"an index past the count (no masks)", 0, 0, false, 0},
+        {"an index past the stored page numbers", 20, 21, false, 0},
+    };
+    for (const Row& row : rows) {
+        m_workspace.m_nPageIndex = static_cast<std::int16_t>(row.index);
+        m_workspace.m_nPageCount = static_cast<std::int16_t>(row.count);
+        PageScript script;
+        script.Then(gui_testing::Inspect(
+            [&row](CTemplateDialog& page) {
+                const QImage shown = page.grab().toImage();
+                const QRgb window = WindowColour(page);
+                EXPECT_EQ(shown.pixel(30, 170), row.layoutShown ? qRgb(200, 200, 210) : window)
+                    << row.name << ": the band at the top";
+                EXPECT_EQ(shown.pixel(149, 316), row.layoutShown ? row.body : window) << row.name;
+                EXPECT_EQ(shown.pixel(150, 316), window) << row.name << ": 120 wide";
+                EXPECT_EQ(shown.pixel(149, 317), window) << row.name << ": 147 high";
+            },
+            kContinue));
+        EXPECT_EQ(Run(script), app::StepNext) << row.name;
+    }
+}
+
+struct DrawCase {
+    const char* name;
+    int width, height;
+    int drawnWidth;  // from the left edge at client width - 250
+    int top;         // the first row drawn; negative: above the window
+};
+
+TEST_F(CWizPicturePageTest, DrawsThePicture240WideAboveRow317) {
+    const DrawCase cases[] = {
+        {"480 x 360 at half size", 480, 360, 240, 137},
+        {"11 wide is drawn 239 wide", 11, 20, 239, 317 - 436},
+        {"100 x 1000 reaches above the window", 100, 1000, 240, -2083},
+        {"240 x 294 at its own size", 240, 294, 240, 23},
+    };
+    for (const DrawCase& row : cases) {
+        gui_testing::MakePicture(m_appDir.path() / "p.bmp", row.width, row.height, Rgb(255, 0, 0));
+        ChooseBefore("p.bmp");
+        PageScript script;
+        script.Then(gui_testing::Inspect(
+            [&row](CTemplateDialog& page) {
+                const QImage shown = page.grab().toImage();
+                const QRgb window = WindowColour(page);
+                const int left = page.width() - 250;
+                const int top = std::max(row.top, 0);
+                EXPECT_EQ(shown.pixel(left, top), kRed) << row.name;
+                EXPECT_EQ(shown.pixel(left + row.drawnWidth - 1, 316), kRed) << row.name;
+                EXPECT_EQ(shown.pixel(left + row.drawnWidth, 316), window) << row.name;
+                EXPECT_EQ(shown.pixel(left - 1, 316), window) << row.name;
+                EXPECT_EQ(shown.pixel(left, 317), window) << row.name << ": the lower edge";
+                if (row.top > 0) {
+                    EXPECT_EQ(shown.pixel(left, row.top - 1), window) << row.name;
+                }
+            },
+            kContinue));
+        EXPECT_EQ(Run(script), app::StepNext) << row.name;
+    }
+}
+
+TEST_F(CWizPicturePageTest, TheChooserOpensByItselfOnlyWhileNoPictureIsChosen) {
+    m_choosers.ChooseFile(PathOf("red.bmp"));
+    PageScript script;
+    script.Then([this](CTemplateDialog& page) {
+        EXPECT_TRUE(gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+        EXPECT_EQ(m_choosers.FileFilters(), std::vector<std::string>{kFilter});
+        EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed) << "loaded, drawn";
+        gui_testing::SaveScreenshot(page, QStringLiteral("wizard_picture"));
+        page.ControlAs<QAbstractButton>(kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("red.bmp"));
+    EXPECT_FALSE(m_workspace.m_picture.IsEmpty());
+
+    // The next showing offers the same picture without asking.
+    m_workspace.m_nPageIndex = 1;
+    PageScript again;
+    again.Then([this](CTemplateDialog& page) {
+        QTest::qWait(300);
+        EXPECT_EQ(m_choosers.FileChoosersShown(), 1);
+        EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed);
+        page.ControlAs<QAbstractButton>(kContinue)->click();
+    });
+    EXPECT_EQ(Run(again), app::StepNext);
+}
+
+TEST_F(CWizPicturePageTest, CancellingTheFirstChooserLeavesThePictureAreaBlank) {
+    m_choosers.ChooseFile(std::nullopt);
+    PageScript script;
+    script.Then([this](CTemplateDialog& page) {
+        EXPECT_TRUE(gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+        const QImage shown = page.grab().toImage();
+        for (const QPoint at : {QPoint(page.width() - 250, 10), QPoint(page.width() - 130, 300)})
+            EXPECT_EQ(shown.pixel(at), WindowColour(page));
+        page.ControlAs<QAbstractButton>(kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepNext) << "Continue goes on without a picture";
+    EXPECT_EQ(m_workspace.m_strPicturePath, "");
+    EXPECT_TRUE(m_workspace.m_picture.IsEmpty());
+}
+
+TEST_F(CWizPicturePageTest, BrowseTakesTheChosenFileAndCancelReloadsTheOldOne) {
+    ChooseBefore("red.bmp");
+    m_workspace.m_picture.FreePicture();
+    m_choosers.ChooseFile(std::nullopt);
+    m_choosers.ChooseFile(PathOf("blue.bmp"));
+    PageScript script;
+    script.Then([this](CTemplateDialog& page) {
+        const int left = page.width() - 250;
+        page.ControlAs<QAbstractButton>(kBrowse)->click();
+        EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("red.bmp")) << "kept after cancelling";
+        EXPECT_EQ(page.grab().toImage().pixel(left, 137), kRed) << "and loaded again";
+        page.ControlAs<QAbstractButton>(kBrowse)->click();
+        EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("blue.bmp"));
+        const QImage shown = page.grab().toImage();
+        EXPECT_EQ(shown.pixel(left, 316), qRgb(0, 0, 255));
+        EXPECT_EQ(shown.pixel(left, 137), WindowColour(page)) << "the old picture is gone";
+        page.ControlAs<QAbstractButton>(kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(m_choosers.FileChoosersShown(), 2);
+}
+
+TEST_F(CWizPicturePageTest, AFileThatIsNoPictureLeavesTheAreaBlankWithANote) {
+    WriteTextFile(m_appDir.path() / "notes.bmp", "just some words");
+    m_choosers.ChooseFile(PathOf("notes.bmp"));
+    PageScript script;
+    script.Then([this](CTemplateDialog& page) {
+        EXPECT_TRUE(gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+        gui_testing::SaveScreenshot(page, QStringLiteral("wizard_picture_unreadable"));
+        const QImage shown = page.grab().toImage();
+        int marked = 0;
+        for (int y = 10; y < 317; ++y)
+            marked += shown.pixel(page.width() - 130, y) != WindowColour(page) ? 1 : 0;
+        EXPECT_GT(marked, 0) << "a line of text in the picture area";
+        page.ControlAs<QAbstractButton>(kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("notes.bmp")) << "kept: no chooser next time";
+    EXPECT_TRUE(m_workspace.m_picture.IsEmpty());
+}
+
+TEST_F(CWizPicturePageTest, ADroppedFileIsTakenAsIfChosen) {
+    ChooseBefore("red.bmp");
+    PageScript script;
+    script.Then([this](CTemplateDialog& page) {
+        bool accepted = true;
+        Drop(page, {QUrl(QStringLiteral("https://example.com/x.jpg"))}, &accepted);
+        EXPECT_FALSE(accepted) << "only local files";
+        Drop(page, {QUrl::fromLocalFile(QString::fromStdString(PathOf("blue.bmp")))}, &accepted);
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("blue.bmp"));
+        EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 316), qRgb(0, 0, 255));
+        page.ControlAs<QAbstractButton>(kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(m_choosers.FileChoosersShown(), 0);
+}
+
+TEST_F(CWizPicturePageTest, EachWayOutEndsWithItsCode) {
+    struct Row {
+        const char* name;
+        int button;  // 0: a key, -1: the close box
+        int key;
+        int expected;
+    };
+    const Row rows[] = {
+        {"Continue", kContinue, 0, app::StepNext}, {"Back", kBack, 0, app::StepBack},
+        {"Exit", kExit, 0, app::StepQuit},         {"Escape", 0, Qt::Key_Escape, app::StepQuit},
+        {"the close box", -1, 0, app::StepQuit},
+    };
+    ChooseBefore("red.bmp");
+    for (const Row& row : rows) {
+        PageScript script;
+        script.Then([&row](CTemplateDialog& page) {
+            if (row.button > 0)
+                page.ControlAs<QAbstractButton>(row.button)->click();
+            else if (row.button < 0)
+                page.close();
+            else
+                QTest::keyClick(page.focusWidget(), static_cast<Qt::Key>(row.key));
+        });
+        EXPECT_EQ(Run(script), row.expected) << row.name;
+    }
+}
+
+}  // namespace

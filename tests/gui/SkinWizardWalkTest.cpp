@@ -1,0 +1,388 @@
+// The whole wizard as a user walks it from the library window's "Create a Custom Skin ...": real
+// windows for the intro, template, picture and finish pages, stand-ins for the crop and blend
+// pages, a scripted file chooser and scripted boxes, in a temporary app folder.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "WizardTestSupport.h"
+#include "app/SkinWorkspace.h"
+#include "device/FolderDeviceLink.h"
+#include "library/ui/CLibraryDlg.h"
+#include "platform/ui/QtListModel.h"
+#include "support/FileFixture.h"
+#include "support/ScriptedChoosers.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui_testing::Ending;
+using gui_testing::PageScript;
+using library::ui::CLibraryDlg;
+using platform::MessageResult;
+using resources::ui::CTemplateDialog;
+using testing_support::EntryNames;
+using testing_support::ReadFileBytes;
+using testing_support::WriteTextFile;
+
+constexpr int kIntro = 110, kTemplate = 103, kPicture = 105, kFinish = 140;
+constexpr int kCreateSkin = 1013;
+constexpr int kExit = 2;
+constexpr char kNoName[] = "You must enter a name for your new skin";
+
+// A picture with detail in both directions, so every pixel of a page depends on the geometry.
+void MakeGradientPicture(const fs::path& path, int width, int height) {
+    platform::Surface picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y,
+                             platform::Rgb(static_cast<unsigned>(x * 255 / width),
+                                           static_cast<unsigned>(y * 255 / height),
+                                           static_cast<unsigned>((x ^ y) & 0xFF)));
+    testing_support::WriteBmp24(path, picture);
+}
+
+PageScript::Action Continue(int page) {
+    return gui_testing::ClickOn(page == kIntro ? 1 : page == kTemplate ? 3 : 1005);
+}
+
+PageScript::Action NameAndContinue(const char* name) {
+    return [name](CTemplateDialog& page) {
+        auto* edit = page.ControlAs<QLineEdit>(1030);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(name));
+        page.ControlAs<QAbstractButton>(3)->click();
+    };
+}
+
+class SkinWizardWalkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        fs::create_directories(Archive());
+        MakeGradientPicture(m_pictures.path() / "gradient.bmp", 640, 480);
+    }
+
+    fs::path Archive() const { return m_appDir.path() / "archive"; }
+    // An archived skin named Moon: Moon00.bmp and Moon00.txt.
+    void AddOldMoon() const {
+        testing_support::WriteBmp24(Archive() / "Moon00.bmp", platform::Surface(240, 294, 0));
+        WriteTextFile(Archive() / "Moon00.txt", "000,000,000 an older skin");
+    }
+    fs::path Staging() const { return m_appDir.path() / "temp123"; }
+    std::string Picture() const { return (m_pictures.path() / "gradient.bmp").string(); }
+
+    void CopyClassic(const fs::path& appDir) {
+        fs::create_directories(appDir / "templates");
+        fs::copy(fs::path(PALTRUNE_APP_DIR) / "templates" / "Classic",
+                 appDir / "templates" / "Classic");
+    }
+
+    // The library window as DoModal opens it, without its loop.
+    std::unique_ptr<CLibraryDlg> OpenWindow() {
+        CLibraryDlg::Services services;
+        services.prompter = &m_prompter;
+        services.link = &m_link;
+        services.appDir = m_appDir.str();
+        services.wizard = {&m_prompter, &m_choosers, nullptr, {}};
+        services.wizard.standIns[3] = &m_crop;
+        services.wizard.standIns[4] = &m_blend;
+        auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
+        QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
+        window->DoModal();
+        window->show();
+        return window;
+    }
+
+    // Presses "Create a Custom Skin ..." and returns when the wizard has ended.
+    void RunWizard(CLibraryDlg& window, PageScript& script) {
+        window.ControlAs<QAbstractButton>(kCreateSkin)->click();
+        EXPECT_TRUE(script.Done()) << "every scripted action ran";
+        EXPECT_EQ(script.Unscripted(), 0);
+    }
+
+    static QStringList Entries(const CLibraryDlg& window) {
+        QStringList entries;
+        auto* list = window.ControlAs<QListWidget>(1000);
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        return entries;
+    }
+
+    testing_support::TempDir m_appDir;
+    testing_support::TempDir m_pictures;
+    app::SkinWorkspace m_workspace;
+    testing_support::ScriptedPrompter m_prompter;
+    testing_support::ScriptedChoosers m_choosers;
+    device::FolderDeviceLink m_link{m_appDir.path() / "device"};
+    gui_testing::CropStandIn m_crop{m_workspace};
+    gui_testing::BlendStandIn m_blend{m_workspace};
+};
+
+TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuildsIt) {
+    CopyClassic(m_appDir.path());
+    AddOldMoon();
+    m_choosers.ChooseFile(Picture());
+    auto window = OpenWindow();
+    ASSERT_EQ(Entries(*window), QStringList{QStringLiteral("Moon")});
+
+    PageScript script;
+    script
+        .Then([&window](CTemplateDialog& page) {
+            EXPECT_EQ(QApplication::activeModalWidget(), &page);
+            EXPECT_EQ(page.parentWidget(), window.get()) << "shown over the library window";
+            EXPECT_EQ(page.windowModality(), Qt::ApplicationModal) << "which takes no input";
+            gui_testing::SaveScreenshot(page, QStringLiteral("walk_intro"));
+            page.ControlAs<QAbstractButton>(1)->click();
+        })
+        .Then([](CTemplateDialog& page) {
+            auto* edit = page.ControlAs<QLineEdit>(1030);
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("sunset"));
+            gui_testing::SaveScreenshot(page, QStringLiteral("walk_template"));
+            page.ControlAs<QAbstractButton>(3)->click();
+        })
+        .Then([this](CTemplateDialog& page) {
+            EXPECT_TRUE(
+                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            gui_testing::SaveScreenshot(page, QStringLiteral("walk_picture"));
+            page.ControlAs<QAbstractButton>(1005)->click();
+        })
+        .Then(gui_testing::Inspect(
+            [](CTemplateDialog& page) {
+                EXPECT_EQ(page.ControlAs<QLabel>(1027)->text(),
+                          QStringLiteral("Template layout 2 of 3"));
+            },
+            1005))
+        .Then(Continue(kPicture))
+        .Then([this](CTemplateDialog& page) {
+            EXPECT_FALSE(EntryNames(Archive()).empty());
+            gui_testing::SaveScreenshot(page, QStringLiteral("walk_finish"));
+            page.ControlAs<QAbstractButton>(kExit)->click();
+        });
+    RunWizard(*window, script);
+
+    EXPECT_EQ(script.Shown(),
+              (std::vector<int>{kIntro, kTemplate, kPicture, kPicture, kPicture, kFinish}));
+    EXPECT_EQ(m_crop.Showings(), 3);
+    EXPECT_EQ(m_blend.Showings(), 3);
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    EXPECT_FALSE(fs::exists(Staging())) << "the staging folder is gone";
+    EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("Moon"), QStringLiteral("sunset")}));
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << "nothing selected";
+    EXPECT_TRUE(window->isEnabled());
+
+    const std::vector<std::string> skinFiles = {"sunset00.bmp", "sunset00.txt", "sunset01.bmp",
+                                                "sunset01.txt", "sunset02.bmp", "sunset02.txt",
+                                                "sunset99.bmp", "sunset99.txt"};
+    std::vector<std::string> archived = EntryNames(Archive());
+    std::erase(archived, "Moon00.bmp");
+    std::erase(archived, "Moon00.txt");
+    EXPECT_EQ(archived, skinFiles);
+
+    // The same skin from the command line, in an app folder of its own.
+    testing_support::TempDir cliDir;
+    CopyClassic(cliDir.path());
+    fs::create_directories(cliDir.path() / "archive");
+    QProcess cli;
+    cli.start(
+        QStringLiteral(PALTRUNE_CLI),
+        {QStringLiteral("build"), QStringLiteral("--app-dir"), QString::fromStdString(cliDir.str()),
+         QStringLiteral("--template"), QStringLiteral("Classic"), QStringLiteral("--name"),
+         QStringLiteral("sunset"), QStringLiteral("--picture"), QString::fromStdString(Picture())});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    ASSERT_EQ(EntryNames(cliDir.path() / "archive"), skinFiles);
+    for (const std::string& name : skinFiles)
+        EXPECT_EQ(ReadFileBytes(Archive() / name), ReadFileBytes(cliDir.path() / "archive" / name))
+            << name;
+}
+
+TEST_F(SkinWizardWalkTest, BackFromEachPageGoesToThePageBefore) {
+    gui_testing::MakeTemplate(m_appDir.path() / "templates" / "T", {"00"});
+    m_choosers.ChooseFile(Picture());
+    m_crop.Reset({Ending::Back, Ending::Continue, Ending::Continue});
+    m_blend.Reset({Ending::Back, Ending::Continue});
+    auto window = OpenWindow();
+    PageScript script;
+    script.Then(Continue(kIntro))
+        .Then(NameAndContinue("b"))
+        .Then([this](CTemplateDialog& page) {
+            EXPECT_TRUE(
+                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            page.ControlAs<QAbstractButton>(1003)->click();  // to the template page
+        })
+        .Then(gui_testing::Inspect(
+            [](CTemplateDialog& page) {
+                EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QStringLiteral("b"));
+            },
+            3))
+        .Then(Continue(kPicture))  // crop: Back
+        .Then(Continue(kPicture))  // crop: Continue, blend: Back, crop: Continue, blend: Continue
+        .Then(gui_testing::ClickOn(kExit));
+    RunWizard(*window, script);
+    EXPECT_EQ(script.Shown(), (std::vector<int>{kIntro, kTemplate, kPicture, kTemplate, kPicture,
+                                                kPicture, kFinish}));
+    EXPECT_EQ(m_crop.Showings(), 3);
+    EXPECT_EQ(m_blend.Showings(), 2);
+    EXPECT_EQ(EntryNames(Archive()),
+              (std::vector<std::string>{"b00.bmp", "b00.txt", "b99.bmp", "b99.txt"}));
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST_F(SkinWizardWalkTest, ExitFromEachPageEndsTheWizard) {
+    struct Row {
+        const char* name;
+        std::vector<PageScript::Action> actions;
+        std::deque<Ending> crop, blend;
+        std::vector<int> shown;
+        int cropShowings, blendShowings;
+    };
+    const std::vector<Row> rows = {
+        {"intro", {gui_testing::ClickOn(kExit)}, {}, {}, {kIntro}, 0, 0},
+        {"template",
+         {Continue(kIntro), gui_testing::PressKey(Qt::Key_Escape)},
+         {},
+         {},
+         {kIntro, kTemplate},
+         0,
+         0},
+        {"picture",
+         {Continue(kIntro), NameAndContinue("x"), gui_testing::ClickOn(kExit)},
+         {},
+         {},
+         {kIntro, kTemplate, kPicture},
+         0,
+         0},
+        {"crop",
+         {Continue(kIntro), NameAndContinue("x"), Continue(kPicture)},
+         {Ending::Exit},
+         {},
+         {kIntro, kTemplate, kPicture},
+         1,
+         0},
+        {"blend",
+         {Continue(kIntro), NameAndContinue("x"), Continue(kPicture)},
+         {},
+         {Ending::Exit},
+         {kIntro, kTemplate, kPicture},
+         1,
+         1},
+        {"finish",
+         {Continue(kIntro), NameAndContinue("x"), Continue(kPicture), gui_testing::ClickOn(kExit)},
+         {},
+         {},
+         {kIntro, kTemplate, kPicture, kFinish},
+         1,
+         1},
+    };
+    gui_testing::MakeTemplate(m_appDir.path() / "templates" / "T", {"00"});
+    m_workspace.m_strPicturePath = Picture();
+    for (const Row& row : rows) {
+        fs::remove_all(Archive());
+        fs::create_directories(Archive());
+        AddOldMoon();
+        m_crop.Reset(row.crop);
+        m_blend.Reset(row.blend);
+        auto window = OpenWindow();
+        window->ControlAs<QListWidget>(1000)->setCurrentRow(0);
+        PageScript script;
+        for (const PageScript::Action& action : row.actions)
+            script.Then(action);
+        RunWizard(*window, script);
+        EXPECT_EQ(script.Shown(), row.shown) << row.name;
+        EXPECT_EQ(m_crop.Showings(), row.cropShowings) << row.name;
+        EXPECT_EQ(m_blend.Showings(), row.blendShowings) << row.name;
+        EXPECT_FALSE(fs::exists(Staging())) << row.name;
+        EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << row.name << ": listed again";
+        EXPECT_EQ(Entries(*window).size(), row.shown.back() == kFinish ? 2 : 1) << row.name;
+    }
+}
+
+TEST_F(SkinWizardWalkTest, CreateAnotherSkinKeepsThePictureAndAsksForANewName) {
+    gui_testing::MakeTemplate(m_appDir.path() / "templates" / "T", {"00"});
+    m_choosers.ChooseFile(Picture());
+    auto window = OpenWindow();
+    PageScript script;
+    script.Then(Continue(kIntro))
+        .Then(NameAndContinue("first"))
+        .Then([this](CTemplateDialog& page) {
+            EXPECT_TRUE(
+                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            page.ControlAs<QAbstractButton>(1005)->click();
+        })
+        .Then(gui_testing::ClickOn(1000))
+        .Then(gui_testing::Inspect(
+            [](CTemplateDialog& page) {
+                EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QString());
+            },
+            3))
+        .Then(NameAndContinue("second"))
+        .Then([this](CTemplateDialog& page) {
+            QTest::qWait(300);
+            EXPECT_EQ(m_choosers.FileChoosersShown(), 1) << "the picture is kept, not asked for";
+            EXPECT_EQ(m_workspace.m_strPicturePath, Picture());
+            page.ControlAs<QAbstractButton>(1005)->click();
+        })
+        .Then(gui_testing::ClickOn(kExit));
+    RunWizard(*window, script);
+    EXPECT_EQ(script.Shown(), (std::vector<int>{kIntro, kTemplate, kPicture, kFinish, kTemplate,
+                                                kTemplate, kPicture, kFinish}));
+    EXPECT_EQ(m_prompter.Texts(), std::vector<std::string>{kNoName});
+    EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(ReadFileBytes(Archive() / "first00.bmp"), ReadFileBytes(Archive() / "second00.bmp"))
+        << "the same picture on the same template";
+}
+
+TEST_F(SkinWizardWalkTest, AnArchivedSkinOfTheNameIsKeptOnNoAndDeletedOnYes) {
+    gui_testing::MakeTemplate(m_appDir.path() / "templates" / "T", {"00"});
+    AddOldMoon();
+    WriteTextFile(Archive() / "Moon99.txt", "The old moon*");
+    m_workspace.m_strPicturePath = Picture();
+    m_prompter.Answer(MessageResult::Ok);   // the bad name
+    m_prompter.Answer(MessageResult::No);   // keep the old skin
+    m_prompter.Answer(MessageResult::Yes);  // delete it after all
+    auto window = OpenWindow();
+    PageScript script;
+    script.Then(Continue(kIntro))
+        .Then(NameAndContinue("Mo*n"))
+        .Then(NameAndContinue("Moon"))
+        .Then(gui_testing::Inspect(
+            [this](CTemplateDialog& page) {
+                EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QStringLiteral("Moon"));
+                EXPECT_EQ(page.ControlAs<QListWidget>(1000)->currentRow(), 0);
+                EXPECT_EQ(EntryNames(Archive()).size(), 3u) << "kept";
+            },
+            3))
+        .Then([this](CTemplateDialog& page) {
+            EXPECT_TRUE(EntryNames(Archive()).empty()) << "deleted at once";
+            page.ControlAs<QAbstractButton>(kExit)->click();
+        });
+    RunWizard(*window, script);
+    EXPECT_EQ(script.Shown(),
+              (std::vector<int>{kIntro, kTemplate, kTemplate, kTemplate, kPicture}));
+    const std::string question =
+        "The skin named \"Moon\" already exists in the skin Archive.\nDo you want to delete the "
+        "old skin?";
+    ASSERT_EQ(m_prompter.Messages().size(), 3u);
+    EXPECT_NE(m_prompter.Messages()[0].text.find('*'), std::string::npos)
+        << "the bad name's reason: " << m_prompter.Messages()[0].text;
+    EXPECT_EQ(m_prompter.Messages()[1],
+              (platform::Message{question, "Error", platform::MessageButtons::YesNo,
+                                 platform::MessageIcon::None}));
+    EXPECT_EQ(m_prompter.Messages()[2].text, question);
+    EXPECT_TRUE(Entries(*window).isEmpty()) << "leaving does not bring the old skin back";
+}
+
+}  // namespace
