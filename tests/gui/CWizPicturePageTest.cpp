@@ -314,4 +314,23 @@ TEST_F(CWizPicturePageTest, EachWayOutEndsWithItsCode) {
     }
 }
 
+TEST_F(CWizPicturePageTest, TabMovesInTemplateOrder) {
+    ChooseBefore("red.bmp");
+    PageScript script;
+    script.Then([](CTemplateDialog& page) {
+        std::vector<QWidget*> visited{page.focusWidget()};
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
+            visited.push_back(page.focusWidget());
+        }
+        const std::vector<QWidget*> expected{page.Control(kExit), page.Control(kBack),
+                                             page.Control(kContinue), page.Control(kBrowse),
+                                             page.Control(kExit)};
+        EXPECT_EQ(visited, expected);
+        page.Control(kBrowse)->setFocus();
+        QTest::keyClick(page.focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(Run(script), app::StepQuit);
+}
+
 }  // namespace

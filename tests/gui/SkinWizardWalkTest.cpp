@@ -141,6 +141,8 @@ TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuilds
     script
         .Then([&window](CTemplateDialog& page) {
             EXPECT_EQ(QApplication::activeModalWidget(), &page);
+            EXPECT_TRUE(page.isWindow()) << "a window of its own";
+            EXPECT_EQ(page.windowTitle(), QStringLiteral("Morlith 1.0"));
             EXPECT_EQ(page.parentWidget(), window.get()) << "shown over the library window";
             EXPECT_EQ(page.windowModality(), Qt::ApplicationModal) << "which takes no input";
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_intro"));

@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
@@ -143,8 +144,11 @@ class PictureWindow final : public resources::ui::CTemplateDialog {
     }
 
     void ReloadPicture() {
+        // Decoding a large photograph takes a moment.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_workspace.m_picture.LoadFromFile(m_workspace.m_strPicturePath);
         RenderView();
+        QGuiApplication::restoreOverrideCursor();
         repaint(width() - kReloadFromRight, 0, kReloadFromRight, kReloadBottom);
     }
 
