@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0 OR NOT help MATCHES "--picture")
     return()
 endif()
 # Scale 244 fits the landscape's whole height on the page; position 40 keeps its tall trees in view.
-execute_process(COMMAND "${CLI}" build --app-dir "${APP_DIR}" --template Classic
+execute_process(COMMAND "${CLI}" build --app-dir "${APP_DIR}" --template Horizon
         --picture "${PICTURE}" --scale 244 --hpos 40 --name "${NAME}" --yes
     RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
