@@ -7,6 +7,7 @@
 #include "cli/CliContext.h"
 #include "cli/ComposeCommand.h"
 #include "cli/DeleteCommand.h"
+#include "cli/DeviceCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/TemplatesCommand.h"
@@ -24,12 +25,14 @@ int main(int argc, char** argv) {
     cli::TemplatesOptions templatesOptions;
     cli::BuildOptions buildOptions;
     cli::ComposeOptions composeOptions;
+    cli::DeviceOptions deviceOptions;
     CLI::App* list = cli::SetupList(app, listOptions);
     CLI::App* show = cli::SetupShow(app, showOptions);
     CLI::App* remove = cli::SetupDelete(app, deleteOptions);
     CLI::App* templates = cli::SetupTemplates(app, templatesOptions);
     CLI::App* build = cli::SetupBuild(app, buildOptions);
     CLI::App* compose = cli::SetupCompose(app, composeOptions);
+    CLI::App* device = cli::SetupDevice(app, deviceOptions);
 
     try {
         app.parse(argc, argv);
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
             return cli::RunBuild(buildOptions, common);
         if (*compose)
             return cli::RunCompose(composeOptions, common);
+        if (*device)
+            return cli::RunDevice(deviceOptions, common);
     } catch (const std::exception& e) {
         return cli::ReportFailure(e.what());
     }

@@ -1,0 +1,217 @@
+#include "cli/DeviceCommand.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/SkinWorkspace.h"
+#include "device/DeviceLink.h"
+#include "library/ArchiveCatalogue.h"
+#include "library/DeviceSkins.h"
+#include "library/RemoveSkin.h"
+#include "library/TransferSkin.h"
+#include "platform/PathResolve.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define PALTRUNE_ISATTY(fd) ::_isatty(fd)
+#else
+#include <unistd.h>
+#define PALTRUNE_ISATTY(fd) ::isatty(fd)
+#endif
+
+namespace cli {
+namespace {
+
+using Action = DeviceOptions::Action;
+
+// The status panel on the terminal: a progress bar per file on stderr, and only when stderr is a
+// terminal, so that scripts and logs never see it.
+class TerminalStatus final : public library::StatusSink, public platform::ProgressSink {
+  public:
+    explicit TerminalStatus(bool draw) : m_bDraw(draw) {}
+    void ShowStatus(const std::string& text) override { m_strText = TerminalSafe(text); }
+    void HideStatus() override {}
+    void ShowProgress() override { m_nPos = 0, m_nUpper = 0; }
+    void HideProgress() override {
+        if (m_bDraw && m_bDrawn)
+            std::fputc('\n', stderr);
+        m_bDrawn = false;
+    }
+    platform::ProgressSink& Progress() override { return *this; }
+    void SetRange(int, int upper) override { m_nUpper = upper; }
+    void SetPos(int pos) override { m_nPos = pos; }
+    void SetStep(int) override {}
+    void StepIt() override {
+        ++m_nPos;
+        Draw();
+    }
+
+  private:
+    void Draw() {
+        if (!m_bDraw || m_nUpper <= 0)
+            return;
+        constexpr int kWidth = 30;
+        const int pos = m_nPos < m_nUpper ? m_nPos : m_nUpper;
+        const int filled = pos * kWidth / m_nUpper;
+        std::fprintf(stderr, "\r%s [%s%s] %3d%%", m_strText.c_str(),
+                     std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                     std::string(static_cast<std::size_t>(kWidth - filled), ' ').c_str(),
+                     pos * 100 / m_nUpper);
+        std::fflush(stderr);
+        m_bDrawn = true;
+    }
+
+    bool m_bDraw;
+    bool m_bDrawn = false;
+    std::string m_strText;
+    int m_nPos = 0;
+    int m_nUpper = 0;
+};
+
+void PrintLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        std::printf("%s\n", TerminalSafe(line).c_str());
+}
+
+// The entry of names equal to name without regard to case, spelled as listed.
+std::optional<std::string> FindName(const std::vector<std::string>& names,
+                                    const std::string& name) {
+    for (const std::string& candidate : names)
+        if (candidate == name)
+            return candidate;
+    for (const std::string& candidate : names)
+        if (platform::EqualIgnoringCase(candidate, name))
+            return candidate;
+    return std::nullopt;
+}
+
+int ListOnDevice(device::DeviceLink& link, const std::string& folder, bool json) {
+    library::SortedStringList sorted;
+    for (const std::string& skin : library::FindDeviceSkins(link, folder))
+        sorted.AddString(skin);
+    if (json)
+        PrintJson({{"folder", folder}, {"skins", sorted.Entries()}});
+    else
+        PrintLines(sorted.Entries());
+    return kExitOk;
+}
+
+int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const std::string& folder,
+                     const std::string& skin, bool json) {
+    app::SkinWorkspace workspace;
+    workspace.m_strAppDir = appDir;
+    library::SortedStringList archive;
+    library::ListArchiveSkins(workspace, archive);
+    const std::optional<std::string> name = FindName(archive.Entries(), skin);
+    if (!name)
+        return ReportFailure(skin, "no such skin in the archive");
+    TerminalStatus status(PALTRUNE_ISATTY(2) != 0);
+    const library::TransferReport report =
+        library::TransferSkin(appDir, *name, link, folder, status);
+    if (json)
+        PrintJson({{"skin", *name},
+                   {"folder", folder},
+                   {"copied", report.copied},
+                   {"failed", report.failed}});
+    else
+        PrintLines(report.copied);
+    for (const std::string& file : report.failed)
+        ReportFailure(file, "did not reach the handheld");
+    return report.failed.empty() ? kExitOk : kExitFailure;
+}
+
+int RemoveFromDevice(device::DeviceLink& link, const std::string& folder, const std::string& skin,
+                     bool json, bool yes) {
+    const std::optional<std::string> name = FindName(library::FindDeviceSkins(link, folder), skin);
+    if (!name)
+        return ReportFailure(skin, "no such skin on the handheld");
+    const std::string question = "The skin \"" + *name +
+                                 "\" will no longer be available on your BE. Do you wish to "
+                                 "continue?";
+    switch (AskYesNo(question, yes, StdinIsTerminal(), std::cin, stderr)) {
+        case Answer::Yes:
+            break;
+        case Answer::No:
+            return ReportFailure(*name, "not removed");
+        case Answer::NotAsked:
+            return ReportFailure(*name, "not removed: confirm with --yes when not at a terminal");
+    }
+    const library::RemoveReport report = library::RemoveDeviceSkin(link, folder, *name);
+    if (json)
+        PrintJson({{"skin", *name},
+                   {"folder", folder},
+                   {"deleted", report.deleted},
+                   {"failed", report.failed}});
+    else
+        PrintLines(report.deleted);
+    for (const std::string& file : report.failed)
+        ReportFailure(file, "could not be deleted");
+    return report.failed.empty() ? kExitOk : kExitFailure;
+}
+
+// Wildcards are allowed: the name is matched literally everywhere.
+bool IsOneNameComponent(const std::string& name) {
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return false;
+    return true;
+}
+
+void AddPlaceOptions(CLI::App* sub, DeviceOptions& options) {
+    sub->add_flag("--card", options.card, "The storage card's Skins folder (default: Nand disk)");
+    sub->add_flag("--json", options.json, "Print the result as one JSON object");
+}
+
+}  // namespace
+
+CLI::App* SetupDevice(CLI::App& app, DeviceOptions& options) {
+    CLI::App* deviceCommand = app.add_subcommand("device", "The skins on the BE300 handheld");
+    deviceCommand->require_subcommand(1);
+    deviceCommand->fallthrough();
+
+    CLI::App* list = deviceCommand->add_subcommand("list", "List the skins on the handheld");
+    list->callback([&options] { options.action = Action::List; });
+    AddPlaceOptions(list, options);
+
+    CLI::App* transfer =
+        deviceCommand->add_subcommand("transfer", "Copy an archive skin to the handheld");
+    transfer->add_option("SKIN", options.skin, "Skin name, as listed by the archive")->required();
+    transfer->callback([&options] { options.action = Action::Transfer; });
+    AddPlaceOptions(transfer, options);
+
+    CLI::App* remove = deviceCommand->add_subcommand("remove", "Delete a skin from the handheld");
+    remove->add_option("SKIN", options.skin, "Skin name, as listed by device list")->required();
+    remove->callback([&options] { options.action = Action::Remove; });
+    AddPlaceOptions(remove, options);
+    return deviceCommand;
+}
+
+int RunDevice(const DeviceOptions& options, const CommonOptions& common) {
+    if (options.action != Action::List && !IsOneNameComponent(options.skin))
+        return ReportFailure(options.skin,
+                             "not a skin name (a path separator or a control character)");
+    const std::string appDir = AppDirOf(common);
+    const std::unique_ptr<device::DeviceLink> link = device::CreateDeviceLink(appDir);
+    CliPrompter prompter(common.yes);
+    if (!library::EnsureDeviceLink(*link, prompter))
+        return kExitFailure;
+    const std::string folder = library::DeviceSkinsFolder(!options.card);
+    switch (options.action) {
+        case Action::List:
+            return ListOnDevice(*link, folder, options.json);
+        case Action::Transfer:
+            return TransferToDevice(appDir, *link, folder, options.skin, options.json);
+        case Action::Remove:
+            return RemoveFromDevice(*link, folder, options.skin, options.json, common.yes);
+        case Action::None:
+            break;
+    }
+    return kExitUsage;
+}
+
+}  // namespace cli

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/CliRunner.h"
+#include "support/FileFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CliResult;
+using testing_support::RunCli;
+using testing_support::WriteTextFile;
+
+class CliDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testing_support::CliAvailable())
+            GTEST_SKIP() << "paltrune-cli not built";
+        fs::create_directories(Nand());
+    }
+    fs::path Nand() const {
+        return m_app.path() / "device" / "nand disk" / "my documents" / "skins";
+    }
+    fs::path Archive() const { return m_app.path() / "archive"; }
+    CliResult Device(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--app-dir", m_app.str(), "device"});
+        return RunCli(args);
+    }
+
+    testing_support::TempDir m_app;
+};
+
+TEST_F(CliDeviceTest, ListsTheSkinsInSortedOrderAsTextAndJson) {
+    for (const char* name : {"sky00.bmp", "sky00.txt", "Moon00.bmp"})
+        WriteTextFile(Nand() / name);
+    CliResult text = Device({"list"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.out, "Moon\nsky\n");
+    CliResult json = Device({"list", "--json"});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_NE(json.out.find("\"skins\": [\n    \"Moon\",\n    \"sky\"\n  ]"), std::string::npos)
+        << json.out;
+}
+
+TEST_F(CliDeviceTest, CardChoosesTheStorageCardFolder) {
+    WriteTextFile(m_app.path() / "device" / "storage card" / "my documents" / "skins" / "cf00.bmp");
+    WriteTextFile(Nand() / "nand00.bmp");
+    EXPECT_EQ(Device({"list", "--card"}).out, "cf\n");
+}
+
+TEST_F(CliDeviceTest, NamesReachTheTerminalWithoutControlCharacters) {
+    WriteTextFile(Nand() /
+                  "a\x1b]0;owned\x07"
+                  "b00.bmp");
+    CliResult result = Device({"list"});
+    EXPECT_EQ(result.out, "a]0;ownedb\n");
+}
+
+TEST_F(CliDeviceTest, LinkDownExitsWithTheMessage) {
+    fs::remove_all(m_app.path() / "device");
+    CliResult result = Device({"list"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Can not establish communications with your BE300"),
+              std::string::npos);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(CliDeviceTest, TransferCopiesTheSkinWithoutABarWhenStderrIsNotATerminal) {
+    for (const char* name : {"sky00.bmp", "sky00.txt", "sky99.bmp", "skyline00.bmp"})
+        WriteTextFile(Archive() / name, std::string(25'000, 'k'));
+    CliResult result = Device({"transfer", "sky"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "sky00.bmp\nsky00.txt\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(testing_support::EntryNames(Nand()),
+              (std::vector<std::string>{"sky00.bmp", "sky00.txt"}));
+    EXPECT_EQ(fs::file_size(Nand() / "sky00.bmp"), 25'000u);
+}
+
+TEST_F(CliDeviceTest, TransferOfASkinNotInTheArchiveOrNotANameFails) {
+    WriteTextFile(Archive() / "sky00.bmp");
+    for (const char* skin : {"moon", "../archive/sky", "s\x1b"}) {
+        SCOPED_TRACE(skin);
+        CliResult result = Device({"transfer", skin});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+    }
+    EXPECT_TRUE(testing_support::EntryNames(Nand()).empty());
+}
+
+TEST_F(CliDeviceTest, RemoveNeedsYesWhenStdinIsNotATerminal) {
+    for (const char* name : {"sky00.bmp", "sky99.txt", "skyline00.bmp"})
+        WriteTextFile(Nand() / name);
+    CliResult refused = Device({"remove", "sky"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(testing_support::EntryNames(Nand()).size(), 3u);
+
+    CliResult removed = Device({"remove", "sky", "--yes"});
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(removed.out, "sky00.bmp\nsky99.txt\n");
+    EXPECT_EQ(testing_support::EntryNames(Nand()), std::vector<std::string>{"skyline00.bmp"});
+
+    EXPECT_EQ(Device({"remove", "sky", "--yes"}).exitCode, 1);  // no longer there
+}
+
+}  // namespace
