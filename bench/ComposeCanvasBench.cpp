@@ -47,10 +47,12 @@ void BM_ComposeCanvas(benchmark::State& state) {
     }
 }
 
+// 730 is the hardest case for the ratio: the 24-MP picture reduces from a level by almost 2× and
+// covers the page, while the 1-MP picture covers only a quarter of it.
 void ComposeArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "scale", "horz", "vert"});
     for (auto [w, h] : {std::pair{6000, 4000}, {1224, 816}})
-        for (int scale : {100, 150, 400, 800})
+        for (int scale : {100, 150, 400, 730, 800})
             for (auto [horz, vert] : {std::pair{50, 50}, {0, 100}, {25, 75}})
                 b->Args({w, h, scale, horz, vert});
 }
