@@ -227,3 +227,22 @@ TEST_F(TransferSkinTest, ANameThatWouldNotFitOnTheHandheldIsReportedNotCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder opens for reading here but every read fails: the read error must not leave a
+// truncated file on the handheld.
+TEST(CopyFileToDeviceTest, AReadErrorDeletesThePartialHandheldFile) {
+    testing_support::TempDir dir;
+    ScriptedDeviceLink link;
+    link.AddFolder(kNand);
+    testing_support::RecordingStatusSink bar;
+    EXPECT_EQ(library::CopyFileToDevice(dir.path().string(),
+                                        u"\\nand disk\\my documents\\skins\\sky00.bmp", link, bar),
+              library::CopyResult::Broken);
+    EXPECT_FALSE(link.HasFile(kNand + "sky00.bmp"));
+    EXPECT_EQ(link.CallsTo("WilDeleteFile").size(), 1u);
+    EXPECT_FALSE(bar.m_bProgressVisible);
+}
+
+}  // namespace
