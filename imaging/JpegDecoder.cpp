@@ -104,21 +104,23 @@ void CmykRowToColor(const JSAMPLE* cmyk, platform::Color* out, JDIMENSION width,
     }
 }
 
-void ReadCmykRows(jpeg_decompress_struct& info, platform::Surface& surface) {
+// Both readers return false when a row never arrived, which leaves the surface incomplete.
+bool ReadCmykRows(jpeg_decompress_struct& info, platform::Surface& surface) {
     JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
                                                   JPOOL_IMAGE, info.output_width * 4, 1);
     const bool inverted = info.saw_Adobe_marker;
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
         if (jpeg_read_scanlines(&info, buffer, 1) != 1)
-            break;
+            return false;
         CmykRowToColor(buffer[0], surface.Row(y), info.output_width, inverted);
     }
+    return true;
 }
 
 // RGBX lands straight in the surface: R, G, B, X bytes are 0x00BBGGRR on a little-endian machine
 // once the X byte, which libjpeg sets to 0xFF, is cleared.
-void ReadRgbxRows(jpeg_decompress_struct& info, platform::Surface& surface) {
+bool ReadRgbxRows(jpeg_decompress_struct& info, platform::Surface& surface) {
     constexpr int kBatch = 16;
     JSAMPROW rows[kBatch];
     while (info.output_scanline < info.output_height) {
@@ -129,13 +131,15 @@ void ReadRgbxRows(jpeg_decompress_struct& info, platform::Surface& surface) {
         }
         const int read = static_cast<int>(jpeg_read_scanlines(&info, rows, count));
         if (read == 0)
-            break;
+            return false;
+        const int width = surface.Width();  // a local, so the stores below cannot alias it
         for (int i = 0; i < read; ++i) {
             platform::Color* row = surface.Row(first + i);
-            for (int x = 0; x < surface.Width(); ++x)
+            for (int x = 0; x < width; ++x)
                 row[x] &= 0x00FFFFFFu;
         }
     }
+    return true;
 }
 
 int OrientationOf(const jpeg_decompress_struct& info) {
@@ -180,13 +184,11 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, Decod
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     jpeg_start_decompress(&info);
-    out.pixels = platform::Surface(static_cast<int>(info.output_width),
-                                   static_cast<int>(info.output_height));
-    if (cmyk) {
-        ReadCmykRows(info, out.pixels);
-    } else {
-        ReadRgbxRows(info, out.pixels);
-    }
+    // Every row is written below, or the picture is refused.
+    out.pixels = platform::Surface::Uninitialized(static_cast<int>(info.output_width),
+                                                  static_cast<int>(info.output_height));
+    if (!(cmyk ? ReadCmykRows(info, out.pixels) : ReadRgbxRows(info, out.pixels)))
+        return ImageError::JpegCorrupt;
     orientation = OrientationOf(info);
     jpeg_finish_decompress(&info);
     return ImageError::None;

@@ -1,6 +1,11 @@
 #include "platform/Surface.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace platform {
 
@@ -10,6 +15,33 @@ Surface::Surface(int width, int height, Color fill) {
     m_nHeight = height;
     m_aPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                      fill & 0x00FFFFFFu);
+}
+
+namespace {
+
+// A large pixel array comes from the kernel a page at a time on its first write; huge pages
+// spare most of those faults (some 12,000 for a 12-megapixel picture), which otherwise cost a
+// decoder a quarter of its time.
+void PreferHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
+Surface Surface::Uninitialized(int width, int height) {
+    Surface s;
+    if (width < 1 || height < 1) return s;
+    s.m_nWidth = width;
+    s.m_nHeight = height;
+    s.m_aPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    PreferHugePages(s.m_aPixels.data(), s.m_aPixels.size() * sizeof(Color));
+    return s;
 }
 
 void Surface::FillRect(int left, int top, int right, int bottom, Color c) {

@@ -2,7 +2,9 @@
 // An off-screen drawing surface: 32-bit colour values 0x00BBGGRR, red in the low byte, 8 bits per
 // channel, so every written value reads back unchanged.
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,11 +21,32 @@ constexpr unsigned RedOf(Color c) { return c & 0xFFu; }
 constexpr unsigned GreenOf(Color c) { return (c >> 8) & 0xFFu; }
 constexpr unsigned BlueOf(Color c) { return (c >> 16) & 0xFFu; }
 
+// Leaves elements made without a value uninitialised, so a decoder that writes every pixel does
+// not first pay for clearing them.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        std::allocator_traits<std::allocator<T>>::construct(*this, p, std::forward<Args>(args)...);
+    }
+};
+
 class Surface {
 public:
     Surface() = default;
     // A width or height below 1 gives the empty surface (no bitmap selected).
     Surface(int width, int height, Color fill = 0);
+    // Pixels of no defined value, for a writer that sets every one before anything reads them.
+    static Surface Uninitialized(int width, int height);
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
@@ -62,7 +85,7 @@ private:
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<Color> m_aPixels;
+    std::vector<Color, DefaultInitAllocator<Color>> m_aPixels;
 };
 
 }  // namespace platform

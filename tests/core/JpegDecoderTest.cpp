@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <cstddef>
+#include <cstdio>
+// jpeglib.h uses size_t and FILE without including their headers.
+#include <jpeglib.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -321,6 +328,70 @@ TEST_P(JpegSizeLimit, HeaderSizeIsCheckedBeforeDecoding) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, JpegSizeLimit, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<SizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// An 8 × 8 CMYK JPEG of one stored sample value, with or without Adobe's APP14 marker.
+std::vector<std::uint8_t> CmykJpeg(const std::uint8_t (&cmyk)[4], bool adobeMarker) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_CMYK);
+    jpeg_set_quality(&info, 100, TRUE);
+    info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    info.write_JFIF_header = FALSE;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < 8; ++x)
+        row.insert(row.end(), std::begin(cmyk), std::end(cmyk));
+    while (info.next_scanline < 8) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+struct CmykCase {
+    const char* name;
+    std::uint8_t stored[4];
+    bool adobeMarker;
+    Color expected;
+};
+
+// Adobe's encoders store ink inverted (255 = none); without the marker, 255 is full ink.
+const CmykCase kCmykCases[] = {
+    {"AdobeCyan", {0, 255, 255, 255}, true, Rgb(0, 255, 255)},
+    {"AdobeNoInk", {255, 255, 255, 255}, true, Rgb(255, 255, 255)},
+    {"AdobeHalfBlack", {255, 255, 255, 128}, true, Rgb(128, 128, 128)},
+    {"PlainCyan", {255, 0, 0, 0}, false, Rgb(0, 255, 255)},
+    {"PlainNoInk", {0, 0, 0, 0}, false, Rgb(255, 255, 255)},
+    {"PlainFullBlack", {0, 0, 0, 255}, false, Rgb(0, 0, 0)},
+};
+
+class JpegCmyk : public testing::TestWithParam<CmykCase> {};
+
+TEST_P(JpegCmyk, ConvertsToRgb) {
+    const CmykCase& c = GetParam();
+    const auto result = DecodeJpeg(CmykJpeg(c.stored, c.adobeMarker));
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_LE(MaxChannelDifference(result.image.pixels, platform::Surface(8, 8, c.expected)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inks, JpegCmyk, testing::ValuesIn(kCmykCases),
+                         [](const testing::TestParamInfo<CmykCase>& info) {
                              return std::string(info.param.name);
                          });
 

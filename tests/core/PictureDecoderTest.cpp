@@ -83,10 +83,13 @@ TEST(DecodePicture, DecodesEachFormatFromItsBytes) {
         DecodePicture(testing_support::ReadFileBytes(*corpus / "gif/good/pillow_hopper.gif"));
     const auto jpeg =
         DecodePicture(testing_support::ReadFileBytes(*corpus / "jpeg/good/pillow_hopper.jpg"));
+    const auto bmp = DecodePicture(testing_support::ReadFileBytes(*corpus / "bmp/good/rgb24.bmp"));
     ASSERT_TRUE(gif.ok());
     ASSERT_TRUE(jpeg.ok());
+    ASSERT_TRUE(bmp.ok());
     EXPECT_EQ(gif.image.pixels.Width(), 128);
     EXPECT_EQ(jpeg.image.pixels.Width(), 128);
+    EXPECT_EQ(bmp.image.pixels.Width(), 127);
 }
 
 TEST(DecodePicture, BitmapMagicGoesToTheBitmapReader) {

@@ -58,3 +58,12 @@ TEST(Surface, AndBltKeepsDestinationWhereSourceIsWhite) {
     EXPECT_EQ(canvas.GetPixel(0, 0), 0x345678u);
     EXPECT_EQ(canvas.GetPixel(1, 0), 0u);
 }
+
+TEST(Surface, UninitializedHasItsSizeAndEmptyBelowOne) {
+    Surface s = Surface::Uninitialized(3, 2);
+    EXPECT_EQ(s.Width(), 3);
+    EXPECT_EQ(s.Height(), 2);
+    EXPECT_EQ(s.Pixels().size(), 6u);
+    EXPECT_TRUE(Surface::Uninitialized(0, 5).IsEmpty());
+    EXPECT_TRUE(Surface::Uninitialized(5, -1).IsEmpty());
+}

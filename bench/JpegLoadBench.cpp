@@ -1,0 +1,133 @@
+// A 12-megapixel photograph: libjpeg-turbo's own tjDecompress2 to RGB is the baseline for our
+// decoder and for the picture holder's whole load. Each of ours reports its time as a ratio of
+// the baseline's ("x_tjDecompress2"), measured side by side in the same run.
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "imaging/PictureDecoder.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+struct TjDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// Smooth light and shade, mid-scale texture and a little sensor noise, so the encoder meets
+// what a camera gives rather than flat colour.
+std::vector<std::uint8_t> PhotographRgb() {
+    std::vector<std::uint8_t> rgb(std::size_t{kWidth} * kHeight * 3);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const double light = 0.5 + 0.35 * std::sin(x / 610.0 + y / 870.0);
+            const double texture = 0.12 * std::sin(x / 23.0) * std::cos(y / 31.0 + x / 97.0);
+            std::uint8_t* p = &rgb[(std::size_t{std::size_t(y)} * kWidth + x) * 3];
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const double noise = ((seed >> 24) - 128.0) / 2048.0;
+                const double tint = 0.8 + 0.2 * c * std::cos(y / 400.0);
+                const double v = 255.0 * (light * tint + texture + noise);
+                p[c] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        }
+    }
+    return rgb;
+}
+
+const std::vector<std::uint8_t>& Photograph() {
+    static const std::vector<std::uint8_t> jpeg = [] {
+        const auto rgb = PhotographRgb();
+        std::unique_ptr<void, TjDeleter> tj(tjInitCompress());
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        tjCompress2(tj.get(), rgb.data(), kWidth, 0, kHeight, TJPF_RGB, &out, &size, TJSAMP_420, 90,
+                    0);
+        std::vector<std::uint8_t> bytes(out, out + size);
+        tjFree(out);
+        return bytes;
+    }();
+    return jpeg;
+}
+
+struct Timer {
+    double seconds = 0;
+    template <typename F>
+    void Time(F&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// The baseline: what libjpeg-turbo itself takes to give the RGB pixels, into a buffer that is
+// already there (the strictest measure: no allocation, no page faults).
+class TjBaseline {
+  public:
+    TjBaseline() : m_tj(tjInitDecompress()), m_rgb(std::size_t{kWidth} * kHeight * 3) {}
+    bool Decode(const std::vector<std::uint8_t>& jpeg) {
+        const bool ok = tjDecompress2(m_tj.get(), jpeg.data(), jpeg.size(), m_rgb.data(), kWidth, 0,
+                                      kHeight, TJPF_RGB, 0) == 0;
+        benchmark::DoNotOptimize(m_rgb.data());
+        return ok;
+    }
+
+  private:
+    std::unique_ptr<void, TjDeleter> m_tj;
+    std::vector<std::uint8_t> m_rgb;
+};
+
+// Each iteration runs the baseline and then ours on the same bytes, so a busy machine slows
+// both alike; the counter is ours over the baseline. The reported time is the pair's.
+template <typename Ours>
+void RunAgainstBaseline(benchmark::State& state, Ours&& ours) {
+    const auto& jpeg = Photograph();
+    TjBaseline baseline;
+    Timer base;
+    Timer mine;
+    for (auto _ : state) {
+        base.Time([&] {
+            if (!baseline.Decode(jpeg))
+                state.SkipWithError("tjDecompress2 failed");
+        });
+        mine.Time([&] {
+            if (!ours(jpeg))
+                state.SkipWithError("decode failed");
+        });
+    }
+    state.counters["tj_ms"] = 1000 * base.seconds / double(state.iterations());
+    state.counters["ours_ms"] = 1000 * mine.seconds / double(state.iterations());
+    state.counters["x_tjDecompress2"] = mine.seconds / base.seconds;
+}
+
+void BM_TjDecompress2ToRgb(benchmark::State& state) {
+    const auto& jpeg = Photograph();
+    TjBaseline baseline;
+    for (auto _ : state) {
+        if (!baseline.Decode(jpeg))
+            state.SkipWithError("tjDecompress2 failed");
+    }
+    state.counters["jpeg_bytes"] = static_cast<double>(jpeg.size());
+}
+BENCHMARK(BM_TjDecompress2ToRgb)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DecodeJpeg(benchmark::State& state) {
+    RunAgainstBaseline(state, [](const std::vector<std::uint8_t>& jpeg) {
+        auto result = imaging::DecodeJpeg(jpeg);
+        benchmark::DoNotOptimize(result.image.pixels.Row(0));
+        return result.ok();
+    });
+}
+BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+}  // namespace
