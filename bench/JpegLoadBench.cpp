@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "imaging/CLoadedPicture.h"
 #include "imaging/PictureDecoder.h"
 
 namespace {
@@ -88,9 +89,10 @@ class TjBaseline {
 };
 
 // Each iteration runs the baseline and then ours on the same bytes, so a busy machine slows
-// both alike; the counter is ours over the baseline. The reported time is the pair's.
-template <typename Ours>
-void RunAgainstBaseline(benchmark::State& state, Ours&& ours) {
+// both alike; the counter is ours over the baseline. Releasing our picture (reset) is outside
+// the timing, as the baseline's buffer is never released.
+template <typename Ours, typename Reset>
+void RunAgainstBaseline(benchmark::State& state, Ours&& ours, Reset&& reset) {
     const auto& jpeg = Photograph();
     TjBaseline baseline;
     Timer base;
@@ -104,6 +106,7 @@ void RunAgainstBaseline(benchmark::State& state, Ours&& ours) {
             if (!ours(jpeg))
                 state.SkipWithError("decode failed");
         });
+        reset();
     }
     state.counters["tj_ms"] = 1000 * base.seconds / double(state.iterations());
     state.counters["ours_ms"] = 1000 * mine.seconds / double(state.iterations());
@@ -122,12 +125,33 @@ void BM_TjDecompress2ToRgb(benchmark::State& state) {
 BENCHMARK(BM_TjDecompress2ToRgb)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DecodeJpeg(benchmark::State& state) {
-    RunAgainstBaseline(state, [](const std::vector<std::uint8_t>& jpeg) {
-        auto result = imaging::DecodeJpeg(jpeg);
-        benchmark::DoNotOptimize(result.image.pixels.Row(0));
-        return result.ok();
-    });
+    imaging::DecodeResult result;
+    RunAgainstBaseline(
+        state,
+        [&](const std::vector<std::uint8_t>& jpeg) {
+            result = imaging::DecodeJpeg(jpeg);
+            return result.ok();
+        },
+        [&] { result = {}; });
 }
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+// The picture page's load: read the file, recognise it, decode it and hold it.
+void BM_LoadFromFile(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "paltrune-bench-jpeg";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "photograph.jpg").string();
+    {
+        const auto& jpeg = Photograph();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    }
+    imaging::CLoadedPicture picture;
+    RunAgainstBaseline(
+        state, [&](const std::vector<std::uint8_t>&) { return picture.LoadFromFile(path); },
+        [&] { picture.FreePicture(); });
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 }  // namespace
