@@ -1,9 +1,13 @@
 #include "cli/BuildCommand.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/SkinNameRules.h"
 #include "app/SkinWorkspace.h"
+#include "cli/InterruptScope.h"
 #include "cli/PageComposer.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
@@ -141,26 +145,42 @@ std::optional<std::string> ListedTemplate(const std::string& appDir, const std::
     return std::nullopt;
 }
 
-// Usage problems found before anything on disk changes; empty when there are none.
-std::string UsageProblem(const BuildOptions& o, const std::vector<std::string>& templatePages) {
+struct Problem {
+    std::string subject;  // what the problem is about; empty for the command line as a whole
+    std::string reason;
+};
+
+int Report(const Problem& p) {
+    return p.subject.empty() ? ReportFailure(p.reason) : ReportFailure(p.subject, p.reason);
+}
+
+// Problems of the command line itself, found before any file is looked at.
+std::optional<Problem> UsageProblem(const BuildOptions& o) {
     if (!o.base.picture)
-        return "--picture is required";
+        return Problem{"", "build: --picture is required"};
     if (o.skinName.empty())
-        return "the skin name is empty";
+        return Problem{"", "build: the skin name (--name) is empty"};
     if (auto problem = app::SkinNameProblem(o.skinName))
-        return *problem;
-    for (std::size_t i = 0; i < o.pages.size(); ++i) {
-        const std::string& page = o.pages[i].first;
+        return Problem{o.skinName, *problem};
+    for (std::size_t i = 0; i < o.pages.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (o.pages[k].first == o.pages[i].first)
+                return Problem{"--page " + o.pages[i].first, "given twice"};
+    return std::nullopt;
+}
+
+// A --page the template does not have.
+std::optional<Problem> PageProblem(const BuildOptions& o, const std::string& templateName,
+                                   const std::vector<std::string>& templatePages) {
+    for (const auto& [page, own] : o.pages) {
         bool known = false;
         for (const std::string& p : templatePages)
             known = known || p == page;
         if (!known)
-            return "the template has no page " + page;
-        for (std::size_t k = 0; k < i; ++k)
-            if (o.pages[k].first == page)
-                return "--page " + page + " is given twice";
+            return Problem{"--page " + page,
+                           "the template " + templateName + " has no page " + page};
     }
-    return {};
+    return std::nullopt;
 }
 
 // Clears the staging folder on every way out.
@@ -169,7 +189,13 @@ struct StagingGuard {
     ~StagingGuard() { wizard::ClearStagingFolder(appDir); }
 };
 
+int Interrupted(const std::string& skin) {
+    return ReportFailure(skin, "interrupted; nothing was placed in the archive");
+}
+
 int Refused(const std::string& skin, const CliPrompter& prompter) {
+    if (InterruptScope::Interrupted())
+        return Interrupted(skin);
     if (prompter.Unanswered())
         return ReportFailure(skin, "a skin of that name is in the archive; replace it with --yes");
     if (!prompter.Notices().empty())
@@ -177,10 +203,27 @@ int Refused(const std::string& skin, const CliPrompter& prompter) {
     return ReportFailure(skin, "a skin of that name is in the archive and was kept");
 }
 
-void Warn(const CliPrompter& prompter, std::size_t from) {
-    for (std::size_t i = from; i < prompter.Notices().size(); ++i)
-        std::fprintf(stderr, "paltrune-cli: warning: %s\n",
-                     TerminalSafe(prompter.Notices()[i]).c_str());
+// The notices of staging, as warnings; the font colour one only when no colour was given.
+void Warn(const CliPrompter& prompter, bool colourGiven) {
+    for (const std::string& notice : prompter.Notices()) {
+        if (colourGiven && notice == "Can't extract font color from template00.txt")
+            continue;
+        std::fprintf(stderr, "paltrune-cli: warning: %s\n", TerminalSafe(notice).c_str());
+    }
+}
+
+// The files named in the notice of a move into the archive that did not complete, on one line.
+std::string FilesLeftOut(const std::string& notice) {
+    std::string files;
+    std::size_t from = notice.find('\n');
+    while (from != std::string::npos && from + 1 < notice.size()) {
+        const std::size_t end = std::min(notice.find('\n', from + 1), notice.size());
+        const std::string line = notice.substr(from + 1, end - from - 1);
+        if (!line.empty() && line.rfind("They are not saved", 0) != 0)
+            files += (files.empty() ? "" : ", ") + line;
+        from = end < notice.size() ? end : std::string::npos;
+    }
+    return files;
 }
 
 // Decodes every page's own picture once before anything on disk changes, so a bad picture never
@@ -201,6 +244,8 @@ int CheckPictures(app::SkinWorkspace& ws, const BuildOptions& o) {
 int BuildPages(app::SkinWorkspace& ws, const BuildOptions& o) {
     std::string loaded = *o.base.picture;
     for (int i = 0; i < ws.m_nPageCount; ++i) {
+        if (InterruptScope::Interrupted())
+            return Interrupted(o.skinName);
         const std::string& page = ws.m_aPageNumbers[static_cast<std::size_t>(i)];
         const ResolvedPage r = Resolve(o, page);
         if (r.picture != loaded) {
@@ -220,42 +265,65 @@ int BuildPages(app::SkinWorkspace& ws, const BuildOptions& o) {
     return kExitOk;
 }
 
+// The staged skin into the archive, its text files stamped with the font colour first.
+int FinishInArchive(app::SkinWorkspace& ws, const std::string& archiveDir) {
+    CliPrompter prompter(false, false);
+    wizard::StampStagedFontColor(ws, prompter);
+    for (const std::string& file : prompter.Notices())
+        std::fprintf(stderr, "paltrune-cli: warning: %s: cannot write the font colour\n",
+                     TerminalSafe(file).c_str());
+    const std::size_t stamped = prompter.Notices().size();
+    if (wizard::MoveStagedFilesToArchive(ws, prompter))
+        return kExitOk;
+    const std::string files =
+        stamped < prompter.Notices().size() ? FilesLeftOut(prompter.Notices().back()) : "";
+    return ReportFailure(archiveDir, "the skin is incomplete there: " +
+                                         (files.empty() ? "not every file got there" : files) +
+                                         " could not be placed");
+}
+
 }  // namespace
 
 int RunBuild(const BuildOptions& o, const CommonOptions& common) {
+    if (const auto problem = UsageProblem(o)) {
+        Report(*problem);
+        return kExitUsage;
+    }
     app::SkinWorkspace ws;
     ws.m_strAppDir = AppDirOf(common);
     const auto templateName = ListedTemplate(ws.m_strAppDir, o.templateName);
     if (!templateName)
         return ReportFailure(o.templateName, "no template of that name");
     ws.m_strTemplateDir = wizard::TemplateDirOf(ws.m_strAppDir, *templateName);
-    const std::string problem = UsageProblem(o, wizard::TemplatePageNumbers(ws.m_strTemplateDir));
-    if (!problem.empty()) {
-        ReportFailure(o.skinName, problem);
+    const auto templatePages = wizard::TemplatePageNumbers(ws.m_strTemplateDir);
+    if (templatePages.empty())
+        return ReportFailure(ws.m_strTemplateDir, "no page masks (maskNN.bmp) in the template");
+    if (const auto problem = PageProblem(o, *templateName, templatePages)) {
+        Report(*problem);
         return kExitUsage;
     }
-
+    // The archive is never created, so a build that could not be placed there is not begun.
+    const std::string archiveDir = platform::ResolvePath(ws.m_strAppDir + "archive") + "/";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(archiveDir, ec))
+        return ReportFailure(archiveDir, "no such folder; the archive must exist to build a skin");
     if (const int rc = CheckPictures(ws, o); rc != kExitOk)
         return rc;
 
+    const InterruptScope interrupts;
     const StagingGuard guard{ws.m_strAppDir};
-    CliPrompter prompter(common.yes);
+    CliPrompter prompter(common.yes, false);
     if (wizard::StageSkinFiles(ws, o.skinName, prompter) != app::StepNext)
         return Refused(o.skinName, prompter);
+    Warn(prompter, o.fontColor.has_value());
     if (o.fontColor)
         ws.m_crFontColor = *ParseRgbTriple(*o.fontColor);
-    Warn(prompter, 0);
     if (const int rc = BuildPages(ws, o); rc != kExitOk)
         return rc;
-
-    const std::size_t seen = prompter.Notices().size();
-    wizard::StampStagedFontColor(ws, prompter);
-    Warn(prompter, seen);
-    const std::size_t stamped = prompter.Notices().size();
-    if (!wizard::MoveStagedFilesToArchive(ws, prompter))
-        return ReportFailure(ws.m_strAppDir + "archive/", stamped < prompter.Notices().size()
-                                                              ? prompter.Notices().back()
-                                                              : "not every file got there");
+    if (InterruptScope::Interrupted())
+        return Interrupted(o.skinName);
+    if (const int rc = FinishInArchive(ws, archiveDir); rc != kExitOk)
+        return rc;
     std::printf("Built %s: %d pages in the archive\n", TerminalSafe(o.skinName).c_str(),
                 ws.m_nPageCount);
     return kExitOk;

@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -90,8 +91,8 @@ std::string TerminalSafe(std::string_view text) {
 }
 
 int ReportFailure(std::string_view file, std::string_view reason) {
-    std::fprintf(stderr, "paltrune-cli: %s: %s\n", TerminalSafe(file).c_str(),
-                 TerminalSafe(reason).c_str());
+    std::fprintf(stderr, "paltrune-cli: %s: %s\n",
+                 file.empty() ? "\"\"" : TerminalSafe(file).c_str(), TerminalSafe(reason).c_str());
     return kExitFailure;
 }
 
@@ -114,7 +115,15 @@ Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, s
         return Answer::Yes;
     if (!interactive)
         return Answer::NotAsked;
-    std::fprintf(err, "%s [y/N] ", TerminalSafe(question).c_str());
+    std::string shown;
+    for (std::size_t from = 0; from <= question.size();) {
+        const std::size_t end = std::min(question.find('\n', from), question.size());
+        if (from > 0)
+            shown += '\n';
+        shown += TerminalSafe(std::string_view(question).substr(from, end - from));
+        from = end + 1;
+    }
+    std::fprintf(err, "%s [y/N] ", shown.c_str());
     std::fflush(err);
     std::string line;
     if (!std::getline(in, line))
@@ -122,12 +131,14 @@ Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, s
     return line == "y" || line == "Y" || line == "yes" || line == "Yes" ? Answer::Yes : Answer::No;
 }
 
-CliPrompter::CliPrompter(bool assumeYes) : m_bAssumeYes(assumeYes) {}
+CliPrompter::CliPrompter(bool assumeYes, bool echoNotices)
+    : m_bAssumeYes(assumeYes), m_bEchoNotices(echoNotices) {}
 
 platform::MessageResult CliPrompter::Show(const platform::Message& message) {
     if (message.buttons == platform::MessageButtons::Ok) {
         m_aNotices.push_back(message.text);
-        std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(message.text).c_str());
+        if (m_bEchoNotices)
+            std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(message.text).c_str());
         return platform::MessageResult::Ok;
     }
     switch (AskYesNo(message.text, m_bAssumeYes, StdinIsTerminal(), std::cin, stderr)) {

@@ -39,7 +39,8 @@ std::string AppDirOf(const CommonOptions& options);
 // not UTF-8 shown as '?', so a file name cannot move the cursor or retitle the window.
 std::string TerminalSafe(std::string_view text);
 
-// Prints "paltrune-cli: FILE: REASON" (both made terminal-safe) on stderr; returns kExitFailure.
+// Prints "paltrune-cli: FILE: REASON" (both made terminal-safe; an empty FILE shown as "") on
+// stderr; returns kExitFailure.
 int ReportFailure(std::string_view file, std::string_view reason);
 // Prints "paltrune-cli: REASON" on stderr; returns kExitFailure.
 int ReportFailure(std::string_view reason);
@@ -48,18 +49,20 @@ int ReportFailure(std::string_view reason);
 void PrintJson(const nlohmann::json& value);
 
 enum class Answer { Yes, No, NotAsked };
-// Yes at once when assumeYes. Otherwise asks "QUESTION [y/N] " on err and reads a line from in
-// when interactive; NotAsked when it is not (a script must say --yes rather than hang).
+// Yes at once when assumeYes. Otherwise asks "QUESTION [y/N] " on err (each line of the question
+// made terminal-safe) and reads a line from in when interactive; NotAsked when it is not (a script
+// must say --yes rather than hang). End of input or a read cut short by a signal is No.
 Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, std::istream& in,
                 std::FILE* err);
 // Whether standard input is a terminal.
 bool StdinIsTerminal();
 
-// Message boxes on the terminal: OK boxes are printed on stderr and remembered; Yes/No boxes are
-// answered by --yes, by the user at a terminal, or refused (No) when nobody can be asked.
+// Message boxes on the terminal: OK boxes are remembered and, when echoNotices, printed on stderr
+// at once; Yes/No boxes are answered by --yes, by the user at a terminal, or refused (No) when
+// nobody can be asked.
 class CliPrompter final : public platform::Prompter {
   public:
-    explicit CliPrompter(bool assumeYes);
+    explicit CliPrompter(bool assumeYes, bool echoNotices = true);
     platform::MessageResult Show(const platform::Message& message) override;
 
     // Whether a confirmation was refused because stdin is not a terminal and --yes was not given.
@@ -69,6 +72,7 @@ class CliPrompter final : public platform::Prompter {
 
   private:
     bool m_bAssumeYes;
+    bool m_bEchoNotices;
     bool m_bUnanswered = false;
     std::vector<std::string> m_aNotices;
 };

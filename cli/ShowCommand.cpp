@@ -17,10 +17,18 @@ CLI::App* SetupShow(CLI::App& app, ShowOptions& options) {
 
 namespace {
 
+// The description on its one line: its line breaks and tabs read as blanks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return text;
+}
+
 void PrintText(const std::string& skin, const std::string& description,
                const std::vector<std::string>& pages, const std::vector<SkinFile>& files) {
     std::printf("Skin: %s\n", TerminalSafe(skin).c_str());
-    std::printf("Description: %s\n", TerminalSafe(description).c_str());
+    std::printf("Description: %s\n", TerminalSafe(OneLine(description)).c_str());
     std::printf("Pages:");
     for (const std::string& page : pages)
         std::printf(" %s", TerminalSafe(page).c_str());

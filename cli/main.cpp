@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     CLI::App app("Paltrune: skins for the BE300 handheld, from the command line", "paltrune-cli");
     app.require_subcommand(1);
     app.footer("Exit codes: 0 success, 1 failure, 2 bad usage.");
+    // One line, as every other failure: a typed value must not reach the terminal raw.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return "paltrune-cli: " + cli::TerminalSafe(e.what()) + " (see --help)\n";
+    });
     cli::CommonOptions common;
     cli::AddCommonOptions(app, common);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,18 +37,23 @@ bool CliAvailable() {
 #endif
 }
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-    CliResult result;
 #ifdef PALTRUNE_CLI
+namespace {
+
+// Runs the program with stdin opened from stdinPath (flags stdinFlags); typed, when not empty, is
+// written to terminal once the program runs.
+CliResult Spawn(const std::vector<std::string>& args, const std::string& stdinPath, int stdinFlags,
+                int terminal, const std::string& typed) {
+    CliResult result;
     TempDir io;
-    const std::string in = (io.path() / "in").string(), out = (io.path() / "out").string(),
-                      err = (io.path() / "err").string();
-    std::ofstream(in, std::ios::binary) << input;
+    const std::string out = (io.path() / "out").string(), err = (io.path() / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), stdinFlags, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (terminal >= 0)
+        posix_spawn_file_actions_addclose(&actions, terminal);
     std::vector<std::string> argvStore{PALTRUNE_CLI};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -59,6 +65,9 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return result;
+    if (terminal >= 0 && !typed.empty() &&
+        write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+        std::perror("typing on the terminal");
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -66,11 +75,46 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
         result.exitCode = WEXITSTATUS(status);
     result.out = Slurp(out);
     result.err = Slurp(err);
+    return result;
+}
+
+}  // namespace
+#endif
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+#ifdef PALTRUNE_CLI
+    TempDir io;
+    const std::string in = (io.path() / "in").string();
+    std::ofstream(in, std::ios::binary) << input;
+    return Spawn(args, in, O_RDONLY, -1, {});
 #else
     (void)args;
     (void)input;
+    return {};
 #endif
+}
+
+CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& input) {
+#ifdef PALTRUNE_CLI
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        if (master >= 0)
+            close(master);
+        return {};
+    }
+    const std::string slave = ptsname(master);
+    // Held open here too, so what is typed waits in the terminal until the program reads it.
+    const int held = open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    CliResult result = Spawn(args, slave, O_RDWR | O_NOCTTY, master, input);
+    if (held >= 0)
+        close(held);
+    close(master);
     return result;
+#else
+    (void)args;
+    (void)input;
+    return {};
+#endif
 }
 
 }  // namespace testing_support

@@ -15,5 +15,7 @@ struct CliResult {
 bool CliAvailable();
 // Runs paltrune-cli with args (no shell involved); stdin is empty input, not a terminal.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
+// The same with stdin a pseudo-terminal on which input is typed, as a user at a terminal would.
+CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& input);
 
 }  // namespace testing_support

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/CliRunner.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CliAvailable;
+using testing_support::CliResult;
+using testing_support::RunCli;
+using testing_support::RunCliOnTerminal;
+using testing_support::TempDir;
+
+// An app folder with an archive of a few skins and two templates.
+class CliLibrary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!CliAvailable())
+            GTEST_SKIP() << "paltrune-cli not built";
+        fs::create_directories(m_dir.path() / "archive");
+        for (const char* name : {"sky00.bmp", "sky00.txt", "Sky01.bmp", "sky99.bmp",
+                                 "skyline00.bmp", "moon00.bmp", "readme.txt"})
+            Write("archive/" + std::string(name), "x");
+        Write("archive/sky99.txt", "Clouds over the bay*ignored");
+        fs::create_directories(m_dir.path() / "templates" / "Plain");
+        fs::create_directories(m_dir.path() / "templates" / "Empty");
+        for (const char* name : {"mask00.bmp", "mask01.bmp", "template00.bmp", "text00.txt"})
+            Write("templates/Plain/" + std::string(name), "x");
+        Write("templates/notes.txt", "a file, not a template");
+    }
+
+    void Write(const std::string& rel, const std::string& bytes) {
+        std::ofstream(m_dir.path() / rel, std::ios::binary) << bytes;
+    }
+    bool Exists(const std::string& rel) const { return fs::exists(m_dir.path() / rel); }
+
+    CliResult Run(std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), {"--app-dir", m_dir.str()});
+        return RunCli(args, input);
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(CliLibrary, ListsTheArchiveSorted) {
+    const auto text = Run({"list"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "moon\nsky\nskyline\n");
+    const auto json = Run({"list", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json({"moon", "sky", "skyline"}));
+}
+
+TEST_F(CliLibrary, ListOfAMissingArchiveIsEmpty) {
+    fs::remove_all(m_dir.path() / "archive");
+    const auto result = Run({"list", "--json"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(result.out), nlohmann::json::array());
+}
+
+TEST_F(CliLibrary, NamesReachTheTerminalWithoutControlCharacters) {
+    Write("archive/bad\x1b[2Jname00.bmp", "x");
+    const auto text = Run({"list"});
+    EXPECT_NE(text.out.find("bad[2Jname\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(CliLibrary, ShowsFilesPagesAndDescription) {
+    const auto result = Run({"show", "sky", "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto json = nlohmann::json::parse(result.out);
+    EXPECT_EQ(json["name"], "sky");
+    EXPECT_EQ(json["description"], "Clouds over the bay");
+    EXPECT_EQ(json["pages"], nlohmann::json({"00", "01", "99"}));
+    std::vector<std::string> files;
+    for (const auto& f : json["files"])
+        files.push_back(f["name"]);
+    EXPECT_EQ(files, (std::vector<std::string>{"sky00.bmp", "sky00.txt", "Sky01.bmp", "sky99.bmp",
+                                               "sky99.txt"}));
+    const auto text = Run({"show", "sky"});
+    EXPECT_NE(text.out.find("Description: Clouds over the bay\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Pages: 00 01 99\n"), std::string::npos) << text.out;
+}
+
+TEST_F(CliLibrary, ADescriptionShowsOnOneLine) {
+    Write("archive/sky99.txt", "Clouds\r\nover\tthe \x1b[31mbay*");
+    const auto text = Run({"show", "sky"});
+    EXPECT_NE(text.out.find("Description: Clouds  over the [31mbay\n"), std::string::npos)
+        << text.out;
+    const auto json = Run({"show", "sky", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["description"], "Clouds\r\nover\tthe \x1b[31mbay");
+}
+
+TEST_F(CliLibrary, UnknownSkinsFailNamingTheSkin) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show", "comet"}, {"delete", "comet", "--yes"}}) {
+        const auto result = Run(args);
+        EXPECT_EQ(result.exitCode, 1) << args[0];
+        EXPECT_NE(result.err.find("comet"), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CliLibrary, DeleteAsksAndStopsWhenNobodyCanAnswer) {
+    const auto result = Run({"delete", "sky"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("--yes"), std::string::npos) << result.err;
+    EXPECT_TRUE(Exists("archive/sky00.bmp"));
+}
+
+TEST_F(CliLibrary, DeleteAtATerminalDoesWhatTheUserAnswers) {
+    struct Row {
+        const char* typed;
+        int exitCode;
+        bool kept;
+    } rows[] = {{"n\n", 1, true}, {"\n", 1, true}, {"y\n", 0, false}};
+    for (const Row& r : rows) {
+        const auto result = RunCliOnTerminal({"--app-dir", m_dir.str(), "delete", "sky"}, r.typed);
+        EXPECT_EQ(result.exitCode, r.exitCode) << r.typed << result.err;
+        EXPECT_NE(result.err.find("Delete skin \"sky\" (5 files) from the archive?"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(Exists("archive/sky00.bmp"), r.kept) << r.typed;
+        EXPECT_TRUE(Exists("archive/skyline00.bmp"));
+    }
+}
+
+TEST_F(CliLibrary, DeleteWithYesRemovesTheSkinAndNothingElse) {
+    const auto result = Run({"delete", "sky", "--yes"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* gone : {"sky00.bmp", "sky00.txt", "Sky01.bmp", "sky99.bmp", "sky99.txt"})
+        EXPECT_FALSE(Exists("archive/" + std::string(gone))) << gone;
+    EXPECT_TRUE(Exists("archive/skyline00.bmp"));
+    EXPECT_TRUE(Exists("archive/moon00.bmp"));
+}
+
+TEST_F(CliLibrary, ListsTemplatesWithTheirPages) {
+    const auto text = Run({"templates"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "Empty:\nPlain: 00 01\n");
+    const auto json = Run({"templates", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"name":"Empty","pages":[]},
+                                        {"name":"Plain","pages":["00","01"]}])"));
+}
+
+TEST_F(CliLibrary, CommonOptionsMayFollowTheSubcommand) {
+    const auto result = RunCli({"list", "--app-dir", m_dir.str()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "moon\nsky\nskyline\n");
+}
+
+}  // namespace
