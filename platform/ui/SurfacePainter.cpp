@@ -46,7 +46,14 @@ void PaintSurface(QPainter& painter, int dx, int dy, const Surface& surface, int
     height = std::min(height, surface.Height() - sy);
     if (width <= 0 || height <= 0)
         return;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // 0x00BBGGRR in memory is R, G, B, X: the surface's own pixels, wrapped rather than copied.
+    const QImage block(reinterpret_cast<const uchar*>(surface.Row(sy) + sx), width, height,
+                       static_cast<qsizetype>(surface.Width()) * 4, QImage::Format_RGBX8888);
+    painter.drawImage(QPoint(dx, dy), block);
+#else
     painter.drawImage(QPoint(dx, dy), BlockToImage(surface, sx, sy, width, height));
+#endif
 }
 
 }  // namespace platform::ui

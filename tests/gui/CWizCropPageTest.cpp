@@ -1,0 +1,424 @@
+// The crop page driven through its window: scroll bars and the trackbar by their notification
+// codes and by real keys, the visibility mask, and what the page keeps between showings.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "app/SkinWorkspace.h"
+#include "resources/ui/CTemplateDialog.h"
+#include "support/FileFixture.h"
+#include "support/TestSupport.h"
+#include "wizard/ComposeCanvas.h"
+#include "wizard/MaskThreshold.h"
+#include "wizard/ScrollRule.h"
+#include "wizard/ui/CWizCropPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Rgb;
+using platform::Surface;
+using wizard::ui::CWizCropPage;
+
+constexpr int kStillOpen = 99;
+constexpr platform::Color kWhite = 0xFFFFFF;
+constexpr platform::Color kPictureColor = Rgb(200, 40, 60);
+
+// What the page had when it composed.
+struct Composed {
+    std::int16_t scale, horz, vert;
+    Surface canvas;
+};
+
+class CropPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        m_templateDir = m_appDir.path() / "templates" / "T";
+        fs::create_directories(m_templateDir);
+        m_workspace.m_strAppDir = m_appDir.str();
+        m_workspace.m_strTemplateDir = m_appDir.str() + "templates/T/";
+        m_workspace.m_aPageNumbers[0] = "00";
+        m_workspace.m_aPageNumbers[1] = "01";
+        m_workspace.m_nPageCount = 2;
+        SetPicture(Surface(640, 480, kPictureColor));
+        m_page.SetComposeObserver([this] {
+            m_composed.push_back(
+                {m_page.Scale(), m_page.HorzPos(), m_page.VertPos(), m_workspace.m_dcCanvas});
+        });
+    }
+
+    void SetPicture(Surface pixels) {
+        imaging::DecodedImage image;
+        image.pixels = std::move(pixels);
+        ASSERT_TRUE(m_workspace.m_picture.LoadFromDecoded(std::move(image)));
+    }
+
+    // Shows the page, runs `during` once it is up and closes it if `during` did not.
+    std::int16_t Show(const std::function<void(resources::ui::CTemplateDialog&)>& during) {
+        QTimer::singleShot(0, [this, &during] {
+            resources::ui::CTemplateDialog* window = m_page.Window();
+            ASSERT_NE(window, nullptr);
+            during(*window);
+            if (window->isVisible())
+                window->EndDialog(kStillOpen);
+        });
+        return m_page.DoModal();
+    }
+
+    Surface Expected(std::int16_t scale, std::int16_t horz, std::int16_t vert,
+                     const Surface* maskView = nullptr) const {
+        Surface canvas(240, 294);
+        wizard::ComposeCanvas(canvas, m_workspace.m_picture, scale, horz, vert, maskView);
+        return canvas;
+    }
+
+    std::vector<std::int16_t> ComposedHorz() const {
+        std::vector<std::int16_t> positions;
+        for (const Composed& c : m_composed)
+            positions.push_back(c.horz);
+        return positions;
+    }
+
+    testing_support::TempDir m_appDir;
+    fs::path m_templateDir;
+    app::SkinWorkspace m_workspace;
+    CWizCropPage m_page{m_workspace};
+    std::vector<Composed> m_composed;
+};
+
+QScrollBar& Bar(resources::ui::CTemplateDialog& window, int id) {
+    return *window.ControlAs<QScrollBar>(id);
+}
+
+TEST_F(CropPageTest, OpensWithDefaultsAndComposesTheCentredPicture) {
+    const std::int16_t code = Show([this](resources::ui::CTemplateDialog& window) {
+        EXPECT_EQ(Bar(window, 1024).value(), 50);
+        EXPECT_EQ(Bar(window, 1025).value(), 50);
+        EXPECT_EQ(Bar(window, 1024).maximum(), 100);
+        auto* scale = window.ControlAs<QSlider>(1029);
+        EXPECT_EQ(scale->minimum(), 100);
+        EXPECT_EQ(scale->maximum(), 800);
+        EXPECT_EQ(scale->value(), 100);
+        EXPECT_FALSE(window.ControlAs<QCheckBox>(1032)->isChecked());
+        // What the window paints at (right − 250, 10) is the workspace canvas.
+        const QImage shown = window.grab().toImage();
+        const int left = window.width() - 250;
+        for (const QPoint p : {QPoint(0, 0), QPoint(120, 147), QPoint(239, 293)})
+            EXPECT_EQ(shown.pixel(left + p.x(), 10 + p.y()) & 0xFFFFFF,
+                      qRgb(200, 40, 60) & 0xFFFFFF);
+    });
+    EXPECT_EQ(code, kStillOpen);
+    ASSERT_EQ(m_composed.size(), 1u);
+    EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, 50, 50));
+}
+
+TEST_F(CropPageTest, LineStepLeftAtZeroComposesAtMinusOneThenAtZeroOnTheEndNotification) {
+    Show([this](resources::ui::CTemplateDialog& window) {
+        m_page.OnHScroll(wizard::kScrollThumbPosition, 0);
+        m_page.OnHScroll(wizard::kScrollEnd, 0);
+        m_composed.clear();
+
+        m_page.OnHScroll(wizard::kScrollLineUp, 0);
+        EXPECT_EQ(m_page.HorzPos(), -1);
+        EXPECT_EQ(Bar(window, 1024).value(), 0) << "the scroll bar stays within its range";
+        m_page.OnHScroll(wizard::kScrollEnd, 0);
+        EXPECT_EQ(ComposedHorz(), (std::vector<std::int16_t>{-1, 0}));
+        ASSERT_EQ(m_composed.size(), 2u);
+        EXPECT_EQ(m_composed[0].canvas, Expected(100, -1, 50));
+        // X = trunc(1.01 × (640 + 240) − 640) = 248: nothing of the picture on the canvas.
+        EXPECT_EQ(m_composed[0].canvas, Surface(240, 294, kWhite));
+
+        // The same through the keyboard: the key press steps, its release ends.
+        m_composed.clear();
+        Bar(window, 1024).setFocus();
+        QTest::keyClick(&Bar(window, 1024), Qt::Key_Left);
+        EXPECT_EQ(ComposedHorz(), (std::vector<std::int16_t>{-1, 0}));
+        EXPECT_EQ(m_page.HorzPos(), 0);
+        EXPECT_EQ(Bar(window, 1024).value(), 0);
+    });
+}
+
+TEST_F(CropPageTest, LineStepRightAtHundredOnTheVerticalBarGoesTo101AndBack) {
+    Show([this](resources::ui::CTemplateDialog& window) {
+        m_page.OnVScroll(wizard::kScrollThumbTrack, 100);
+        m_composed.clear();
+        QScrollBar& bar = Bar(window, 1025);
+        bar.setFocus();
+        QTest::keyPress(&bar, Qt::Key_Down);
+        EXPECT_EQ(m_page.VertPos(), 101);
+        EXPECT_EQ(bar.value(), 100);
+        QTest::keyRelease(&bar, Qt::Key_Down);
+        EXPECT_EQ(m_page.VertPos(), 100);
+        ASSERT_EQ(m_composed.size(), 2u);
+        EXPECT_EQ(m_composed[0].vert, 101);
+        EXPECT_EQ(m_composed[1].canvas, Surface(240, 294, kWhite))
+            << "position 100 is off the page";
+    });
+}
+
+struct StepCase {
+    const char* name;
+    int code;
+    std::int16_t expected;  // from 40
+};
+
+TEST_F(CropPageTest, PageTopAndBottomCodesMoveByOne) {
+    const StepCase cases[] = {
+        {"line up", wizard::kScrollLineUp, 39},
+        {"line down", wizard::kScrollLineDown, 41},
+        {"page up", wizard::kScrollPageUp, 39},
+        {"page down", wizard::kScrollPageDown, 41},
+        {"top", wizard::kScrollTop, 39},
+        {"bottom", wizard::kScrollBottom, 41},
+        {"thumb", wizard::kScrollThumbPosition, 7},
+        {"end keeps", wizard::kScrollEnd, 40},
+    };
+    Show([this, &cases](resources::ui::CTemplateDialog& window) {
+        for (const StepCase& row : cases) {
+            m_page.OnHScroll(wizard::kScrollThumbTrack, 40);
+            m_page.OnVScroll(wizard::kScrollThumbTrack, 40);
+            m_page.OnHScroll(row.code, 7);
+            m_page.OnVScroll(row.code, 7);
+            EXPECT_EQ(m_page.HorzPos(), row.expected) << row.name;
+            EXPECT_EQ(m_page.VertPos(), row.expected) << row.name;
+            EXPECT_EQ(Bar(window, 1024).value(), row.expected) << row.name;
+            EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, row.expected, row.expected))
+                << row.name;
+        }
+    });
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    std::int16_t expected;  // from 40
+};
+
+TEST_F(CropPageTest, PageAndHomeEndKeysOnTheScrollBarsMoveByOne) {
+    const KeyCase cases[] = {
+        {"Page Up", Qt::Key_PageUp, 39}, {"Page Down", Qt::Key_PageDown, 41},
+        {"Home", Qt::Key_Home, 39},      {"End", Qt::Key_End, 41},
+        {"Up", Qt::Key_Up, 39},          {"Down", Qt::Key_Down, 41},
+    };
+    Show([this, &cases](resources::ui::CTemplateDialog& window) {
+        for (const KeyCase& row : cases) {
+            for (const int id : {1024, 1025}) {
+                QScrollBar& bar = Bar(window, id);
+                if (id == 1024)
+                    m_page.OnHScroll(wizard::kScrollThumbTrack, 40);
+                else
+                    m_page.OnVScroll(wizard::kScrollThumbTrack, 40);
+                bar.setFocus();
+                QTest::keyClick(&bar, row.key);
+                EXPECT_EQ(id == 1024 ? m_page.HorzPos() : m_page.VertPos(), row.expected)
+                    << row.name << " on " << id;
+                EXPECT_EQ(bar.value(), row.expected) << row.name << " on " << id;
+            }
+        }
+    });
+}
+
+TEST_F(CropPageTest, DraggingTheThumbComposesAtEveryMove) {
+    Show([this](resources::ui::CTemplateDialog& window) {
+        QScrollBar& bar = Bar(window, 1024);
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = Qt::Horizontal;
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = option.sliderValue = bar.value();
+        option.pageStep = bar.pageStep();
+        option.singleStep = bar.singleStep();
+        const QRect thumb = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                        QStyle::SC_ScrollBarSlider, &bar);
+        m_composed.clear();
+        QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
+        QTest::mouseMove(&bar, thumb.center() + QPoint(20, 0));
+        const std::size_t whileDragging = m_composed.size();
+        const std::int16_t dragged = m_page.HorzPos();
+        QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(20, 0));
+        EXPECT_GE(whileDragging, 1u);
+        EXPECT_GT(dragged, 50);
+        EXPECT_EQ(m_composed.size(), whileDragging) << "release at the same place changes nothing";
+        EXPECT_EQ(bar.value(), dragged);
+        EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, dragged, 50));
+    });
+}
+
+TEST_F(CropPageTest, TrackbarAt800ShowsThePictureAtOneEighthCentred) {
+    Show([this](resources::ui::CTemplateDialog& window) {
+        auto* scale = window.ControlAs<QSlider>(1029);
+        scale->setFocus();
+        m_composed.clear();
+        QTest::keyClick(scale, Qt::Key_End);
+        EXPECT_EQ(m_page.Scale(), 800);
+        EXPECT_EQ(scale->value(), 800);
+        // The key press and its release each compose, changed or not.
+        EXPECT_EQ(m_composed.size(), 2u);
+        // 640 × 480 at 0.125 is 80 × 60 at (80, 117).
+        Surface expected(240, 294, kWhite);
+        expected.FillRect(80, 117, 160, 177, kPictureColor);
+        EXPECT_EQ(m_workspace.m_dcCanvas, expected);
+
+        QTest::keyClick(scale, Qt::Key_End);
+        EXPECT_EQ(m_composed.size(), 4u) << "at the end already: composes again";
+        QTest::keyClick(scale, Qt::Key_Up);
+        EXPECT_EQ(m_page.Scale(), 799) << "the minimum is at the top";
+        QTest::keyClick(scale, Qt::Key_PageUp);
+        EXPECT_EQ(m_page.Scale(), 659) << "a page is a fifth of the range";
+    });
+}
+
+TEST_F(CropPageTest, MaskCheckBoxBlacksExactlyWhereTheMaskViewIsBlack) {
+    // Left half s = 100 (black in the view), right half s = 101 (white), a dark square below.
+    Surface mask(240, 294, Rgb(50, 50, 1));
+    mask.FillRect(0, 0, 120, 294, Rgb(50, 50, 0));
+    mask.FillRect(150, 200, 200, 250, Rgb(0, 0, 0));
+    testing_support::WriteBmp24(m_templateDir / "mask00.bmp", mask);
+    SetPicture(Surface(240, 294, kPictureColor));
+    Show([this, &mask](resources::ui::CTemplateDialog& window) {
+        Surface view;
+        wizard::BuildMaskView(mask, view);
+        EXPECT_EQ(m_page.MaskView(), view);
+        EXPECT_EQ(m_workspace.m_dcMask, mask);
+        EXPECT_EQ(view.GetPixel(119, 0), 0u);
+        EXPECT_EQ(view.GetPixel(120, 0), kWhite);
+
+        auto* check = window.ControlAs<QCheckBox>(1032);
+        QTest::mouseClick(check, Qt::LeftButton);
+        ASSERT_TRUE(check->isChecked());
+        for (int x = 0; x < 240; ++x)
+            for (int y = 0; y < 294; ++y)
+                ASSERT_EQ(m_workspace.m_dcCanvas.GetPixel(x, y),
+                          view.GetPixel(x, y) == 0 ? 0u : kPictureColor)
+                    << x << "," << y;
+        // Scrolling keeps the mask on while the box is checked.
+        m_page.OnHScroll(wizard::kScrollLineDown, 0);
+        EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, 51, 50, &view));
+
+        QTest::mouseClick(check, Qt::LeftButton);
+        EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, 51, 50));
+        QTest::mouseClick(check, Qt::LeftButton);
+        // "Continue" leaves the canvas without the mask.
+        window.ControlAs<QPushButton>(1004)->click();
+    });
+    EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, 51, 50));
+}
+
+TEST_F(CropPageTest, ScaleAndPositionsCarryOverToTheNextShowingWhileTheCheckBoxClears) {
+    const std::int16_t first = Show([this](resources::ui::CTemplateDialog& window) {
+        auto* scale = window.ControlAs<QSlider>(1029);
+        scale->setFocus();
+        QTest::keyClick(scale, Qt::Key_PageDown);
+        m_page.OnHScroll(wizard::kScrollThumbPosition, 30);
+        m_page.OnVScroll(wizard::kScrollThumbPosition, 70);
+        window.ControlAs<QCheckBox>(1032)->click();
+        window.ControlAs<QPushButton>(1003)->click();
+    });
+    EXPECT_EQ(first, app::StepBack);
+    m_workspace.m_nPageIndex = 1;
+    m_composed.clear();
+    Show([this](resources::ui::CTemplateDialog& window) {
+        EXPECT_EQ(window.ControlAs<QSlider>(1029)->value(), 240);
+        EXPECT_EQ(Bar(window, 1024).value(), 30);
+        EXPECT_EQ(Bar(window, 1025).value(), 70);
+        EXPECT_FALSE(window.ControlAs<QCheckBox>(1032)->isChecked());
+    });
+    ASSERT_EQ(m_composed.size(), 1u);
+    EXPECT_EQ(m_composed[0].canvas, Expected(240, 30, 70));
+}
+
+TEST_F(CropPageTest, LoadsTheLayoutAndMaskOfTheCurrentPageNumber) {
+    testing_support::WriteBmp24(m_templateDir / "template01.bmp", Surface(240, 294, Rgb(1, 2, 3)));
+    testing_support::WriteBmp24(m_templateDir / "mask01.bmp", Surface(240, 294, Rgb(0, 0, 0)));
+    m_workspace.m_nPageIndex = 1;
+    Show([this](resources::ui::CTemplateDialog& window) {
+        EXPECT_EQ(m_page.Layout(), Surface(240, 294, Rgb(1, 2, 3)));
+        EXPECT_EQ(m_page.MaskView(), Surface(240, 294, 0));
+        const QImage shown = window.grab().toImage();
+        EXPECT_EQ(shown.pixel(30, 170) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+        EXPECT_EQ(shown.pixel(149, 316) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+    });
+    // Page 00 has neither file: no layout, and a mask view that hides nothing.
+    m_workspace.m_nPageIndex = 0;
+    m_workspace.m_dcMask = Surface(3, 3);
+    Show([this](resources::ui::CTemplateDialog&) {
+        EXPECT_TRUE(m_page.Layout().IsEmpty());
+        EXPECT_TRUE(m_workspace.m_dcMask.IsEmpty());
+        EXPECT_EQ(m_page.MaskView(), Surface(240, 294, kWhite));
+    });
+}
+
+struct EndCase {
+    const char* name;
+    std::function<void(resources::ui::CTemplateDialog&)> act;
+    std::int16_t expected;
+};
+
+TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
+    const auto click = [](int id) {
+        return [id](resources::ui::CTemplateDialog& w) { w.ControlAs<QPushButton>(id)->click(); };
+    };
+    const auto key = [](int focusId, Qt::Key key) {
+        return [focusId, key](resources::ui::CTemplateDialog& w) {
+            w.Control(focusId)->setFocus();
+            QTest::keyClick(w.Control(focusId), key);
+        };
+    };
+    const EndCase cases[] = {
+        {"Continue", click(1004), app::StepNext},
+        {"Back", click(1003), app::StepBack},
+        {"Exit", click(2), app::StepQuitCrop},
+        {"Escape", key(1029, Qt::Key_Escape), app::StepQuitCrop},
+        {"Enter on the trackbar is the default button", key(1029, Qt::Key_Return), app::StepNext},
+        {"Enter on Back clicks Back", key(1003, Qt::Key_Return), app::StepBack},
+        {"close box", [](resources::ui::CTemplateDialog& w) { w.close(); }, app::StepQuitCrop},
+    };
+    for (const EndCase& row : cases)
+        EXPECT_EQ(Show(row.act), row.expected) << row.name;
+}
+
+TEST_F(CropPageTest, TabFollowsTheTemplateOrder) {
+    Show([](resources::ui::CTemplateDialog& window) {
+        EXPECT_EQ(window.focusWidget(), window.Control(2)) << "the first tab stop: Exit";
+        std::vector<QWidget*> order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+            order.push_back(window.focusWidget());
+        }
+        EXPECT_EQ(order, (std::vector<QWidget*>{window.Control(1003), window.Control(1004),
+                                                window.Control(1029), window.Control(1032),
+                                                window.Control(2)}));
+    });
+}
+
+TEST_F(CropPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path classic = source / "templates" / "Classic";
+    const fs::path landscape = source / "resources" / "landscape.jpg";
+    ASSERT_TRUE(fs::exists(classic / "template00.bmp"));
+    m_workspace.m_strTemplateDir = classic.string() + "/";
+    ASSERT_TRUE(m_workspace.m_picture.LoadFromFile(landscape.string()));
+    Show([this](resources::ui::CTemplateDialog& window) {
+        auto* scale = window.ControlAs<QSlider>(1029);
+        scale->setFocus();
+        QTest::keyClick(scale, Qt::Key_PageDown);
+        window.ControlAs<QCheckBox>(1032)->click();
+        gui_testing::SaveScreenshot(window, QStringLiteral("crop_page_mask"));
+        window.ControlAs<QCheckBox>(1032)->click();
+        gui_testing::SaveScreenshot(window, QStringLiteral("crop_page"));
+    });
+}
+
+}  // namespace
