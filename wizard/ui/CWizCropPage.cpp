@@ -102,9 +102,9 @@ class CWizCropPage::PageWindow final : public resources::ui::CTemplateDialog {
     CWizCropPage& m_page;
 };
 
-CWizCropPage::CWizCropPage(app::SkinWorkspace& workspace, QWidget* owner)
+CWizCropPage::CWizCropPage(app::SkinWorkspace& workspace, const WizardServices& services)
     : m_workspace(workspace),
-      m_pOwner(owner),
+      m_pOwner(services.owner),
       m_dcMaskView(app::kPageWidth, app::kPageHeight, platform::Rgb(255, 255, 255)) {}
 
 CWizCropPage::~CWizCropPage() = default;

@@ -9,6 +9,7 @@
 
 #include "platform/Surface.h"
 #include "wizard/WizardPage.h"
+#include "wizard/ui/WizardServices.h"
 
 class QPainter;
 class QWidget;
@@ -24,8 +25,8 @@ namespace wizard::ui {
 
 class CWizCropPage final : public WizardPage {
   public:
-    // owner nullptr: the application's main window.
-    explicit CWizCropPage(app::SkinWorkspace& workspace, QWidget* owner = nullptr);
+    // Of the services only the owner is used: the page reports nothing.
+    explicit CWizCropPage(app::SkinWorkspace& workspace, const WizardServices& services = {});
     ~CWizCropPage() override;
 
     // Opens a fresh window each time: StepNext ("Continue", the canvas composed without the

@@ -1,0 +1,366 @@
+// The blend page driven through its window: the timer's first mix, the trackbar, the colour
+// chooser, the depth and the staged page files it writes.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "app/SkinWorkspace.h"
+#include "imaging/BmpReader.h"
+#include "imaging/PageMixer.h"
+#include "platform/Choosers.h"
+#include "resources/ui/CTemplateDialog.h"
+#include "support/FileFixture.h"
+#include "support/ScriptedChoosers.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+#include "wizard/ComposeCanvas.h"
+#include "wizard/ui/CWizBlendPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Color;
+using platform::Rgb;
+using platform::Surface;
+using resources::ui::CTemplateDialog;
+using wizard::ui::CWizBlendPage;
+
+constexpr int kStillOpen = 99;
+
+// A picture with something different in every pixel's channels.
+Surface Gradient(int width, int height, int seed) {
+    Surface s(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            s.SetPixel(x, y, Rgb(x + seed, y + 2 * seed, x + y + 3 * seed));
+    return s;
+}
+
+class BlendPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        m_templateDir = m_appDir.path() / "templates" / "T";
+        fs::create_directories(m_templateDir);
+        fs::create_directories(m_appDir.path() / "temp123");
+        for (int page = 0; page < 3; ++page) {
+            const std::string number = "0" + std::to_string(page);
+            testing_support::WriteBmp24(m_templateDir / ("template" + number + ".bmp"),
+                                        Gradient(240, 294, 40 * page));
+            testing_support::WriteBmp24(m_templateDir / ("mask" + number + ".bmp"),
+                                        Gradient(240, 294, 7 + page));
+            m_workspace.m_aPageNumbers[static_cast<std::size_t>(page)] = number;
+        }
+        m_workspace.m_strAppDir = m_appDir.str();
+        m_workspace.m_strTemplateDir = m_appDir.str() + "templates/T/";
+        m_workspace.m_strSkinName = "S";
+        m_workspace.m_nPageCount = 3;
+        m_workspace.m_crFontColor = Rgb(1, 2, 3);
+        m_workspace.m_dcCanvas = Gradient(240, 294, 99);
+        // As the wizard driver allocates them.
+        m_workspace.m_pMaskWeights.resize(app::kMixBufferElements);
+        m_workspace.m_pPictureColors.resize(app::kMixBufferElements);
+        m_workspace.m_pTemplateColors.resize(app::kMixBufferElements);
+        m_page.SetMixObserver([this] { ++m_nMixes; });
+    }
+
+    // Shows the page, waits for the timer's first mix when asked, runs `during` and closes the
+    // window if `during` did not.
+    std::int16_t Show(const std::function<void(CTemplateDialog&)>& during, bool waitForMix = true) {
+        m_nMixes = 0;
+        QTimer::singleShot(0, [this, &during, waitForMix] {
+            CTemplateDialog* window = m_page.Window();
+            ASSERT_NE(window, nullptr);
+            for (int i = 0; waitForMix && m_nMixes == 0 && i < 500; ++i)
+                QTest::qWait(10);
+            EXPECT_TRUE(!waitForMix || m_nMixes == 1) << "the timer mixes once";
+            during(*window);
+            if (window->isVisible())
+                window->EndDialog(kStillOpen);
+        });
+        return m_page.DoModal();
+    }
+
+    // What the mixer makes of the workspace's surfaces at blend position p.
+    Surface Expected(int p) const {
+        std::vector<float> weights(app::kMixBufferElements);
+        std::vector<Color> picture(app::kMixBufferElements), templ(app::kMixBufferElements);
+        platform::NullProgress progress;
+        imaging::PrepareMixBuffers(m_workspace.m_dcMask, m_workspace.m_dcCanvas,
+                                   m_workspace.m_dcTemplate, weights.data(), picture.data(),
+                                   templ.data(), progress);
+        Surface mix = m_workspace.m_dcTemplate;
+        imaging::MixPage(imaging::BalanceFromBlendPos(p), weights.data(), picture.data(),
+                         templ.data(), mix);
+        return mix;
+    }
+
+    static QSlider& Trackbar(CTemplateDialog& window) { return *window.ControlAs<QSlider>(1018); }
+    static void Click(CTemplateDialog& window, int id) {
+        window.ControlAs<QAbstractButton>(id)->click();
+    }
+    fs::path Staged(const std::string& name) const { return m_appDir.path() / "temp123" / name; }
+
+    testing_support::TempDir m_appDir;
+    fs::path m_templateDir;
+    app::SkinWorkspace m_workspace;
+    testing_support::ScriptedPrompter m_prompter;
+    testing_support::ScriptedChoosers m_choosers;
+    CWizBlendPage m_page{m_workspace, Services()};
+
+    wizard::ui::WizardServices Services() {
+        wizard::ui::WizardServices services;
+        services.prompter = &m_prompter;
+        services.choosers = &m_choosers;
+        return services;
+    }
+    int m_nMixes = 0;
+};
+
+TEST_F(BlendPageTest, ShowsTheLayoutUntilTheTimerMixesAtPosition100) {
+    Show(
+        [this](CTemplateDialog& window) {
+            EXPECT_EQ(m_nMixes, 0);
+            EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcTemplate);
+            EXPECT_TRUE(window.Control(1022)->isVisible());
+            EXPECT_TRUE(window.Control(1023)->isVisible());
+            EXPECT_EQ(Trackbar(window).minimum(), 0);
+            EXPECT_EQ(Trackbar(window).maximum(), 200);
+            EXPECT_EQ(Trackbar(window).value(), 100);
+            EXPECT_TRUE(window.ControlAs<QRadioButton>(1013)->isChecked());
+            for (int i = 0; m_nMixes == 0 && i < 500; ++i)
+                QTest::qWait(10);
+            EXPECT_EQ(m_nMixes, 1);
+            EXPECT_FALSE(window.Control(1022)->isVisible());
+            EXPECT_FALSE(window.Control(1023)->isVisible());
+            EXPECT_EQ(window.ControlAs<QProgressBar>(1023)->value(), 240);
+            EXPECT_EQ(m_workspace.m_dcMix, Expected(100));
+            // What the window paints at (right − 250, 10) is the mix.
+            const QImage shown = window.grab().toImage();
+            const int left = window.width() - 250;
+            for (const QPoint p : {QPoint(0, 0), QPoint(100, 200), QPoint(239, 293)}) {
+                const Color c = m_workspace.m_dcMix.GetPixel(p.x(), p.y());
+                EXPECT_EQ(QColor(shown.pixel(left + p.x(), 10 + p.y())),
+                          QColor(static_cast<int>(platform::RedOf(c)),
+                                 static_cast<int>(platform::GreenOf(c)),
+                                 static_cast<int>(platform::BlueOf(c))));
+            }
+        },
+        false);
+}
+
+struct PositionCase {
+    const char* name;
+    int position;
+};
+
+TEST_F(BlendPageTest, EachTrackbarPositionMixesAsTheMixerDoes) {
+    const PositionCase cases[] = {
+        {"layout alone", 0},   {"a little picture", 1}, {"mask weights", 100},
+        {"more picture", 130}, {"canvas alone", 200},
+    };
+    Show([this, &cases](CTemplateDialog& window) {
+        for (const PositionCase& row : cases) {
+            Trackbar(window).setValue(row.position);
+            m_page.OnHScroll();
+            EXPECT_EQ(m_page.BlendPos(), row.position) << row.name;
+            EXPECT_EQ(m_workspace.m_dcMix, Expected(row.position)) << row.name;
+        }
+        Trackbar(window).setValue(0);
+        m_page.OnHScroll();
+        EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcTemplate);
+        Trackbar(window).setValue(200);
+        m_page.OnHScroll();
+        EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcCanvas);
+    });
+}
+
+TEST_F(BlendPageTest, KeysMoveTheTrackbarAndOnlyAChangedPositionMixes) {
+    Show([this](CTemplateDialog& window) {
+        QSlider& bar = Trackbar(window);
+        bar.setFocus();
+        QTest::keyClick(&bar, Qt::Key_Right);
+        EXPECT_EQ(m_page.BlendPos(), 101);
+        EXPECT_EQ(m_nMixes, 2) << "the key press mixes, its release finds nothing changed";
+        EXPECT_EQ(m_workspace.m_dcMix, Expected(101));
+        QTest::keyClick(&bar, Qt::Key_PageUp);
+        EXPECT_EQ(m_page.BlendPos(), 61) << "a page is a fifth of the range";
+        QTest::keyClick(&bar, Qt::Key_Home);
+        EXPECT_EQ(m_page.BlendPos(), 0);
+        const int mixes = m_nMixes;
+        QTest::keyClick(&bar, Qt::Key_Home);
+        QTest::keyClick(&bar, Qt::Key_Left);
+        m_page.OnHScroll();
+        EXPECT_EQ(m_nMixes, mixes) << "at the same position nothing mixes again";
+        EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcTemplate);
+    });
+}
+
+TEST_F(BlendPageTest, BlendPositionCarriesOverAndTheDepthStartsAt16BitsEveryShowing) {
+    Show([this](CTemplateDialog& window) {
+        Trackbar(window).setFocus();
+        QTest::keyClick(&Trackbar(window), Qt::Key_End);
+        Click(window, 1014);
+        Click(window, 1004);
+    });
+    EXPECT_EQ(fs::file_size(Staged("S00.bmp")), 54u + 240u * 3u * 294u) << "24 bits";
+    Show([this](CTemplateDialog& window) {
+        EXPECT_EQ(Trackbar(window).value(), 200);
+        EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcCanvas) << "the first mix is at 200";
+        EXPECT_TRUE(window.ControlAs<QRadioButton>(1013)->isChecked());
+        EXPECT_FALSE(window.ControlAs<QRadioButton>(1014)->isChecked());
+        Click(window, 1004);
+    });
+    EXPECT_EQ(fs::file_size(Staged("S01.bmp")), 66u + 240u * 2u * 294u) << "16 bits";
+}
+
+TEST_F(BlendPageTest, ColourChooserCancelKeepsTheColourAndOkRepaintsTheSwatch) {
+    m_choosers.ChooseColorAnswer(std::nullopt);
+    m_choosers.ChooseColorAnswer(Rgb(200, 10, 30));
+    Show([this](CTemplateDialog& window) {
+        const QRect swatch = m_page.SwatchRect();
+        const QRect label = window.Control(1017)->geometry();
+        EXPECT_EQ(swatch, QRect(label.x() + label.width() + 5, label.y() - 3, 20, 20));
+        const auto shownAt = [&window](QPoint p) {
+            return QColor(window.grab().toImage().pixel(p));
+        };
+        EXPECT_EQ(shownAt(swatch.topLeft()), QColor(1, 2, 3));
+
+        Click(window, 1019);
+        EXPECT_EQ(m_workspace.m_crFontColor, Rgb(1, 2, 3));
+        EXPECT_EQ(shownAt(swatch.center()), QColor(1, 2, 3));
+
+        Click(window, 1019);
+        EXPECT_EQ(m_workspace.m_crFontColor, Rgb(200, 10, 30));
+        EXPECT_EQ(shownAt(swatch.topLeft()), QColor(200, 10, 30));
+        EXPECT_EQ(shownAt(swatch.bottomRight()), QColor(200, 10, 30));
+        EXPECT_NE(shownAt(swatch.bottomRight() + QPoint(1, 1)), QColor(200, 10, 30));
+    });
+    EXPECT_EQ(m_choosers.ColorInitials(), (std::vector<Color>{0, 0})) << "always starts at black";
+}
+
+TEST_F(BlendPageTest, ContinueWritesEveryPageOfTheSkinThenGoesToTheFinishPage) {
+    const std::int16_t expected[] = {app::StepNextPage, app::StepNextPage, app::StepNext};
+    for (int page = 0; page < 3; ++page) {
+        Surface mixed;
+        const std::int16_t code = Show([this, &mixed](CTemplateDialog& window) {
+            Click(window, 1014);
+            mixed = m_workspace.m_dcMix;
+            Click(window, 1004);
+        });
+        EXPECT_EQ(code, expected[page]) << page;
+        EXPECT_EQ(m_workspace.m_nPageIndex, page + 1);
+        const imaging::DecodeResult read =
+            imaging::ReadBmpFile(Staged("S0" + std::to_string(page) + ".bmp").string());
+        ASSERT_TRUE(read.ok()) << page;
+        EXPECT_EQ(read.image.pixels, mixed) << page;
+    }
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {
+    const platform::Message told{"File write error!", "", platform::MessageButtons::Ok,
+                                 platform::MessageIcon::None};
+    fs::create_directories(Staged("S00.bmp"));
+    EXPECT_EQ(Show([](CTemplateDialog& window) { Click(window, 1004); }), app::StepNextPage);
+    fs::remove_all(m_appDir.path() / "temp123");
+    EXPECT_EQ(Show([](CTemplateDialog& window) { Click(window, 1004); }), app::StepNextPage);
+    EXPECT_EQ(m_prompter.Messages(), (std::vector<platform::Message>{told, told}));
+    EXPECT_EQ(m_workspace.m_nPageIndex, 2);
+}
+
+TEST_F(BlendPageTest, ContinueBeforeTheTimerStillWritesTheMixedPage) {
+    Show(
+        [](CTemplateDialog& window) {
+            Click(window, 1014);
+            Click(window, 1004);
+        },
+        false);
+    EXPECT_EQ(m_nMixes, 1);
+    const imaging::DecodeResult read = imaging::ReadBmpFile(Staged("S00.bmp").string());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.image.pixels, Expected(100));
+}
+
+struct EndCase {
+    const char* name;
+    std::function<void(CTemplateDialog&)> act;
+    std::int16_t expected;
+};
+
+TEST_F(BlendPageTest, BackAndExitEndThePageWithoutMovingOn) {
+    const EndCase cases[] = {
+        {"Back", [](CTemplateDialog& w) { Click(w, 1003); }, app::StepBack},
+        {"Exit", [](CTemplateDialog& w) { Click(w, 2); }, app::StepQuit},
+        {"Escape", [](CTemplateDialog& w) { QTest::keyClick(w.Control(1018), Qt::Key_Escape); },
+         app::StepQuit},
+        {"close box", [](CTemplateDialog& w) { w.close(); }, app::StepQuit},
+    };
+    for (const EndCase& row : cases)
+        EXPECT_EQ(Show(row.act), row.expected) << row.name;
+    EXPECT_EQ(m_workspace.m_nPageIndex, 0);
+    EXPECT_FALSE(fs::exists(Staged("S00.bmp")));
+}
+
+TEST_F(BlendPageTest, AWiderLayoutGivesAWiderPageWhoseExtraColumnsKeepTheLayout) {
+    const Surface wide = Gradient(320, 240, 5);
+    testing_support::WriteBmp24(m_templateDir / "template00.bmp", wide);
+    Show([this, &wide](CTemplateDialog& window) {
+        ASSERT_EQ(m_workspace.m_dcMix.Width(), 320);
+        ASSERT_EQ(m_workspace.m_dcMix.Height(), 240);
+        EXPECT_EQ(m_workspace.m_dcMix, Expected(100));
+        EXPECT_EQ(m_workspace.m_dcMix.GetPixel(300, 10), wide.GetPixel(300, 10));
+        Click(window, 1004);
+    });
+    const imaging::DecodeResult read = imaging::ReadBmpFile(Staged("S00.bmp").string());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.image.pixels.Width(), 320);
+}
+
+TEST_F(BlendPageTest, WithoutALayoutImageThePageMixesOntoWhite) {
+    fs::remove(m_templateDir / "template00.bmp");
+    Show([this](CTemplateDialog&) {
+        EXPECT_TRUE(m_workspace.m_dcTemplate.IsEmpty());
+        EXPECT_EQ(m_workspace.m_dcMix.Width(), 240);
+        EXPECT_EQ(m_workspace.m_dcMix.Height(), 294);
+        // Missing template pixels read as white; the mask has its weights.
+        Surface white(240, 294, Rgb(255, 255, 255));
+        std::vector<float> weights(app::kMixBufferElements);
+        std::vector<Color> picture(app::kMixBufferElements), templ(app::kMixBufferElements);
+        platform::NullProgress progress;
+        imaging::PrepareMixBuffers(m_workspace.m_dcMask, m_workspace.m_dcCanvas, Surface(),
+                                   weights.data(), picture.data(), templ.data(), progress);
+        imaging::MixPage(0.0f, weights.data(), picture.data(), templ.data(), white);
+        EXPECT_EQ(m_workspace.m_dcMix, white);
+    });
+}
+
+TEST_F(BlendPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    m_workspace.m_strTemplateDir = (source / "templates" / "Classic").string() + "/";
+    ASSERT_TRUE(
+        m_workspace.m_picture.LoadFromFile((source / "resources" / "landscape.jpg").string()));
+    wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, 200, 50, 50, nullptr);
+    m_workspace.m_crFontColor = Rgb(255, 255, 255);
+    Show(
+        [](CTemplateDialog& window) {
+            gui_testing::SaveScreenshot(window, QStringLiteral("blend_page_mixing"));
+        },
+        false);
+    Show([](CTemplateDialog& window) {
+        gui_testing::SaveScreenshot(window, QStringLiteral("blend_page"));
+    });
+}
+
+}  // namespace
