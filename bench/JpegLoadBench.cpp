@@ -124,6 +124,22 @@ void BM_TjDecompress2ToRgb(benchmark::State& state) {
 }
 BENCHMARK(BM_TjDecompress2ToRgb)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// For reference: the same into a buffer allocated for each picture, as a loader must. Fresh
+// memory costs its page faults and the kernel's clearing, which no decoder escapes.
+void BM_TjDecompress2ToFreshRgb(benchmark::State& state) {
+    const auto& jpeg = Photograph();
+    std::unique_ptr<void, TjDeleter> tj(tjInitDecompress());
+    for (auto _ : state) {
+        std::unique_ptr<std::uint8_t[]> rgb(new std::uint8_t[std::size_t{kWidth} * kHeight * 3]);
+        if (tjDecompress2(tj.get(), jpeg.data(), jpeg.size(), rgb.get(), kWidth, 0, kHeight,
+                          TJPF_RGB, 0) != 0) {
+            state.SkipWithError("tjDecompress2 failed");
+        }
+        benchmark::DoNotOptimize(rgb.get());
+    }
+}
+BENCHMARK(BM_TjDecompress2ToFreshRgb)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_DecodeJpeg(benchmark::State& state) {
     imaging::DecodeResult result;
     RunAgainstBaseline(
