@@ -149,6 +149,28 @@ TEST_F(CropPageTest, LineStepLeftAtZeroComposesAtMinusOneThenAtZeroOnTheEndNotif
     });
 }
 
+TEST_F(CropPageTest, ClickingTheLeftArrowAtZeroStepsOnPressAndEndsOnRelease) {
+    Show([this](resources::ui::CTemplateDialog& window) {
+        QScrollBar& bar = Bar(window, 1024);
+        m_page.OnHScroll(wizard::kScrollThumbPosition, 0);
+        m_composed.clear();
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = Qt::Horizontal;
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = option.sliderValue = bar.value();
+        const QRect arrow = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                        QStyle::SC_ScrollBarSubLine, &bar);
+        ASSERT_FALSE(arrow.isEmpty());
+        QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, arrow.center());
+        EXPECT_EQ(m_page.HorzPos(), -1);
+        QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, arrow.center());
+        EXPECT_EQ(ComposedHorz(), (std::vector<std::int16_t>{-1, 0}));
+        EXPECT_EQ(bar.value(), 0);
+    });
+}
+
 TEST_F(CropPageTest, LineStepRightAtHundredOnTheVerticalBarGoesTo101AndBack) {
     Show([this](resources::ui::CTemplateDialog& window) {
         m_page.OnVScroll(wizard::kScrollThumbTrack, 100);
@@ -203,13 +225,20 @@ struct KeyCase {
     const char* name;
     Qt::Key key;
     std::int16_t expected;  // from 40
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
-TEST_F(CropPageTest, PageAndHomeEndKeysOnTheScrollBarsMoveByOne) {
+TEST_F(CropPageTest, KeysOnTheScrollBarsMoveByOneWhateverTheOrientation) {
     const KeyCase cases[] = {
-        {"Page Up", Qt::Key_PageUp, 39}, {"Page Down", Qt::Key_PageDown, 41},
-        {"Home", Qt::Key_Home, 39},      {"End", Qt::Key_End, 41},
-        {"Up", Qt::Key_Up, 39},          {"Down", Qt::Key_Down, 41},
+        {"Page Up", Qt::Key_PageUp, 39},
+        {"Page Down", Qt::Key_PageDown, 41},
+        {"Home", Qt::Key_Home, 39},
+        {"End", Qt::Key_End, 41},
+        {"Up", Qt::Key_Up, 39},
+        {"Down", Qt::Key_Down, 41},
+        {"Left", Qt::Key_Left, 39},
+        {"Right", Qt::Key_Right, 41},
+        {"keypad Left", Qt::Key_Left, 39, Qt::KeypadModifier},
     };
     Show([this, &cases](resources::ui::CTemplateDialog& window) {
         for (const KeyCase& row : cases) {
@@ -220,7 +249,7 @@ TEST_F(CropPageTest, PageAndHomeEndKeysOnTheScrollBarsMoveByOne) {
                 else
                     m_page.OnVScroll(wizard::kScrollThumbTrack, 40);
                 bar.setFocus();
-                QTest::keyClick(&bar, row.key);
+                QTest::keyClick(&bar, row.key, row.modifiers);
                 EXPECT_EQ(id == 1024 ? m_page.HorzPos() : m_page.VertPos(), row.expected)
                     << row.name << " on " << id;
                 EXPECT_EQ(bar.value(), row.expected) << row.name << " on " << id;

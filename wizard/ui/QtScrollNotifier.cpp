@@ -82,7 +82,8 @@ bool QtScrollNotifier::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_slider && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QAbstractSlider::SliderAction action = ActionOfKey(key->key());
-        if (key->modifiers() == Qt::NoModifier && action != QAbstractSlider::SliderNoAction) {
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && action != QAbstractSlider::SliderNoAction) {
             m_slider.triggerAction(action);
             return true;
         }
