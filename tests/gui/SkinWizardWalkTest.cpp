@@ -36,7 +36,8 @@ using testing_support::EntryNames;
 using testing_support::ReadFileBytes;
 using testing_support::WriteTextFile;
 
-constexpr int kIntro = 110, kTemplate = 103, kPicture = 105, kFinish = 140;
+constexpr int kIntro = 110, kTemplate = 103, kPicture = 105, kCrop = 107, kBlend = 108,
+              kFinish = 140;
 constexpr int kCreateSkin = 1013;
 constexpr int kExit = 2;
 constexpr char kNoName[] = "You must enter a name for your new skin";
@@ -89,15 +90,18 @@ class SkinWizardWalkTest : public ::testing::Test {
                  appDir / "templates" / "Classic");
     }
 
-    // The library window as DoModal opens it, without its loop.
-    std::unique_ptr<CLibraryDlg> OpenWindow() {
+    // The library window as DoModal opens it, without its loop; standIns: the wizard's crop and
+    // blend pages are the stand-ins.
+    std::unique_ptr<CLibraryDlg> OpenWindow(bool standIns = true) {
         CLibraryDlg::Services services;
         services.prompter = &m_prompter;
         services.link = &m_link;
         services.appDir = m_appDir.str();
         services.wizard = {&m_prompter, &m_choosers, nullptr, {}};
-        services.wizard.standIns[3] = &m_crop;
-        services.wizard.standIns[4] = &m_blend;
+        if (standIns) {
+            services.wizard.standIns[3] = &m_crop;
+            services.wizard.standIns[4] = &m_blend;
+        }
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
         QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
         window->DoModal();
@@ -110,6 +114,35 @@ class SkinWizardWalkTest : public ::testing::Test {
         window.ControlAs<QAbstractButton>(kCreateSkin)->click();
         EXPECT_TRUE(script.Done()) << "every scripted action ran";
         EXPECT_EQ(script.Unscripted(), 0);
+    }
+
+    // The archive holds the files of the skin "sunset" exactly as the command line builds it
+    // from the Classic template and the picture at the wizard's starting values.
+    void ExpectSameAsCommandLine() {
+        const std::vector<std::string> skinFiles = {"sunset00.bmp", "sunset00.txt", "sunset01.bmp",
+                                                    "sunset01.txt", "sunset02.bmp", "sunset02.txt",
+                                                    "sunset99.bmp", "sunset99.txt"};
+        std::vector<std::string> archived = EntryNames(Archive());
+        std::erase(archived, "Moon00.bmp");
+        std::erase(archived, "Moon00.txt");
+        EXPECT_EQ(archived, skinFiles);
+
+        testing_support::TempDir cliDir;
+        CopyClassic(cliDir.path());
+        fs::create_directories(cliDir.path() / "archive");
+        QProcess cli;
+        cli.start(QStringLiteral(PALTRUNE_CLI),
+                  {QStringLiteral("build"), QStringLiteral("--app-dir"),
+                   QString::fromStdString(cliDir.str()), QStringLiteral("--template"),
+                   QStringLiteral("Classic"), QStringLiteral("--name"), QStringLiteral("sunset"),
+                   QStringLiteral("--picture"), QString::fromStdString(Picture())});
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        ASSERT_EQ(EntryNames(cliDir.path() / "archive"), skinFiles);
+        for (const std::string& name : skinFiles)
+            EXPECT_EQ(ReadFileBytes(Archive() / name),
+                      ReadFileBytes(cliDir.path() / "archive" / name))
+                << name;
     }
 
     static QStringList Entries(const CLibraryDlg& window) {
@@ -185,30 +218,7 @@ TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuilds
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << "nothing selected";
     EXPECT_TRUE(window->isEnabled());
 
-    const std::vector<std::string> skinFiles = {"sunset00.bmp", "sunset00.txt", "sunset01.bmp",
-                                                "sunset01.txt", "sunset02.bmp", "sunset02.txt",
-                                                "sunset99.bmp", "sunset99.txt"};
-    std::vector<std::string> archived = EntryNames(Archive());
-    std::erase(archived, "Moon00.bmp");
-    std::erase(archived, "Moon00.txt");
-    EXPECT_EQ(archived, skinFiles);
-
-    // The same skin from the command line, in an app folder of its own.
-    testing_support::TempDir cliDir;
-    CopyClassic(cliDir.path());
-    fs::create_directories(cliDir.path() / "archive");
-    QProcess cli;
-    cli.start(
-        QStringLiteral(PALTRUNE_CLI),
-        {QStringLiteral("build"), QStringLiteral("--app-dir"), QString::fromStdString(cliDir.str()),
-         QStringLiteral("--template"), QStringLiteral("Classic"), QStringLiteral("--name"),
-         QStringLiteral("sunset"), QStringLiteral("--picture"), QString::fromStdString(Picture())});
-    ASSERT_TRUE(cli.waitForFinished(60000));
-    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    ASSERT_EQ(EntryNames(cliDir.path() / "archive"), skinFiles);
-    for (const std::string& name : skinFiles)
-        EXPECT_EQ(ReadFileBytes(Archive() / name), ReadFileBytes(cliDir.path() / "archive" / name))
-            << name;
+    ExpectSameAsCommandLine();
 }
 
 TEST_F(SkinWizardWalkTest, BackFromEachPageGoesToThePageBefore) {
