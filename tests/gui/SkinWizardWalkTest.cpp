@@ -221,6 +221,42 @@ TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuilds
     ExpectSameAsCommandLine();
 }
 
+// The same walk over the real crop and blend pages, left at their starting values.
+TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesToo) {
+    CopyClassic(m_appDir.path());
+    m_choosers.ChooseFile(Picture());
+    auto window = OpenWindow(/*standIns=*/false);
+    const PageScript::Action blendContinue = [](CTemplateDialog& page) {
+        QTest::qWait(400);  // the page mixes 100 ms after it shows
+        page.ControlAs<QAbstractButton>(1004)->click();
+    };
+    PageScript script;
+    script.Then(Continue(kIntro))
+        .Then(NameAndContinue("sunset"))
+        .Then([this](CTemplateDialog& page) {
+            EXPECT_TRUE(
+                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            page.ControlAs<QAbstractButton>(1005)->click();
+        });
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0)
+            script.Then(Continue(kPicture));
+        script.Then([](CTemplateDialog& crop) {
+            gui_testing::SaveScreenshot(crop, QStringLiteral("walk_crop"));
+            crop.ControlAs<QAbstractButton>(1004)->click();
+        });
+        script.Then(blendContinue);
+    }
+    script.Then(gui_testing::ClickOn(kExit));
+    RunWizard(*window, script);
+    EXPECT_EQ(script.Shown(),
+              (std::vector<int>{kIntro, kTemplate, kPicture, kCrop, kBlend, kPicture, kCrop, kBlend,
+                                kPicture, kCrop, kBlend, kFinish}));
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    EXPECT_FALSE(fs::exists(Staging()));
+    ExpectSameAsCommandLine();
+}
+
 TEST_F(SkinWizardWalkTest, BackFromEachPageGoesToThePageBefore) {
     gui_testing::MakeTemplate(m_appDir.path() / "templates" / "T", {"00"});
     m_choosers.ChooseFile(Picture());
