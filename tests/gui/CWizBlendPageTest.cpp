@@ -208,7 +208,7 @@ TEST_F(BlendPageTest, KeysMoveTheTrackbarAndOnlyAChangedPositionMixes) {
 }
 
 TEST_F(BlendPageTest, BlendPositionCarriesOverAndTheDepthStartsAt16BitsEveryShowing) {
-    Show([this](CTemplateDialog& window) {
+    Show([](CTemplateDialog& window) {
         Trackbar(window).setFocus();
         QTest::keyClick(&Trackbar(window), Qt::Key_End);
         Click(window, 1014);

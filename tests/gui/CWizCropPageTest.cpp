@@ -102,7 +102,7 @@ QScrollBar& Bar(resources::ui::CTemplateDialog& window, int id) {
 }
 
 TEST_F(CropPageTest, OpensWithDefaultsAndComposesTheCentredPicture) {
-    const std::int16_t code = Show([this](resources::ui::CTemplateDialog& window) {
+    const std::int16_t code = Show([](resources::ui::CTemplateDialog& window) {
         EXPECT_EQ(Bar(window, 1024).value(), 50);
         EXPECT_EQ(Bar(window, 1025).value(), 50);
         EXPECT_EQ(Bar(window, 1024).maximum(), 100);
@@ -358,7 +358,7 @@ TEST_F(CropPageTest, ScaleAndPositionsCarryOverToTheNextShowingWhileTheCheckBoxC
     EXPECT_EQ(first, app::StepBack);
     m_workspace.m_nPageIndex = 1;
     m_composed.clear();
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([](resources::ui::CTemplateDialog& window) {
         EXPECT_EQ(window.ControlAs<QSlider>(1029)->value(), 240);
         EXPECT_EQ(Bar(window, 1024).value(), 30);
         EXPECT_EQ(Bar(window, 1025).value(), 70);
@@ -439,7 +439,7 @@ TEST_F(CropPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
     ASSERT_TRUE(fs::exists(classic / "template00.bmp"));
     m_workspace.m_strTemplateDir = classic.string() + "/";
     ASSERT_TRUE(m_workspace.m_picture.LoadFromFile(landscape.string()));
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([](resources::ui::CTemplateDialog& window) {
         auto* scale = window.ControlAs<QSlider>(1029);
         scale->setFocus();
         QTest::keyClick(scale, Qt::Key_PageDown);
