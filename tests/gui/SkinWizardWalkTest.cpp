@@ -226,8 +226,10 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     CopyClassic(m_appDir.path());
     m_choosers.ChooseFile(Picture());
     auto window = OpenWindow(/*standIns=*/false);
-    const PageScript::Action blendContinue = [](CTemplateDialog& page) {
-        QTest::qWait(400);  // the page mixes 100 ms after it shows
+    // The page shows the layout image until it mixes, 100 ms after it shows.
+    const PageScript::Action blendContinue = [this](CTemplateDialog& page) {
+        EXPECT_TRUE(gui_testing::WaitFor(
+            [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
         page.ControlAs<QAbstractButton>(1004)->click();
     };
     PageScript script;
