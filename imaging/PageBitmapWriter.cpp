@@ -132,15 +132,9 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& target, unsign
     return target.parent_path() / name;
 }
 
-bool SyncFile(std::FILE* f) {
-    if (std::fflush(f) != 0)
-        return false;
-#ifdef _WIN32
-    return ::_commit(::_fileno(f)) == 0;
-#else
-    return ::fsync(::fileno(f)) == 0;
-#endif
-}
+// A write error (a full disk) shows at the flush at the latest. No fsync: a page is written on
+// every "Continue", and the rename already keeps a half-written file from ever standing at path.
+bool FlushFile(std::FILE* f) { return std::fflush(f) == 0; }
 
 // Creates a fresh temporary file beside the target; "x" refuses to reuse an existing one.
 FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& tempPath, int& err) {
@@ -157,8 +151,8 @@ FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& t
     return nullptr;
 }
 
-// Writes bytes to a temporary file, forces it to disk and renames it over path, so the target is
-// either the old file or the complete new one.
+// Writes bytes to a temporary file and renames it over path, so the target is either the old file
+// or the complete new one.
 bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                  std::string* reason) {
     const std::filesystem::path target(path);
@@ -170,7 +164,7 @@ bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
     errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
     err = errno;
-    const bool synced = written && SyncFile(f.get());
+    const bool synced = written && FlushFile(f.get());
     if (!synced && err == 0)
         err = errno;
     const bool closed = std::fclose(f.release()) == 0;
