@@ -16,8 +16,8 @@
 namespace app {
 
 struct SkinWorkspace {
-    std::string m_strAppDir;        // the executable's folder, ending in '/'
-    std::string m_strTemplateDir;   // m_strAppDir + "templates/" + name + "/"
+    std::string m_strAppDir;       // the executable's folder, ending in '/'
+    std::string m_strTemplateDir;  // m_strAppDir + "templates/" + name + "/"
     std::string m_strSkinName = "myskin";
     std::string m_strPicturePath;
     std::array<std::string, kMaxPages> m_aPageNumbers{};  // two characters each

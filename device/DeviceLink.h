@@ -24,7 +24,7 @@ struct FindData {
 };
 
 class DeviceLink {
-public:
+  public:
     virtual ~DeviceLink() = default;
 
     virtual std::int32_t WilRapiChkCeRapi() = 0;
@@ -34,9 +34,8 @@ public:
     virtual std::int32_t WilFindNextFile(WilHandle search, FindData* data) = 0;
     virtual std::int32_t WilFindClose(WilHandle search) = 0;
     virtual WilHandle WilCreateFile(const char16_t* path, std::uint32_t access,
-                                    std::uint32_t shareMode, void* security,
-                                    std::uint32_t creation, std::uint32_t flags,
-                                    void* templateFile) = 0;
+                                    std::uint32_t shareMode, void* security, std::uint32_t creation,
+                                    std::uint32_t flags, void* templateFile) = 0;
     virtual std::int32_t WilWriteFile(WilHandle file, const void* data, std::uint32_t count,
                                       std::uint32_t* written, void* overlapped) = 0;
     virtual std::int32_t WilCloseHandle(WilHandle file) = 0;

@@ -22,7 +22,7 @@ struct PixelSize {
 class PictureData;  // the decoded picture and what drawing it needs
 
 class CLoadedPicture {
-public:
+  public:
     CLoadedPicture();
     virtual ~CLoadedPicture();
     CLoadedPicture(const CLoadedPicture&) = delete;
@@ -56,13 +56,14 @@ public:
     bool DrawInRect(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) const;
 
-private:
+  private:
     std::unique_ptr<PictureData> m_pPicture;
     ImageError m_nLastError = ImageError::None;
 };
 
 // The platform's MulDiv for the positive values that occur: rounded, halves upward.
-constexpr std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator) {
+constexpr std::int32_t MulDiv(std::int32_t number, std::int32_t numerator,
+                              std::int32_t denominator) {
     std::int64_t product = static_cast<std::int64_t>(number) * numerator;
     std::int64_t half = denominator / 2;
     return static_cast<std::int32_t>(product >= 0 ? (product + half) / denominator

@@ -4,27 +4,48 @@ namespace imaging {
 
 std::string_view ImageErrorName(ImageError error) {
     switch (error) {
-        case ImageError::None: return "no error";
-        case ImageError::FileOpen: return "cannot be opened or read";
-        case ImageError::Empty: return "is empty";
-        case ImageError::UnknownFormat: return "is not a BMP, JPEG or GIF picture";
-        case ImageError::BmpBadHeader: return "has a damaged bitmap header";
-        case ImageError::BmpBadHeaderSize: return "has a bitmap header of unknown size";
-        case ImageError::BmpBadBitCount: return "has an unsupported number of bits per pixel";
-        case ImageError::BmpBadCompression: return "has an unsupported bitmap compression";
-        case ImageError::BmpBadPalette: return "has a damaged colour palette";
-        case ImageError::BmpBadBitFields: return "has invalid colour masks";
-        case ImageError::BmpBadRle: return "has damaged run-length data";
-        case ImageError::BmpTruncated: return "is truncated";
-        case ImageError::DimensionsTooLarge: return "is too large (over 32,767 pixels a side or 100 megapixels)";
-        case ImageError::DimensionsZero: return "has no pixels";
-        case ImageError::JpegCorrupt: return "is a damaged JPEG picture";
-        case ImageError::JpegUnsupported: return "is a JPEG picture of an unsupported kind";
-        case ImageError::JpegTruncated: return "is a truncated JPEG picture";
-        case ImageError::GifCorrupt: return "is a damaged GIF picture";
-        case ImageError::GifNoFrames: return "is a GIF picture without frames";
-        case ImageError::GifNoColorMap: return "is a GIF picture without colours";
-        case ImageError::OutOfMemory: return "needs more memory than is available";
+        case ImageError::None:
+            return "no error";
+        case ImageError::FileOpen:
+            return "cannot be opened or read";
+        case ImageError::Empty:
+            return "is empty";
+        case ImageError::UnknownFormat:
+            return "is not a BMP, JPEG or GIF picture";
+        case ImageError::BmpBadHeader:
+            return "has a damaged bitmap header";
+        case ImageError::BmpBadHeaderSize:
+            return "has a bitmap header of unknown size";
+        case ImageError::BmpBadBitCount:
+            return "has an unsupported number of bits per pixel";
+        case ImageError::BmpBadCompression:
+            return "has an unsupported bitmap compression";
+        case ImageError::BmpBadPalette:
+            return "has a damaged colour palette";
+        case ImageError::BmpBadBitFields:
+            return "has invalid colour masks";
+        case ImageError::BmpBadRle:
+            return "has damaged run-length data";
+        case ImageError::BmpTruncated:
+            return "is truncated";
+        case ImageError::DimensionsTooLarge:
+            return "is too large (over 32,767 pixels a side or 100 megapixels)";
+        case ImageError::DimensionsZero:
+            return "has no pixels";
+        case ImageError::JpegCorrupt:
+            return "is a damaged JPEG picture";
+        case ImageError::JpegUnsupported:
+            return "is a JPEG picture of an unsupported kind";
+        case ImageError::JpegTruncated:
+            return "is a truncated JPEG picture";
+        case ImageError::GifCorrupt:
+            return "is a damaged GIF picture";
+        case ImageError::GifNoFrames:
+            return "is a GIF picture without frames";
+        case ImageError::GifNoColorMap:
+            return "is a GIF picture without colours";
+        case ImageError::OutOfMemory:
+            return "needs more memory than is available";
     }
     return "cannot be read";
 }

@@ -7,11 +7,11 @@ namespace imaging {
 
 enum class ImageError : std::uint8_t {
     None,
-    FileOpen,            // the file cannot be opened or read
-    Empty,               // zero bytes
-    UnknownFormat,       // not BMP, JPEG or GIF by its bytes
-    BmpBadHeader,        // a header field out of its range
-    BmpBadHeaderSize,    // an information header of no known size
+    FileOpen,          // the file cannot be opened or read
+    Empty,             // zero bytes
+    UnknownFormat,     // not BMP, JPEG or GIF by its bytes
+    BmpBadHeader,      // a header field out of its range
+    BmpBadHeaderSize,  // an information header of no known size
     BmpBadBitCount,
     BmpBadCompression,
     BmpBadPalette,
@@ -21,7 +21,7 @@ enum class ImageError : std::uint8_t {
     DimensionsTooLarge,  // over 32,767 pixels a side or 100 megapixels
     DimensionsZero,
     JpegCorrupt,
-    JpegUnsupported,     // 12-bit data, an unknown colour space
+    JpegUnsupported,  // 12-bit data, an unknown colour space
     JpegTruncated,
     GifCorrupt,
     GifNoFrames,

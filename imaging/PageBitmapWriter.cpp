@@ -134,7 +134,9 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& target, unsign
 
 // A write error (a full disk) shows at the flush at the latest. No fsync: a page is written on
 // every "Continue", and the rename already keeps a half-written file from ever standing at path.
-bool FlushFile(std::FILE* f) { return std::fflush(f) == 0; }
+bool FlushFile(std::FILE* f) {
+    return std::fflush(f) == 0;
+}
 
 // Creates a fresh temporary file beside the target; "x" refuses to reuse an existing one.
 FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& tempPath, int& err) {

@@ -22,7 +22,8 @@ int SortedStringList::AddString(const std::string& text) {
     auto at = std::upper_bound(m_aEntries.begin(), m_aEntries.end(), text, ListTextLess);
     int index = static_cast<int>(at - m_aEntries.begin());
     m_aEntries.insert(at, text);
-    if (m_nSelection >= index) ++m_nSelection;
+    if (m_nSelection >= index)
+        ++m_nSelection;
     return index;
 }
 
@@ -36,7 +37,8 @@ std::string SortedStringList::GetText(int index) const {
 }
 
 void SortedStringList::DeleteString(int index) {
-    if (index < 0 || index >= GetCount()) return;
+    if (index < 0 || index >= GetCount())
+        return;
     m_aEntries.erase(m_aEntries.begin() + index);
     if (m_nSelection == index)
         m_nSelection = -1;

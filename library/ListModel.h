@@ -10,7 +10,7 @@ namespace library {
 bool ListTextLess(const std::string& a, const std::string& b);
 
 class ListModel {
-public:
+  public:
     virtual ~ListModel() = default;
     virtual void ResetContent() = 0;
     // Inserts in sorted position; returns the new entry's position.
@@ -25,7 +25,7 @@ public:
 };
 
 class SortedStringList final : public ListModel {
-public:
+  public:
     void ResetContent() override;
     int AddString(const std::string& text) override;
     int GetCount() const override { return static_cast<int>(m_aEntries.size()); }
@@ -36,7 +36,7 @@ public:
 
     const std::vector<std::string>& Entries() const { return m_aEntries; }
 
-private:
+  private:
     std::vector<std::string> m_aEntries;
     int m_nSelection = -1;
 };

@@ -7,7 +7,7 @@
 namespace library {
 
 class StatusSink {
-public:
+  public:
     virtual ~StatusSink() = default;
     // Sets the text, shows the panel and repaints the window at once.
     virtual void ShowStatus(const std::string& text) = 0;

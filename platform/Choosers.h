@@ -8,7 +8,7 @@
 namespace platform {
 
 class Choosers {
-public:
+  public:
     virtual ~Choosers() = default;
     // filter in the "Name|*.a;*.b|Other|*.c||" form; the full path of the chosen file, or nothing
     // when the user cancelled.

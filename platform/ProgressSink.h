@@ -4,7 +4,7 @@
 namespace platform {
 
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void SetRange(int lower, int upper) = 0;
     virtual void SetPos(int pos) = 0;
@@ -15,7 +15,7 @@ public:
 
 // For callers that show no progress.
 class NullProgress final : public ProgressSink {
-public:
+  public:
     void SetRange(int, int) override {}
     void SetPos(int) override {}
     void SetStep(int) override {}

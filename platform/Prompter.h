@@ -19,7 +19,7 @@ struct Message {
 };
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     virtual MessageResult Show(const Message& message) = 0;
 };

@@ -10,7 +10,8 @@
 namespace platform {
 
 Surface::Surface(int width, int height, Color fill) {
-    if (width < 1 || height < 1) return;
+    if (width < 1 || height < 1)
+        return;
     m_nWidth = width;
     m_nHeight = height;
     m_aPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
@@ -28,7 +29,8 @@ void PreferHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t b
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
 
@@ -36,7 +38,8 @@ void PreferHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t b
 
 Surface Surface::Uninitialized(int width, int height) {
     Surface s;
-    if (width < 1 || height < 1) return s;
+    if (width < 1 || height < 1)
+        return s;
     s.m_nWidth = width;
     s.m_nHeight = height;
     s.m_aPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -49,7 +52,8 @@ void Surface::FillRect(int left, int top, int right, int bottom, Color c) {
     top = std::max(top, 0);
     right = std::min(right, m_nWidth);
     bottom = std::min(bottom, m_nHeight);
-    for (int y = top; y < bottom; ++y) std::fill(Row(y) + left, Row(y) + right, c & 0x00FFFFFFu);
+    for (int y = top; y < bottom; ++y)
+        std::fill(Row(y) + left, Row(y) + right, c & 0x00FFFFFFu);
 }
 
 namespace {
@@ -63,8 +67,10 @@ void ForEachClippedRow(Surface& dst, int dx, int dy, int width, int height, cons
     int y0 = std::max({0, -sy, -dy});
     int x1 = std::min({width, src.Width() - sx, dst.Width() - dx});
     int y1 = std::min({height, src.Height() - sy, dst.Height() - dy});
-    if (x0 >= x1 || y0 >= y1) return;
-    for (int y = y0; y < y1; ++y) op(dst.Row(dy + y) + dx + x0, src.Row(sy + y) + sx + x0, x1 - x0);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    for (int y = y0; y < y1; ++y)
+        op(dst.Row(dy + y) + dx + x0, src.Row(sy + y) + sx + x0, x1 - x0);
 }
 
 }  // namespace
@@ -85,9 +91,11 @@ void Surface::AndBlt(int dx, int dy, int width, int height, const Surface& src, 
         AndBlt(dx, dy, width, height, copy, sx, sy);
         return;
     }
-    ForEachClippedRow(*this, dx, dy, width, height, src, sx, sy, [](Color* d, const Color* s, int n) {
-        for (int i = 0; i < n; ++i) d[i] &= s[i];
-    });
+    ForEachClippedRow(*this, dx, dy, width, height, src, sx, sy,
+                      [](Color* d, const Color* s, int n) {
+                          for (int i = 0; i < n; ++i)
+                              d[i] &= s[i];
+                      });
 }
 
 }  // namespace platform

@@ -17,9 +17,15 @@ inline constexpr Color kInvalidColor = 0xFFFFFFFF;
 constexpr Color Rgb(unsigned r, unsigned g, unsigned b) {
     return (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
 }
-constexpr unsigned RedOf(Color c) { return c & 0xFFu; }
-constexpr unsigned GreenOf(Color c) { return (c >> 8) & 0xFFu; }
-constexpr unsigned BlueOf(Color c) { return (c >> 16) & 0xFFu; }
+constexpr unsigned RedOf(Color c) {
+    return c & 0xFFu;
+}
+constexpr unsigned GreenOf(Color c) {
+    return (c >> 8) & 0xFFu;
+}
+constexpr unsigned BlueOf(Color c) {
+    return (c >> 16) & 0xFFu;
+}
 
 // Leaves elements made without a value uninitialised, so a decoder that writes every pixel does
 // not first pay for clearing them.
@@ -41,7 +47,7 @@ struct DefaultInitAllocator : std::allocator<T> {
 };
 
 class Surface {
-public:
+  public:
     Surface() = default;
     // A width or height below 1 gives the empty surface (no bitmap selected).
     Surface(int width, int height, Color fill = 0);
@@ -56,11 +62,10 @@ public:
         return Contains(x, y) ? m_aPixels[Index(x, y)] : kInvalidColor;
     }
     void SetPixel(int x, int y, Color c) {
-        if (Contains(x, y)) m_aPixels[Index(x, y)] = c & 0x00FFFFFFu;
+        if (Contains(x, y))
+            m_aPixels[Index(x, y)] = c & 0x00FFFFFFu;
     }
-    bool Contains(int x, int y) const {
-        return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight;
-    }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
 
     // Rectangle from (left, top) to (right, bottom), right and bottom exclusive, clipped.
     void FillRect(int left, int top, int right, int bottom, Color c);
@@ -77,7 +82,7 @@ public:
 
     friend bool operator==(const Surface&, const Surface&) = default;
 
-private:
+  private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) +
                static_cast<std::size_t>(x);

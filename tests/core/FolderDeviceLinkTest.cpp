@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "support/FileFixture.h"
-#include "support/TestSupport.h"
 #include "device/FindData.h"
 #include "device/FolderDeviceLink.h"
 #include "device/Utf16.h"
+#include "support/FileFixture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

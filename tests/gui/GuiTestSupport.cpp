@@ -30,4 +30,6 @@ QString SaveScreenshot(QWidget& widget, const QString& name) {
 
 // Read by the leak checker of sanitizer builds: fontconfig keeps its configuration caches until
 // the process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -33,7 +33,7 @@ public:
     // The path as a string ending in '/', as m_strAppDir is.
     std::string str() const { return m_path.string() + "/"; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
