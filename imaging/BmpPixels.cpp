@@ -30,7 +30,10 @@ void Rgb24Row(const std::uint8_t* src, Color* dst, int width) {
     }
 }
 
+// A channel with no bits (max 0) reads as 0.
 std::uint8_t ScaleChannel(std::uint64_t v, std::uint64_t max) {
+    if (max == 0)
+        return 0;
     return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
 }
 

@@ -391,6 +391,21 @@ TEST(BmpReaderTest, WideBitFieldChannelsScaleByRounding) {
     EXPECT_EQ(result.image.pixels.GetPixel(0, 0), Rgb(128, 0, 255));
 }
 
+TEST(BmpReaderTest, EmptyChannelBesideAWideOneReadsAsZero) {
+    // Found by the fuzzer: a wide channel sends every channel down the wide path, where a
+    // channel without bits divided by zero.
+    BmpFile f;
+    f.bitCount = 32;
+    f.compression = 3;
+    f.extra = Masks({0x1FFFF, 0, 0xFE0000});
+    Bytes px(4);
+    Put32(px, 0, 0x1FFFFu | (0x7Fu << 17));
+    f.pixels = px;
+    const imaging::DecodeResult result = imaging::ReadBmp(f.Build());
+    ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(result.image.pixels.GetPixel(0, 0), Rgb(255, 0, 255));
+}
+
 TEST(BmpReaderTest, BitmapArrayGivesItsFirstPicture) {
     BmpFile f;
     f.pixels = {0x56, 0x34, 0x12, 0};
