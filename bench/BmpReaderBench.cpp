@@ -2,19 +2,13 @@
 
 #include <vector>
 
-#include "app/SkinConstants.h"
+#include "BenchPage.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PageBitmapWriter.h"
 
 namespace {
 
-platform::Surface TestPage() {
-    platform::Surface page(app::kPageWidth, app::kPageHeight);
-    for (int y = 0; y < app::kPageHeight; ++y)
-        for (int x = 0; x < app::kPageWidth; ++x)
-            page.SetPixel(x, y, platform::Rgb(x, y, x ^ y));
-    return page;
-}
+using bench::TestPage;
 
 // A 240 × 294 page file as the writer stores it, read back from memory.
 void BM_ReadBmpPage(benchmark::State& state) {

@@ -3,18 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SkinConstants.h"
+#include "BenchPage.h"
 #include "imaging/PageBitmapWriter.h"
 
 namespace {
 
-platform::Surface TestPage() {
-    platform::Surface page(app::kPageWidth, app::kPageHeight);
-    for (int y = 0; y < app::kPageHeight; ++y)
-        for (int x = 0; x < app::kPageWidth; ++x)
-            page.SetPixel(x, y, platform::Rgb(x, y, x ^ y));
-    return page;
-}
+using bench::TestPage;
 
 // The file's bytes alone, built in memory.
 void BM_EncodePageBitmap(benchmark::State& state) {

@@ -109,6 +109,10 @@ bool StdinIsTerminal() {
     return PALTRUNE_ISATTY(0) != 0;
 }
 
+bool StderrIsTerminal() {
+    return PALTRUNE_ISATTY(2) != 0;
+}
+
 Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, std::istream& in,
                 std::FILE* err) {
     if (assumeYes)

@@ -56,6 +56,8 @@ Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, s
                 std::FILE* err);
 // Whether standard input is a terminal.
 bool StdinIsTerminal();
+// Whether standard error is a terminal, where progress may be drawn.
+bool StderrIsTerminal();
 
 // Message boxes on the terminal: OK boxes are remembered and, when echoNotices, printed on stderr
 // at once; Yes/No boxes are answered by --yes, by the user at a terminal, or refused (No) when

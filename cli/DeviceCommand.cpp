@@ -16,14 +16,6 @@
 #include "library/TransferSkin.h"
 #include "platform/PathResolve.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define PALTRUNE_ISATTY(fd) ::_isatty(fd)
-#else
-#include <unistd.h>
-#define PALTRUNE_ISATTY(fd) ::isatty(fd)
-#endif
-
 namespace cli {
 namespace {
 
@@ -110,7 +102,7 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
     const std::optional<std::string> name = FindName(archive.Entries(), skin);
     if (!name)
         return ReportFailure(skin, "no such skin in the archive");
-    TerminalStatus status(PALTRUNE_ISATTY(2) != 0);
+    TerminalStatus status(StderrIsTerminal());
     const library::TransferReport report =
         library::TransferSkin(appDir, *name, link, folder, status);
     if (json)

@@ -35,6 +35,11 @@ class CTemplateDialog : public QDialog {
   protected:
     // Runs before the window shows. True gives the focus to the first tab stop.
     virtual bool OnInitDialog() { return true; }
+    // What the wizard pages' initialisation does first: the page comes to the foreground.
+    void BringToForeground() {
+        raise();
+        activateWindow();
+    }
     virtual void OnOK() { EndDialog(kIdOk); }
     virtual void OnCancel() { EndDialog(kIdCancel); }
 

@@ -60,8 +60,7 @@ class CWizBlendPage::PageWindow final : public resources::ui::CTemplateDialog {
 
   protected:
     bool OnInitDialog() override {
-        raise();
-        activateWindow();
+        BringToForeground();
         m_page.OnInitDialog();
         return true;
     }

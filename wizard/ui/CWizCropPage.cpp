@@ -84,8 +84,7 @@ class CWizCropPage::PageWindow final : public resources::ui::CTemplateDialog {
 
   protected:
     bool OnInitDialog() override {
-        raise();
-        activateWindow();
+        BringToForeground();
         m_page.OnInitDialog();
         return true;
     }

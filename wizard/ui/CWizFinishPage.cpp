@@ -31,8 +31,7 @@ class FinishWindow final : public resources::ui::CTemplateDialog {
   protected:
     // Runs before the page shows, so its boxes come first.
     bool OnInitDialog() override {
-        raise();
-        activateWindow();
+        BringToForeground();
         StampStagedFontColor(m_workspace, *m_pPrompter);
         MoveStagedFilesToArchive(m_workspace, *m_pPrompter);
         return true;

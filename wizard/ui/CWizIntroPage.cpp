@@ -14,8 +14,7 @@ class IntroWindow final : public resources::ui::CTemplateDialog {
   protected:
     bool OnInitDialog() override {
         setWindowIcon(m_icon);
-        raise();
-        activateWindow();
+        BringToForeground();
         return true;
     }
     void OnOK() override { EndDialog(app::StepNext); }

@@ -83,8 +83,7 @@ class PictureWindow final : public resources::ui::CTemplateDialog {
 
   protected:
     bool OnInitDialog() override {
-        raise();
-        activateWindow();
+        BringToForeground();
         ControlAs<QLabel>(kCounter)->setText(QString::fromStdString(
             CWizPicturePage::CounterText(m_workspace.m_nPageIndex, m_workspace.m_nPageCount)));
         m_page.LoadLayoutImage();

@@ -49,8 +49,7 @@ class TemplateWindow final : public resources::ui::CTemplateDialog {
 
   protected:
     bool OnInitDialog() override {
-        raise();
-        activateWindow();
+        BringToForeground();
         platform::ui::QtListModel& list = *List(kTemplateList);
         ListTemplates(m_workspace.m_strAppDir, list);
         // With no template at all nothing is chosen; "Continue" then says so.
