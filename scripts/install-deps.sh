@@ -2,7 +2,7 @@
 # Installs the Debian packages Paltrune builds, runs and tests with; does nothing when all are there.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config clang
+    build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libexif-dev libpng-dev
     libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
