@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/SkinConstants.h"
+#include "skin/SkinConstants.h"
 #include "imaging/PageMixer.h"
 
 namespace {
 
-using app::kMixBufferElements;
-using app::kPageHeight;
-using app::kPageWidth;
+using skin::kMixBufferElements;
+using skin::kPageHeight;
+using skin::kPageWidth;
 using platform::Color;
 using platform::Surface;
 

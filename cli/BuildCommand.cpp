@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/SkinNameRules.h"
-#include "app/SkinWorkspace.h"
+#include "skin/SkinNameRules.h"
+#include "skin/SkinWorkspace.h"
 #include "cli/InterruptScope.h"
-#include "cli/PageComposer.h"
+#include "wizard/PageComposer.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
-#include "library/ListModel.h"
+#include "platform/ListModel.h"
 #include "platform/PathResolve.h"
 #include "wizard/ClearStagingFolder.h"
 #include "wizard/FinishSkin.h"
@@ -102,7 +102,7 @@ namespace {
 
 struct ResolvedPage {
     std::string picture;
-    PageGeometry geometry;
+    wizard::PageGeometry geometry;
     int depth = 16;
 };
 
@@ -134,7 +134,7 @@ ResolvedPage Resolve(const BuildOptions& o, const std::string& page) {
 
 // The template as listed (its spelling on disk), so a typed name never reaches another folder.
 std::optional<std::string> ListedTemplate(const std::string& appDir, const std::string& typed) {
-    library::SortedStringList templates;
+    platform::SortedStringList templates;
     wizard::ListTemplates(appDir, templates);
     for (const std::string& name : templates.Entries())
         if (name == typed)
@@ -160,7 +160,7 @@ std::optional<Problem> UsageProblem(const BuildOptions& o) {
         return Problem{"", "build: --picture is required"};
     if (o.skinName.empty())
         return Problem{"", "build: the skin name (--name) is empty"};
-    if (auto problem = app::SkinNameProblem(o.skinName))
+    if (auto problem = skin::SkinNameProblem(o.skinName))
         return Problem{o.skinName, *problem};
     for (std::size_t i = 0; i < o.pages.size(); ++i)
         for (std::size_t k = 0; k < i; ++k)
@@ -228,7 +228,7 @@ std::string FilesLeftOut(const std::string& notice) {
 
 // Decodes every page's own picture once before anything on disk changes, so a bad picture never
 // costs an archived skin the user agreed to replace; the skin's picture is kept loaded.
-int CheckPictures(app::SkinWorkspace& ws, const BuildOptions& o) {
+int CheckPictures(skin::SkinWorkspace& ws, const BuildOptions& o) {
     for (const auto& [page, own] : o.pages) {
         if (!own.picture || *own.picture == *o.base.picture)
             continue;
@@ -241,7 +241,7 @@ int CheckPictures(app::SkinWorkspace& ws, const BuildOptions& o) {
 }
 
 // Composes, mixes and writes every page of the staged skin.
-int BuildPages(app::SkinWorkspace& ws, const BuildOptions& o) {
+int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
     std::string loaded = *o.base.picture;
     for (int i = 0; i < ws.m_nPageCount; ++i) {
         if (InterruptScope::Interrupted())
@@ -253,9 +253,10 @@ int BuildPages(app::SkinWorkspace& ws, const BuildOptions& o) {
                 return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
             loaded = r.picture;
         }
-        if (!ComposePage(ws, ws.m_strTemplateDir + "template" + page + ".bmp",
-                         ws.m_strTemplateDir + "mask" + page + ".bmp", r.geometry))
-            return kExitFailure;
+        if (auto failure = wizard::ComposePage(ws, ws.m_strTemplateDir + "template" + page + ".bmp",
+                                               ws.m_strTemplateDir + "mask" + page + ".bmp",
+                                               r.geometry))
+            return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
         const std::string path =
             wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp";
         std::string reason;
@@ -266,7 +267,7 @@ int BuildPages(app::SkinWorkspace& ws, const BuildOptions& o) {
 }
 
 // The staged skin into the archive, its text files stamped with the font colour first.
-int FinishInArchive(app::SkinWorkspace& ws, const std::string& archiveDir) {
+int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
     CliPrompter prompter(false, false);
     wizard::StampStagedFontColor(ws, prompter);
     for (const std::string& file : prompter.Notices())
@@ -289,7 +290,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
         Report(*problem);
         return kExitUsage;
     }
-    app::SkinWorkspace ws;
+    skin::SkinWorkspace ws;
     ws.m_strAppDir = AppDirOf(common);
     const auto templateName = ListedTemplate(ws.m_strAppDir, o.templateName);
     if (!templateName)
@@ -313,7 +314,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     const InterruptScope interrupts;
     const StagingGuard guard{ws.m_strAppDir};
     CliPrompter prompter(common.yes, false);
-    if (wizard::StageSkinFiles(ws, o.skinName, prompter) != app::StepNext)
+    if (wizard::StageSkinFiles(ws, o.skinName, prompter) != skin::StepNext)
         return Refused(o.skinName, prompter);
     Warn(prompter, o.fontColor.has_value());
     if (o.fontColor)

@@ -1,6 +1,6 @@
 #include "cli/ComposeCommand.h"
 
-#include "app/SkinWorkspace.h"
+#include "skin/SkinWorkspace.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
 
@@ -8,7 +8,7 @@ namespace cli {
 
 namespace {
 
-void AddGeometryOptions(CLI::App& sub, PageGeometry& geometry) {
+void AddGeometryOptions(CLI::App& sub, wizard::PageGeometry& geometry) {
     sub.add_option("--scale", geometry.scale, "Scale: the picture is drawn at 100/N of its size")
         ->check(CLI::Range(100, 800))
         ->capture_default_str();
@@ -45,12 +45,13 @@ CLI::App* SetupCompose(CLI::App& app, ComposeOptions& options) {
 }
 
 int RunCompose(const ComposeOptions& options, const CommonOptions&) {
-    app::SkinWorkspace workspace;
+    skin::SkinWorkspace workspace;
     if (!workspace.m_picture.LoadFromFile(options.picturePath))
         return ReportFailure(options.picturePath,
                              imaging::ImageErrorName(workspace.m_picture.LastError()));
-    if (!ComposePage(workspace, options.templatePath, options.maskPath, options.geometry))
-        return kExitFailure;
+    if (auto failure = wizard::ComposePage(workspace, options.templatePath, options.maskPath,
+                                           options.geometry))
+        return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
     std::string reason;
     if (!imaging::WritePageBitmap(options.outputPath, workspace.m_dcMix, options.depth, &reason))
         return ReportFailure(options.outputPath, reason);

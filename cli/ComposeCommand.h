@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/CliContext.h"
-#include "cli/PageComposer.h"
+#include "wizard/PageComposer.h"
 
 namespace cli {
 
@@ -14,7 +14,7 @@ struct ComposeOptions {
     std::string maskPath;
     std::string picturePath;
     std::string outputPath;
-    PageGeometry geometry;
+    wizard::PageGeometry geometry;
     int depth = 16;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "cli/ArchiveSkinFiles.h"
+#include "library/ArchiveSkinFiles.h"
 #include "library/ArchiveCatalogue.h"
 
 namespace cli {
@@ -16,7 +16,7 @@ CLI::App* SetupDelete(CLI::App& app, DeleteOptions& options) {
 
 int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
-    const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, options.skin);
+    const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
     if (files.empty())
         return ReportFailure(options.skin, "no skin of that name in the archive");
     const std::string question = "Delete skin \"" + options.skin + "\" (" +
@@ -33,7 +33,7 @@ int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
                                  "not deleted: confirm with --yes when not at a terminal");
     }
     library::DeleteArchiveSkinFiles(appDir, options.skin);
-    const std::vector<SkinFile> left = ArchiveSkinFiles(appDir, options.skin);
+    const std::vector<library::SkinFile> left = library::ArchiveSkinFiles(appDir, options.skin);
     if (!left.empty())
         return ReportFailure(appDir + "archive/" + left.front().name, "cannot be deleted");
     std::printf("Deleted %s (%zu files)\n", TerminalSafe(options.skin).c_str(), files.size());

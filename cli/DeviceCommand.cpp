@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SkinWorkspace.h"
+#include "skin/SkinWorkspace.h"
 #include "device/DeviceLink.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/DeviceSkins.h"
@@ -83,7 +83,7 @@ std::optional<std::string> FindName(const std::vector<std::string>& names,
 }
 
 int ListOnDevice(device::DeviceLink& link, const std::string& folder, bool json) {
-    library::SortedStringList sorted;
+    platform::SortedStringList sorted;
     for (const std::string& skin : library::FindDeviceSkins(link, folder))
         sorted.AddString(skin);
     if (json)
@@ -95,9 +95,9 @@ int ListOnDevice(device::DeviceLink& link, const std::string& folder, bool json)
 
 int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const std::string& folder,
                      const std::string& skin, bool json) {
-    app::SkinWorkspace workspace;
+    skin::SkinWorkspace workspace;
     workspace.m_strAppDir = appDir;
-    library::SortedStringList archive;
+    platform::SortedStringList archive;
     library::ListArchiveSkins(workspace, archive);
     const std::optional<std::string> name = FindName(archive.Entries(), skin);
     if (!name)

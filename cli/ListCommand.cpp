@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/SkinWorkspace.h"
+#include "skin/SkinWorkspace.h"
 #include "library/ArchiveCatalogue.h"
-#include "library/ListModel.h"
+#include "platform/ListModel.h"
 
 namespace cli {
 
@@ -15,9 +15,9 @@ CLI::App* SetupList(CLI::App& app, ListOptions& options) {
 }
 
 int RunList(const ListOptions& options, const CommonOptions& common) {
-    app::SkinWorkspace workspace;
+    skin::SkinWorkspace workspace;
     workspace.m_strAppDir = AppDirOf(common);
-    library::SortedStringList skins;
+    platform::SortedStringList skins;
     library::ListArchiveSkins(workspace, skins);
     if (options.json) {
         PrintJson(skins.Entries());

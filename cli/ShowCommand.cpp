@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/ArchiveSkinFiles.h"
+#include "library/ArchiveSkinFiles.h"
 #include "library/ArchiveCatalogue.h"
 
 namespace cli {
@@ -26,14 +26,14 @@ std::string OneLine(std::string text) {
 }
 
 void PrintText(const std::string& skin, const std::string& description,
-               const std::vector<std::string>& pages, const std::vector<SkinFile>& files) {
+               const std::vector<std::string>& pages, const std::vector<library::SkinFile>& files) {
     std::printf("Skin: %s\n", TerminalSafe(skin).c_str());
     std::printf("Description: %s\n", TerminalSafe(OneLine(description)).c_str());
     std::printf("Pages:");
     for (const std::string& page : pages)
         std::printf(" %s", TerminalSafe(page).c_str());
     std::printf("\nFiles:\n");
-    for (const SkinFile& file : files)
+    for (const library::SkinFile& file : files)
         std::printf("  %-24s %10llu\n", TerminalSafe(file.name).c_str(),
                     static_cast<unsigned long long>(file.size));
 }
@@ -42,10 +42,10 @@ void PrintText(const std::string& skin, const std::string& description,
 
 int RunShow(const ShowOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
-    if (!ArchiveHasSkin(appDir, options.skin))
+    if (!library::ArchiveHasSkin(appDir, options.skin))
         return ReportFailure(options.skin, "no skin of that name in the archive");
-    const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, options.skin);
-    const std::vector<std::string> pages = SkinPageNumbers(options.skin, files);
+    const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
+    const std::vector<std::string> pages = library::SkinPageNumbers(options.skin, files);
     const std::string description = library::ReadArchiveDescription(appDir, options.skin);
     if (!options.json) {
         PrintText(options.skin, description, pages, files);
@@ -53,7 +53,7 @@ int RunShow(const ShowOptions& options, const CommonOptions& common) {
     }
     nlohmann::json out = {{"name", options.skin}, {"description", description}, {"pages", pages}};
     out["files"] = nlohmann::json::array();
-    for (const SkinFile& file : files)
+    for (const library::SkinFile& file : files)
         out["files"].push_back({{"name", file.name}, {"size", file.size}});
     PrintJson(out);
     return kExitOk;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "library/ListModel.h"
+#include "platform/ListModel.h"
 #include "wizard/StageSkinFiles.h"
 #include "wizard/TemplateList.h"
 
@@ -16,7 +16,7 @@ CLI::App* SetupTemplates(CLI::App& app, TemplatesOptions& options) {
 
 int RunTemplates(const TemplatesOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
-    library::SortedStringList templates;
+    platform::SortedStringList templates;
     wizard::ListTemplates(appDir, templates);
     nlohmann::json out = nlohmann::json::array();
     for (const std::string& name : templates.Entries()) {

@@ -26,18 +26,16 @@ add_custom_target(paltrune_app_folder ALL
 # page 99 has a mask, so the skin's preview shows the picture too. It is rebuilt when the command
 # line, the template or the picture changes.
 set(PALTRUNE_SAMPLE_SKIN "Autumn Lake")
-if(TARGET paltrune-cli)
-    set(stamp ${CMAKE_BINARY_DIR}/sample-skin.stamp)
-    file(GLOB sample_template_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/templates/Horizon/*)
-    add_custom_command(OUTPUT ${stamp}
-        COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:paltrune-cli> -DAPP_DIR=${PALTRUNE_APP_DIR}
-                -DPICTURE=${CMAKE_SOURCE_DIR}/resources/landscape.jpg
-                "-DNAME=${PALTRUNE_SAMPLE_SKIN}" -DSTAMP=${stamp}
-                -P ${CMAKE_SOURCE_DIR}/cmake/BuildSampleSkin.cmake
-        DEPENDS paltrune-cli ${sample_template_files} ${CMAKE_SOURCE_DIR}/resources/landscape.jpg
-                ${CMAKE_SOURCE_DIR}/cmake/BuildSampleSkin.cmake
-        COMMENT "Building the sample skin \"${PALTRUNE_SAMPLE_SKIN}\""
-        VERBATIM)
-    add_custom_target(paltrune_sample_skin ALL DEPENDS ${stamp})
-    add_dependencies(paltrune_sample_skin paltrune_app_folder)
-endif()
+set(stamp ${CMAKE_BINARY_DIR}/sample-skin.stamp)
+file(GLOB sample_template_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/templates/Horizon/*)
+add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:paltrune-cli> -DAPP_DIR=${PALTRUNE_APP_DIR}
+            -DPICTURE=${CMAKE_SOURCE_DIR}/resources/landscape.jpg
+            "-DNAME=${PALTRUNE_SAMPLE_SKIN}" -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/BuildSampleSkin.cmake
+    DEPENDS paltrune-cli ${sample_template_files} ${CMAKE_SOURCE_DIR}/resources/landscape.jpg
+            ${CMAKE_SOURCE_DIR}/cmake/BuildSampleSkin.cmake
+    COMMENT "Building the sample skin \"${PALTRUNE_SAMPLE_SKIN}\""
+    VERBATIM)
+add_custom_target(paltrune_sample_skin ALL DEPENDS ${stamp})
+add_dependencies(paltrune_sample_skin paltrune_app_folder)

@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "app/SkinWorkspace.h"
+#include "skin/SkinWorkspace.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PageMixer.h"
 #include "platform/Choosers.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "gui/framework/TemplateDialog.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedChoosers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
-#include "wizard/ui/CWizBlendPage.h"
+#include "gui/wizard/CWizBlendPage.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using platform::Color;
 using platform::Rgb;
 using platform::Surface;
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 using wizard::ui::CWizBlendPage;
 
 constexpr int kStillOpen = 99;
@@ -69,18 +69,18 @@ class BlendPageTest : public ::testing::Test {
         m_workspace.m_crFontColor = Rgb(1, 2, 3);
         m_workspace.m_dcCanvas = Gradient(240, 294, 99);
         // As the wizard driver allocates them.
-        m_workspace.m_pMaskWeights.resize(app::kMixBufferElements);
-        m_workspace.m_pPictureColors.resize(app::kMixBufferElements);
-        m_workspace.m_pTemplateColors.resize(app::kMixBufferElements);
+        m_workspace.m_pMaskWeights.resize(skin::kMixBufferElements);
+        m_workspace.m_pPictureColors.resize(skin::kMixBufferElements);
+        m_workspace.m_pTemplateColors.resize(skin::kMixBufferElements);
         m_page.SetMixObserver([this] { ++m_nMixes; });
     }
 
     // Shows the page, waits for the timer's first mix when asked, runs `during` and closes the
     // window if `during` did not.
-    std::int16_t Show(const std::function<void(CTemplateDialog&)>& during, bool waitForMix = true) {
+    std::int16_t Show(const std::function<void(TemplateDialog&)>& during, bool waitForMix = true) {
         m_nMixes = 0;
         QTimer::singleShot(0, [this, &during, waitForMix] {
-            CTemplateDialog* window = m_page.Window();
+            TemplateDialog* window = m_page.Window();
             ASSERT_NE(window, nullptr);
             for (int i = 0; waitForMix && m_nMixes == 0 && i < 500; ++i)
                 QTest::qWait(10);
@@ -94,8 +94,8 @@ class BlendPageTest : public ::testing::Test {
 
     // What the mixer makes of the workspace's surfaces at blend position p.
     Surface Expected(int p) const {
-        std::vector<float> weights(app::kMixBufferElements);
-        std::vector<Color> picture(app::kMixBufferElements), templ(app::kMixBufferElements);
+        std::vector<float> weights(skin::kMixBufferElements);
+        std::vector<Color> picture(skin::kMixBufferElements), templ(skin::kMixBufferElements);
         platform::NullProgress progress;
         imaging::PrepareMixBuffers(m_workspace.m_dcMask, m_workspace.m_dcCanvas,
                                    m_workspace.m_dcTemplate, weights.data(), picture.data(),
@@ -106,15 +106,15 @@ class BlendPageTest : public ::testing::Test {
         return mix;
     }
 
-    static QSlider& Trackbar(CTemplateDialog& window) { return *window.ControlAs<QSlider>(1018); }
-    static void Click(CTemplateDialog& window, int id) {
+    static QSlider& Trackbar(TemplateDialog& window) { return *window.ControlAs<QSlider>(1018); }
+    static void Click(TemplateDialog& window, int id) {
         window.ControlAs<QAbstractButton>(id)->click();
     }
     fs::path Staged(const std::string& name) const { return m_appDir.path() / "temp123" / name; }
 
     testing_support::TempDir m_appDir;
     fs::path m_templateDir;
-    app::SkinWorkspace m_workspace;
+    skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
     testing_support::ScriptedChoosers m_choosers;
     CWizBlendPage m_page{m_workspace, Services()};
@@ -130,7 +130,7 @@ class BlendPageTest : public ::testing::Test {
 
 TEST_F(BlendPageTest, ShowsTheLayoutUntilTheTimerMixesAtPosition100) {
     Show(
-        [this](CTemplateDialog& window) {
+        [this](TemplateDialog& window) {
             EXPECT_EQ(m_nMixes, 0);
             EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcTemplate);
             EXPECT_TRUE(window.Control(1022)->isVisible());
@@ -170,7 +170,7 @@ TEST_F(BlendPageTest, EachTrackbarPositionMixesAsTheMixerDoes) {
         {"layout alone", 0},   {"a little picture", 1}, {"mask weights", 100},
         {"more picture", 130}, {"canvas alone", 200},
     };
-    Show([this, &cases](CTemplateDialog& window) {
+    Show([this, &cases](TemplateDialog& window) {
         for (const PositionCase& row : cases) {
             Trackbar(window).setValue(row.position);
             m_page.OnHScroll();
@@ -187,7 +187,7 @@ TEST_F(BlendPageTest, EachTrackbarPositionMixesAsTheMixerDoes) {
 }
 
 TEST_F(BlendPageTest, KeysMoveTheTrackbarAndOnlyAChangedPositionMixes) {
-    Show([this](CTemplateDialog& window) {
+    Show([this](TemplateDialog& window) {
         QSlider& bar = Trackbar(window);
         bar.setFocus();
         QTest::keyClick(&bar, Qt::Key_Right);
@@ -208,14 +208,14 @@ TEST_F(BlendPageTest, KeysMoveTheTrackbarAndOnlyAChangedPositionMixes) {
 }
 
 TEST_F(BlendPageTest, BlendPositionCarriesOverAndTheDepthStartsAt16BitsEveryShowing) {
-    Show([](CTemplateDialog& window) {
+    Show([](TemplateDialog& window) {
         Trackbar(window).setFocus();
         QTest::keyClick(&Trackbar(window), Qt::Key_End);
         Click(window, 1014);
         Click(window, 1004);
     });
     EXPECT_EQ(fs::file_size(Staged("S00.bmp")), 54u + 240u * 3u * 294u) << "24 bits";
-    Show([this](CTemplateDialog& window) {
+    Show([this](TemplateDialog& window) {
         EXPECT_EQ(Trackbar(window).value(), 200);
         EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcCanvas) << "the first mix is at 200";
         EXPECT_TRUE(window.ControlAs<QRadioButton>(1013)->isChecked());
@@ -228,7 +228,7 @@ TEST_F(BlendPageTest, BlendPositionCarriesOverAndTheDepthStartsAt16BitsEveryShow
 TEST_F(BlendPageTest, ColourChooserCancelKeepsTheColourAndOkRepaintsTheSwatch) {
     m_choosers.ChooseColorAnswer(std::nullopt);
     m_choosers.ChooseColorAnswer(Rgb(200, 10, 30));
-    Show([this](CTemplateDialog& window) {
+    Show([this](TemplateDialog& window) {
         const QRect swatch = m_page.SwatchRect();
         const QRect label = window.Control(1017)->geometry();
         EXPECT_EQ(swatch, QRect(label.x() + label.width() + 5, label.y() - 3, 20, 20));
@@ -251,10 +251,10 @@ TEST_F(BlendPageTest, ColourChooserCancelKeepsTheColourAndOkRepaintsTheSwatch) {
 }
 
 TEST_F(BlendPageTest, ContinueWritesEveryPageOfTheSkinThenGoesToTheFinishPage) {
-    const std::int16_t expected[] = {app::StepNextPage, app::StepNextPage, app::StepNext};
+    const std::int16_t expected[] = {skin::StepNextPage, skin::StepNextPage, skin::StepNext};
     for (int page = 0; page < 3; ++page) {
         Surface mixed;
-        const std::int16_t code = Show([this, &mixed](CTemplateDialog& window) {
+        const std::int16_t code = Show([this, &mixed](TemplateDialog& window) {
             Click(window, 1014);
             mixed = m_workspace.m_dcMix;
             Click(window, 1004);
@@ -273,16 +273,16 @@ TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {
     const platform::Message told{"File write error!", "", platform::MessageButtons::Ok,
                                  platform::MessageIcon::None};
     fs::create_directories(Staged("S00.bmp"));
-    EXPECT_EQ(Show([](CTemplateDialog& window) { Click(window, 1004); }), app::StepNextPage);
+    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), skin::StepNextPage);
     fs::remove_all(m_appDir.path() / "temp123");
-    EXPECT_EQ(Show([](CTemplateDialog& window) { Click(window, 1004); }), app::StepNextPage);
+    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), skin::StepNextPage);
     EXPECT_EQ(m_prompter.Messages(), (std::vector<platform::Message>{told, told}));
     EXPECT_EQ(m_workspace.m_nPageIndex, 2);
 }
 
 TEST_F(BlendPageTest, ContinueBeforeTheTimerStillWritesTheMixedPage) {
     Show(
-        [](CTemplateDialog& window) {
+        [](TemplateDialog& window) {
             Click(window, 1014);
             Click(window, 1004);
         },
@@ -295,17 +295,17 @@ TEST_F(BlendPageTest, ContinueBeforeTheTimerStillWritesTheMixedPage) {
 
 struct EndCase {
     const char* name;
-    std::function<void(CTemplateDialog&)> act;
+    std::function<void(TemplateDialog&)> act;
     std::int16_t expected;
 };
 
 TEST_F(BlendPageTest, BackAndExitEndThePageWithoutMovingOn) {
     const EndCase cases[] = {
-        {"Back", [](CTemplateDialog& w) { Click(w, 1003); }, app::StepBack},
-        {"Exit", [](CTemplateDialog& w) { Click(w, 2); }, app::StepQuit},
-        {"Escape", [](CTemplateDialog& w) { QTest::keyClick(w.Control(1018), Qt::Key_Escape); },
-         app::StepQuit},
-        {"close box", [](CTemplateDialog& w) { w.close(); }, app::StepQuit},
+        {"Back", [](TemplateDialog& w) { Click(w, 1003); }, skin::StepBack},
+        {"Exit", [](TemplateDialog& w) { Click(w, 2); }, skin::StepQuit},
+        {"Escape", [](TemplateDialog& w) { QTest::keyClick(w.Control(1018), Qt::Key_Escape); },
+         skin::StepQuit},
+        {"close box", [](TemplateDialog& w) { w.close(); }, skin::StepQuit},
     };
     for (const EndCase& row : cases)
         EXPECT_EQ(Show(row.act), row.expected) << row.name;
@@ -316,7 +316,7 @@ TEST_F(BlendPageTest, BackAndExitEndThePageWithoutMovingOn) {
 TEST_F(BlendPageTest, AWiderLayoutGivesAWiderPageWhoseExtraColumnsKeepTheLayout) {
     const Surface wide = Gradient(320, 240, 5);
     testing_support::WriteBmp24(m_templateDir / "template00.bmp", wide);
-    Show([this, &wide](CTemplateDialog& window) {
+    Show([this, &wide](TemplateDialog& window) {
         ASSERT_EQ(m_workspace.m_dcMix.Width(), 320);
         ASSERT_EQ(m_workspace.m_dcMix.Height(), 240);
         EXPECT_EQ(m_workspace.m_dcMix, Expected(100));
@@ -330,14 +330,14 @@ TEST_F(BlendPageTest, AWiderLayoutGivesAWiderPageWhoseExtraColumnsKeepTheLayout)
 
 TEST_F(BlendPageTest, WithoutALayoutImageThePageMixesOntoWhite) {
     fs::remove(m_templateDir / "template00.bmp");
-    Show([this](CTemplateDialog&) {
+    Show([this](TemplateDialog&) {
         EXPECT_TRUE(m_workspace.m_dcTemplate.IsEmpty());
         EXPECT_EQ(m_workspace.m_dcMix.Width(), 240);
         EXPECT_EQ(m_workspace.m_dcMix.Height(), 294);
         // Missing template pixels read as white; the mask has its weights.
         Surface white(240, 294, Rgb(255, 255, 255));
-        std::vector<float> weights(app::kMixBufferElements);
-        std::vector<Color> picture(app::kMixBufferElements), templ(app::kMixBufferElements);
+        std::vector<float> weights(skin::kMixBufferElements);
+        std::vector<Color> picture(skin::kMixBufferElements), templ(skin::kMixBufferElements);
         platform::NullProgress progress;
         imaging::PrepareMixBuffers(m_workspace.m_dcMask, m_workspace.m_dcCanvas, Surface(),
                                    weights.data(), picture.data(), templ.data(), progress);
@@ -354,11 +354,11 @@ TEST_F(BlendPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
     wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, 200, 50, 50, nullptr);
     m_workspace.m_crFontColor = Rgb(255, 255, 255);
     Show(
-        [](CTemplateDialog& window) {
+        [](TemplateDialog& window) {
             gui_testing::SaveScreenshot(window, QStringLiteral("blend_page_mixing"));
         },
         false);
-    Show([](CTemplateDialog& window) {
+    Show([](TemplateDialog& window) {
         gui_testing::SaveScreenshot(window, QStringLiteral("blend_page"));
     });
 }

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "app/SkinWorkspace.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "skin/SkinWorkspace.h"
+#include "gui/framework/TemplateDialog.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MaskThreshold.h"
 #include "wizard/ScrollRule.h"
-#include "wizard/ui/CWizCropPage.h"
+#include "gui/wizard/CWizCropPage.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ class CropPageTest : public ::testing::Test {
     }
 
     // Shows the page, runs `during` once it is up and closes it if `during` did not.
-    std::int16_t Show(const std::function<void(resources::ui::CTemplateDialog&)>& during) {
+    std::int16_t Show(const std::function<void(dialogs::ui::TemplateDialog&)>& during) {
         QTimer::singleShot(0, [this, &during] {
-            resources::ui::CTemplateDialog* window = m_page.Window();
+            dialogs::ui::TemplateDialog* window = m_page.Window();
             ASSERT_NE(window, nullptr);
             during(*window);
             if (window->isVisible())
@@ -92,17 +92,17 @@ class CropPageTest : public ::testing::Test {
 
     testing_support::TempDir m_appDir;
     fs::path m_templateDir;
-    app::SkinWorkspace m_workspace;
+    skin::SkinWorkspace m_workspace;
     CWizCropPage m_page{m_workspace};
     std::vector<Composed> m_composed;
 };
 
-QScrollBar& Bar(resources::ui::CTemplateDialog& window, int id) {
+QScrollBar& Bar(dialogs::ui::TemplateDialog& window, int id) {
     return *window.ControlAs<QScrollBar>(id);
 }
 
 TEST_F(CropPageTest, OpensWithDefaultsAndComposesTheCentredPicture) {
-    const std::int16_t code = Show([](resources::ui::CTemplateDialog& window) {
+    const std::int16_t code = Show([](dialogs::ui::TemplateDialog& window) {
         EXPECT_EQ(Bar(window, 1024).value(), 50);
         EXPECT_EQ(Bar(window, 1025).value(), 50);
         EXPECT_EQ(Bar(window, 1024).maximum(), 100);
@@ -124,7 +124,7 @@ TEST_F(CropPageTest, OpensWithDefaultsAndComposesTheCentredPicture) {
 }
 
 TEST_F(CropPageTest, LineStepLeftAtZeroComposesAtMinusOneThenAtZeroOnTheEndNotification) {
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([this](dialogs::ui::TemplateDialog& window) {
         m_page.OnHScroll(wizard::kScrollThumbPosition, 0);
         m_page.OnHScroll(wizard::kScrollEnd, 0);
         m_composed.clear();
@@ -150,7 +150,7 @@ TEST_F(CropPageTest, LineStepLeftAtZeroComposesAtMinusOneThenAtZeroOnTheEndNotif
 }
 
 TEST_F(CropPageTest, ClickingTheLeftArrowAtZeroStepsOnPressAndEndsOnRelease) {
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([this](dialogs::ui::TemplateDialog& window) {
         QScrollBar& bar = Bar(window, 1024);
         m_page.OnHScroll(wizard::kScrollThumbPosition, 0);
         m_composed.clear();
@@ -172,7 +172,7 @@ TEST_F(CropPageTest, ClickingTheLeftArrowAtZeroStepsOnPressAndEndsOnRelease) {
 }
 
 TEST_F(CropPageTest, LineStepRightAtHundredOnTheVerticalBarGoesTo101AndBack) {
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([this](dialogs::ui::TemplateDialog& window) {
         m_page.OnVScroll(wizard::kScrollThumbTrack, 100);
         m_composed.clear();
         QScrollBar& bar = Bar(window, 1025);
@@ -206,7 +206,7 @@ TEST_F(CropPageTest, PageTopAndBottomCodesMoveByOne) {
         {"thumb", wizard::kScrollThumbPosition, 7},
         {"end keeps", wizard::kScrollEnd, 40},
     };
-    Show([this, &cases](resources::ui::CTemplateDialog& window) {
+    Show([this, &cases](dialogs::ui::TemplateDialog& window) {
         for (const StepCase& row : cases) {
             m_page.OnHScroll(wizard::kScrollThumbTrack, 40);
             m_page.OnVScroll(wizard::kScrollThumbTrack, 40);
@@ -240,7 +240,7 @@ TEST_F(CropPageTest, KeysOnTheScrollBarsMoveByOneWhateverTheOrientation) {
         {"Right", Qt::Key_Right, 41},
         {"keypad Left", Qt::Key_Left, 39, Qt::KeypadModifier},
     };
-    Show([this, &cases](resources::ui::CTemplateDialog& window) {
+    Show([this, &cases](dialogs::ui::TemplateDialog& window) {
         for (const KeyCase& row : cases) {
             for (const int id : {1024, 1025}) {
                 QScrollBar& bar = Bar(window, id);
@@ -259,7 +259,7 @@ TEST_F(CropPageTest, KeysOnTheScrollBarsMoveByOneWhateverTheOrientation) {
 }
 
 TEST_F(CropPageTest, DraggingTheThumbComposesAtEveryMove) {
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([this](dialogs::ui::TemplateDialog& window) {
         QScrollBar& bar = Bar(window, 1024);
         QStyleOptionSlider option;
         option.initFrom(&bar);
@@ -286,7 +286,7 @@ TEST_F(CropPageTest, DraggingTheThumbComposesAtEveryMove) {
 }
 
 TEST_F(CropPageTest, TrackbarAt800ShowsThePictureAtOneEighthCentred) {
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([this](dialogs::ui::TemplateDialog& window) {
         auto* scale = window.ControlAs<QSlider>(1029);
         scale->setFocus();
         m_composed.clear();
@@ -316,7 +316,7 @@ TEST_F(CropPageTest, MaskCheckBoxBlacksExactlyWhereTheMaskViewIsBlack) {
     mask.FillRect(150, 200, 200, 250, Rgb(0, 0, 0));
     testing_support::WriteBmp24(m_templateDir / "mask00.bmp", mask);
     SetPicture(Surface(240, 294, kPictureColor));
-    Show([this, &mask](resources::ui::CTemplateDialog& window) {
+    Show([this, &mask](dialogs::ui::TemplateDialog& window) {
         Surface view;
         wizard::BuildMaskView(mask, view);
         EXPECT_EQ(m_page.MaskView(), view);
@@ -346,7 +346,7 @@ TEST_F(CropPageTest, MaskCheckBoxBlacksExactlyWhereTheMaskViewIsBlack) {
 }
 
 TEST_F(CropPageTest, ScaleAndPositionsCarryOverToTheNextShowingWhileTheCheckBoxClears) {
-    const std::int16_t first = Show([this](resources::ui::CTemplateDialog& window) {
+    const std::int16_t first = Show([this](dialogs::ui::TemplateDialog& window) {
         auto* scale = window.ControlAs<QSlider>(1029);
         scale->setFocus();
         QTest::keyClick(scale, Qt::Key_PageDown);
@@ -355,10 +355,10 @@ TEST_F(CropPageTest, ScaleAndPositionsCarryOverToTheNextShowingWhileTheCheckBoxC
         window.ControlAs<QCheckBox>(1032)->click();
         window.ControlAs<QPushButton>(1003)->click();
     });
-    EXPECT_EQ(first, app::StepBack);
+    EXPECT_EQ(first, skin::StepBack);
     m_workspace.m_nPageIndex = 1;
     m_composed.clear();
-    Show([](resources::ui::CTemplateDialog& window) {
+    Show([](dialogs::ui::TemplateDialog& window) {
         EXPECT_EQ(window.ControlAs<QSlider>(1029)->value(), 240);
         EXPECT_EQ(Bar(window, 1024).value(), 30);
         EXPECT_EQ(Bar(window, 1025).value(), 70);
@@ -372,7 +372,7 @@ TEST_F(CropPageTest, LoadsTheLayoutAndMaskOfTheCurrentPageNumber) {
     testing_support::WriteBmp24(m_templateDir / "template01.bmp", Surface(240, 294, Rgb(1, 2, 3)));
     testing_support::WriteBmp24(m_templateDir / "mask01.bmp", Surface(240, 294, Rgb(0, 0, 0)));
     m_workspace.m_nPageIndex = 1;
-    Show([this](resources::ui::CTemplateDialog& window) {
+    Show([this](dialogs::ui::TemplateDialog& window) {
         EXPECT_EQ(m_page.Layout(), Surface(240, 294, Rgb(1, 2, 3)));
         EXPECT_EQ(m_page.MaskView(), Surface(240, 294, 0));
         const QImage shown = window.grab().toImage();
@@ -382,7 +382,7 @@ TEST_F(CropPageTest, LoadsTheLayoutAndMaskOfTheCurrentPageNumber) {
     // Page 00 has neither file: no layout, and a mask view that hides nothing.
     m_workspace.m_nPageIndex = 0;
     m_workspace.m_dcMask = Surface(3, 3);
-    Show([this](resources::ui::CTemplateDialog&) {
+    Show([this](dialogs::ui::TemplateDialog&) {
         EXPECT_TRUE(m_page.Layout().IsEmpty());
         EXPECT_TRUE(m_workspace.m_dcMask.IsEmpty());
         EXPECT_EQ(m_page.MaskView(), Surface(240, 294, kWhite));
@@ -391,35 +391,35 @@ TEST_F(CropPageTest, LoadsTheLayoutAndMaskOfTheCurrentPageNumber) {
 
 struct EndCase {
     const char* name;
-    std::function<void(resources::ui::CTemplateDialog&)> act;
+    std::function<void(dialogs::ui::TemplateDialog&)> act;
     std::int16_t expected;
 };
 
 TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
     const auto click = [](int id) {
-        return [id](resources::ui::CTemplateDialog& w) { w.ControlAs<QPushButton>(id)->click(); };
+        return [id](dialogs::ui::TemplateDialog& w) { w.ControlAs<QPushButton>(id)->click(); };
     };
     const auto key = [](int focusId, Qt::Key key) {
-        return [focusId, key](resources::ui::CTemplateDialog& w) {
+        return [focusId, key](dialogs::ui::TemplateDialog& w) {
             w.Control(focusId)->setFocus();
             QTest::keyClick(w.Control(focusId), key);
         };
     };
     const EndCase cases[] = {
-        {"Continue", click(1004), app::StepNext},
-        {"Back", click(1003), app::StepBack},
-        {"Exit", click(2), app::StepQuitCrop},
-        {"Escape", key(1029, Qt::Key_Escape), app::StepQuitCrop},
-        {"Enter on the trackbar is the default button", key(1029, Qt::Key_Return), app::StepNext},
-        {"Enter on Back clicks Back", key(1003, Qt::Key_Return), app::StepBack},
-        {"close box", [](resources::ui::CTemplateDialog& w) { w.close(); }, app::StepQuitCrop},
+        {"Continue", click(1004), skin::StepNext},
+        {"Back", click(1003), skin::StepBack},
+        {"Exit", click(2), skin::StepQuitCrop},
+        {"Escape", key(1029, Qt::Key_Escape), skin::StepQuitCrop},
+        {"Enter on the trackbar is the default button", key(1029, Qt::Key_Return), skin::StepNext},
+        {"Enter on Back clicks Back", key(1003, Qt::Key_Return), skin::StepBack},
+        {"close box", [](dialogs::ui::TemplateDialog& w) { w.close(); }, skin::StepQuitCrop},
     };
     for (const EndCase& row : cases)
         EXPECT_EQ(Show(row.act), row.expected) << row.name;
 }
 
 TEST_F(CropPageTest, TabFollowsTheTemplateOrder) {
-    Show([](resources::ui::CTemplateDialog& window) {
+    Show([](dialogs::ui::TemplateDialog& window) {
         EXPECT_EQ(window.focusWidget(), window.Control(2)) << "the first tab stop: Exit";
         std::vector<QWidget*> order;
         for (int i = 0; i < 5; ++i) {
@@ -439,7 +439,7 @@ TEST_F(CropPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
     ASSERT_TRUE(fs::exists(classic / "template00.bmp"));
     m_workspace.m_strTemplateDir = classic.string() + "/";
     ASSERT_TRUE(m_workspace.m_picture.LoadFromFile(landscape.string()));
-    Show([](resources::ui::CTemplateDialog& window) {
+    Show([](dialogs::ui::TemplateDialog& window) {
         auto* scale = window.ControlAs<QSlider>(1029);
         scale->setFocus();
         QTest::keyClick(scale, Qt::Key_PageDown);

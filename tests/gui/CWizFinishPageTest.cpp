@@ -7,18 +7,18 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "app/SkinWorkspace.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "skin/SkinWorkspace.h"
+#include "gui/framework/TemplateDialog.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
-#include "wizard/ui/CWizFinishPage.h"
+#include "gui/wizard/CWizFinishPage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using gui_testing::PageScript;
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 using testing_support::EntryNames;
 using testing_support::ReadTextFile;
 using testing_support::WriteTextFile;
@@ -53,13 +53,13 @@ class CWizFinishPageTest : public ::testing::Test {
     }
 
     testing_support::TempDir m_appDir;
-    app::SkinWorkspace m_workspace;
+    skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
 };
 
 TEST_F(CWizFinishPageTest, TheSkinIsStampedAndInTheArchiveBeforeThePageShows) {
     PageScript script;
-    script.Then([this](CTemplateDialog& page) {
+    script.Then([this](TemplateDialog& page) {
         EXPECT_EQ(EntryNames(Archive()),
                   (std::vector<std::string>{"S00.bmp", "S00.txt", "S01.txt", "S99.txt"}));
         EXPECT_TRUE(EntryNames(Staged()).empty());
@@ -71,7 +71,7 @@ TEST_F(CWizFinishPageTest, TheSkinIsStampedAndInTheArchiveBeforeThePageShows) {
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_finish"));
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_EQ(Run(script), skin::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_EQ(m_workspace.m_strSkinName, "S") << "Exit keeps the name";
 }
@@ -80,11 +80,11 @@ TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
     fs::remove_all(Archive());
     std::size_t messagesWhenShown = 0;
     PageScript script;
-    script.Then([this, &messagesWhenShown](CTemplateDialog& page) {
+    script.Then([this, &messagesWhenShown](TemplateDialog& page) {
         messagesWhenShown = m_prompter.Messages().size();
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_EQ(Run(script), skin::StepQuit);
     EXPECT_EQ(messagesWhenShown, 1u) << "the archive folder is missing: told once";
     EXPECT_EQ(EntryNames(Staged()).size(), 4u) << "nothing moved, nothing lost";
 }
@@ -97,16 +97,16 @@ TEST_F(CWizFinishPageTest, CreateAnotherSkinEmptiesTheNameAndRestarts) {
         const char* nameAfter;
     };
     const Row rows[] = {
-        {"Create another skin ...", 0, app::StepRestart, ""},
-        {"Enter", Qt::Key_Return, app::StepRestart, ""},
-        {"Escape", Qt::Key_Escape, app::StepQuit, "S"},
-        {"the close box", -1, app::StepQuit, "S"},
+        {"Create another skin ...", 0, skin::StepRestart, ""},
+        {"Enter", Qt::Key_Return, skin::StepRestart, ""},
+        {"Escape", Qt::Key_Escape, skin::StepQuit, "S"},
+        {"the close box", -1, skin::StepQuit, "S"},
     };
     for (const Row& row : rows) {
         m_workspace.m_strSkinName = "S";
         m_workspace.m_strPicturePath = "/pictures/kept.jpg";
         PageScript script;
-        script.Then([&row](CTemplateDialog& page) {
+        script.Then([&row](TemplateDialog& page) {
             if (row.key == 0)
                 page.ControlAs<QAbstractButton>(kCreateAnother)->click();
             else if (row.key < 0)

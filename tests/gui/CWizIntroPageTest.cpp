@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "app/SkinConstants.h"
-#include "wizard/ui/CWizIntroPage.h"
+#include "skin/SkinConstants.h"
+#include "gui/wizard/CWizIntroPage.h"
 
 namespace {
 
@@ -60,11 +60,11 @@ void EndPage(Ending ending, QString& title, int& pictures) {
 TEST(CWizIntroPageTest, EndsWithTheStepCodeOfEachWayOut) {
     gui_testing::EnsureApplication();
     const IntroCase cases[] = {
-        {"Continue", Ending::ContinueButton, app::StepNext},
-        {"Enter", Ending::EnterKey, app::StepNext},
-        {"Exit", Ending::ExitButton, app::StepQuit},
-        {"Escape", Ending::EscapeKey, app::StepQuit},
-        {"close box", Ending::CloseBox, app::StepQuit},
+        {"Continue", Ending::ContinueButton, skin::StepNext},
+        {"Enter", Ending::EnterKey, skin::StepNext},
+        {"Exit", Ending::ExitButton, skin::StepQuit},
+        {"Escape", Ending::EscapeKey, skin::StepQuit},
+        {"close box", Ending::CloseBox, skin::StepQuit},
     };
     QWidget owner;
     wizard::ui::CWizIntroPage page(&owner);

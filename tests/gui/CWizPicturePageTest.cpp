@@ -13,19 +13,19 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "app/SkinWorkspace.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "skin/SkinWorkspace.h"
+#include "gui/framework/TemplateDialog.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedChoosers.h"
 #include "support/TestSupport.h"
-#include "wizard/ui/CWizPicturePage.h"
+#include "gui/wizard/CWizPicturePage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using gui_testing::PageScript;
 using platform::Rgb;
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 using testing_support::WriteTextFile;
 using wizard::ui::CWizPicturePage;
 
@@ -89,7 +89,7 @@ class CWizPicturePageTest : public ::testing::Test {
     }
 
     testing_support::TempDir m_appDir;
-    app::SkinWorkspace m_workspace;
+    skin::SkinWorkspace m_workspace;
     testing_support::ScriptedChoosers m_choosers;
 };
 
@@ -109,11 +109,11 @@ TEST_F(CWizPicturePageTest, TheCounterNamesTheSkinPageBeingBuilt) {
         m_workspace.m_nPageCount = static_cast<std::int16_t>(row.count);
         PageScript script;
         script.Then(gui_testing::Inspect(
-            [&row](CTemplateDialog& page) {
+            [&row](TemplateDialog& page) {
                 EXPECT_EQ(page.ControlAs<QLabel>(kCounter)->text(), QString::fromUtf8(row.text));
             },
             kContinue));
-        EXPECT_EQ(Run(script), app::StepNext);
+        EXPECT_EQ(Run(script), skin::StepNext);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(CWizPicturePageTest, ShowsTheLayoutOfTheCurrentPageAtHalfSize) {
         m_workspace.m_nPageCount = static_cast<std::int16_t>(row.count);
         PageScript script;
         script.Then(gui_testing::Inspect(
-            [&row](CTemplateDialog& page) {
+            [&row](TemplateDialog& page) {
                 const QImage shown = page.grab().toImage();
                 const QRgb window = WindowColour(page);
                 EXPECT_EQ(shown.pixel(30, 170), row.layoutShown ? qRgb(200, 200, 210) : window)
@@ -146,7 +146,7 @@ TEST_F(CWizPicturePageTest, ShowsTheLayoutOfTheCurrentPageAtHalfSize) {
                 EXPECT_EQ(shown.pixel(149, 317), window) << row.name << ": 147 high";
             },
             kContinue));
-        EXPECT_EQ(Run(script), app::StepNext) << row.name;
+        EXPECT_EQ(Run(script), skin::StepNext) << row.name;
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(CWizPicturePageTest, DrawsThePicture240WideAboveRow317) {
         ChooseBefore("p.bmp");
         PageScript script;
         script.Then(gui_testing::Inspect(
-            [&row](CTemplateDialog& page) {
+            [&row](TemplateDialog& page) {
                 const QImage shown = page.grab().toImage();
                 const QRgb window = WindowColour(page);
                 const int left = page.width() - 250;
@@ -184,47 +184,47 @@ TEST_F(CWizPicturePageTest, DrawsThePicture240WideAboveRow317) {
                 }
             },
             kContinue));
-        EXPECT_EQ(Run(script), app::StepNext) << row.name;
+        EXPECT_EQ(Run(script), skin::StepNext) << row.name;
     }
 }
 
 TEST_F(CWizPicturePageTest, TheChooserOpensByItselfOnlyWhileNoPictureIsChosen) {
     m_choosers.ChooseFile(PathOf("red.bmp"));
     PageScript script;
-    script.Then([this](CTemplateDialog& page) {
+    script.Then([this](TemplateDialog& page) {
         EXPECT_TRUE(gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
         EXPECT_EQ(m_choosers.FileFilters(), std::vector<std::string>{kFilter});
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed) << "loaded, drawn";
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_picture"));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(Run(script), skin::StepNext);
     EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("red.bmp"));
     EXPECT_FALSE(m_workspace.m_picture.IsEmpty());
 
     // The next showing offers the same picture without asking.
     m_workspace.m_nPageIndex = 1;
     PageScript again;
-    again.Then([this](CTemplateDialog& page) {
+    again.Then([this](TemplateDialog& page) {
         QTest::qWait(300);
         EXPECT_EQ(m_choosers.FileChoosersShown(), 1);
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed);
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(again), app::StepNext);
+    EXPECT_EQ(Run(again), skin::StepNext);
 }
 
 TEST_F(CWizPicturePageTest, CancellingTheFirstChooserLeavesThePictureAreaBlank) {
     m_choosers.ChooseFile(std::nullopt);
     PageScript script;
-    script.Then([this](CTemplateDialog& page) {
+    script.Then([this](TemplateDialog& page) {
         EXPECT_TRUE(gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
         const QImage shown = page.grab().toImage();
         for (const QPoint at : {QPoint(page.width() - 250, 10), QPoint(page.width() - 130, 300)})
             EXPECT_EQ(shown.pixel(at), WindowColour(page));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), app::StepNext) << "Continue goes on without a picture";
+    EXPECT_EQ(Run(script), skin::StepNext) << "Continue goes on without a picture";
     EXPECT_EQ(m_workspace.m_strPicturePath, "");
     EXPECT_TRUE(m_workspace.m_picture.IsEmpty());
 }
@@ -235,7 +235,7 @@ TEST_F(CWizPicturePageTest, BrowseTakesTheChosenFileAndCancelReloadsTheOldOne) {
     m_choosers.ChooseFile(std::nullopt);
     m_choosers.ChooseFile(PathOf("blue.bmp"));
     PageScript script;
-    script.Then([this](CTemplateDialog& page) {
+    script.Then([this](TemplateDialog& page) {
         const int left = page.width() - 250;
         page.ControlAs<QAbstractButton>(kBrowse)->click();
         EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("red.bmp")) << "kept after cancelling";
@@ -247,7 +247,7 @@ TEST_F(CWizPicturePageTest, BrowseTakesTheChosenFileAndCancelReloadsTheOldOne) {
         EXPECT_EQ(shown.pixel(left, 137), WindowColour(page)) << "the old picture is gone";
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(Run(script), skin::StepNext);
     EXPECT_EQ(m_choosers.FileChoosersShown(), 2);
 }
 
@@ -255,7 +255,7 @@ TEST_F(CWizPicturePageTest, AFileThatIsNoPictureLeavesTheAreaBlankWithANote) {
     WriteTextFile(m_appDir.path() / "notes.bmp", "just some words");
     m_choosers.ChooseFile(PathOf("notes.bmp"));
     PageScript script;
-    script.Then([this](CTemplateDialog& page) {
+    script.Then([this](TemplateDialog& page) {
         EXPECT_TRUE(gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_picture_unreadable"));
         const QImage shown = page.grab().toImage();
@@ -265,7 +265,7 @@ TEST_F(CWizPicturePageTest, AFileThatIsNoPictureLeavesTheAreaBlankWithANote) {
         EXPECT_GT(marked, 0) << "a line of text in the picture area";
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(Run(script), skin::StepNext);
     EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("notes.bmp")) << "kept: no chooser next time";
     EXPECT_TRUE(m_workspace.m_picture.IsEmpty());
 }
@@ -273,7 +273,7 @@ TEST_F(CWizPicturePageTest, AFileThatIsNoPictureLeavesTheAreaBlankWithANote) {
 TEST_F(CWizPicturePageTest, ADroppedFileIsTakenAsIfChosen) {
     ChooseBefore("red.bmp");
     PageScript script;
-    script.Then([this](CTemplateDialog& page) {
+    script.Then([this](TemplateDialog& page) {
         bool accepted = true;
         Drop(page, {QUrl(QStringLiteral("https://example.com/x.jpg"))}, &accepted);
         EXPECT_FALSE(accepted) << "only local files";
@@ -283,7 +283,7 @@ TEST_F(CWizPicturePageTest, ADroppedFileIsTakenAsIfChosen) {
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 316), qRgb(0, 0, 255));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), app::StepNext);
+    EXPECT_EQ(Run(script), skin::StepNext);
     EXPECT_EQ(m_choosers.FileChoosersShown(), 0);
 }
 
@@ -295,14 +295,14 @@ TEST_F(CWizPicturePageTest, EachWayOutEndsWithItsCode) {
         int expected;
     };
     const Row rows[] = {
-        {"Continue", kContinue, 0, app::StepNext}, {"Back", kBack, 0, app::StepBack},
-        {"Exit", kExit, 0, app::StepQuit},         {"Escape", 0, Qt::Key_Escape, app::StepQuit},
-        {"the close box", -1, 0, app::StepQuit},
+        {"Continue", kContinue, 0, skin::StepNext}, {"Back", kBack, 0, skin::StepBack},
+        {"Exit", kExit, 0, skin::StepQuit},         {"Escape", 0, Qt::Key_Escape, skin::StepQuit},
+        {"the close box", -1, 0, skin::StepQuit},
     };
     ChooseBefore("red.bmp");
     for (const Row& row : rows) {
         PageScript script;
-        script.Then([&row](CTemplateDialog& page) {
+        script.Then([&row](TemplateDialog& page) {
             if (row.button > 0)
                 page.ControlAs<QAbstractButton>(row.button)->click();
             else if (row.button < 0)
@@ -317,7 +317,7 @@ TEST_F(CWizPicturePageTest, EachWayOutEndsWithItsCode) {
 TEST_F(CWizPicturePageTest, TabMovesInTemplateOrder) {
     ChooseBefore("red.bmp");
     PageScript script;
-    script.Then([](CTemplateDialog& page) {
+    script.Then([](TemplateDialog& page) {
         std::vector<QWidget*> visited{page.focusWidget()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
@@ -330,7 +330,7 @@ TEST_F(CWizPicturePageTest, TabMovesInTemplateOrder) {
         page.Control(kBrowse)->setFocus();
         QTest::keyClick(page.focusWidget(), Qt::Key_Escape);
     });
-    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_EQ(Run(script), skin::StepQuit);
 }
 
 }  // namespace

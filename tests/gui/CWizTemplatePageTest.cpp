@@ -10,12 +10,12 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "app/SkinWorkspace.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "skin/SkinWorkspace.h"
+#include "gui/framework/TemplateDialog.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
-#include "wizard/ui/CWizTemplatePage.h"
+#include "gui/wizard/CWizTemplatePage.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using gui_testing::PageScript;
 using platform::MessageResult;
 using platform::Rgb;
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 using testing_support::WriteBmp24;
 using testing_support::WriteTextFile;
 using wizard::ui::CWizTemplatePage;
@@ -53,14 +53,14 @@ class CWizTemplatePageTest : public ::testing::Test {
         return code;
     }
 
-    static QStringList Entries(const CTemplateDialog& page) {
+    static QStringList Entries(const TemplateDialog& page) {
         QStringList entries;
         auto* list = page.ControlAs<QListWidget>(kList);
         for (int i = 0; i < list->count(); ++i)
             entries << list->item(i)->text();
         return entries;
     }
-    static void TypeName(CTemplateDialog& page, const QString& name) {
+    static void TypeName(TemplateDialog& page, const QString& name) {
         auto* edit = page.ControlAs<QLineEdit>(kName);
         edit->clear();
         QTest::keyClicks(edit, name);
@@ -70,7 +70,7 @@ class CWizTemplatePageTest : public ::testing::Test {
     }
 
     testing_support::TempDir m_appDir;
-    app::SkinWorkspace m_workspace;
+    skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
 };
 
@@ -83,7 +83,7 @@ TEST_F(CWizTemplatePageTest, ListsTheTemplateFoldersSortedWithTheFirstChosen) {
 
     PageScript script;
     script.Then(gui_testing::Inspect(
-        [this](CTemplateDialog& page) {
+        [this](TemplateDialog& page) {
             EXPECT_EQ(page.windowTitle(), QStringLiteral("Morlith 1.0"));
             EXPECT_EQ(Entries(page), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
                                                   QStringLiteral("gamma")}));
@@ -94,7 +94,7 @@ TEST_F(CWizTemplatePageTest, ListsTheTemplateFoldersSortedWithTheFirstChosen) {
             gui_testing::SaveScreenshot(page, QStringLiteral("wizard_template"));
         },
         kExit));
-    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_EQ(Run(script), skin::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(CWizTemplatePageTest, ChoosingAnotherTemplateShowsItsPreview) {
     WriteBmp24(Templates() / "B" / "preview.bmp", platform::Surface(240, 294, Rgb(250, 20, 20)));
 
     PageScript script;
-    script.Then([this](CTemplateDialog& page) {
+    script.Then([this](TemplateDialog& page) {
         const QPoint corner(page.width() - 250, 10);
         EXPECT_EQ(page.grab().toImage().pixel(corner), qRgb(200, 200, 210))
             << "template00.bmp's band, as A has no preview.bmp";
@@ -113,7 +113,7 @@ TEST_F(CWizTemplatePageTest, ChoosingAnotherTemplateShowsItsPreview) {
         EXPECT_EQ(page.grab().toImage().pixel(corner), qRgb(250, 20, 20));
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_EQ(Run(script), skin::StepQuit);
 }
 
 struct PreviewCase {
@@ -140,7 +140,7 @@ TEST_F(CWizTemplatePageTest, PaintsThePreviewUnscaledWithTheWindowAroundIt) {
         else
             WriteTextFile(folder / "template00.bmp", "not a bitmap");
         PageScript script;
-        script.Then([&row](CTemplateDialog& page) {
+        script.Then([&row](TemplateDialog& page) {
             const QImage shown = page.grab().toImage();
             const QPoint corner(page.width() - 250, 10);
             if (row.inside.x() >= 0) {
@@ -150,7 +150,7 @@ TEST_F(CWizTemplatePageTest, PaintsThePreviewUnscaledWithTheWindowAroundIt) {
             EXPECT_EQ(shown.pixel(corner + row.outside), WindowColour(page)) << row.name;
             page.ControlAs<QAbstractButton>(kExit)->click();
         });
-        EXPECT_EQ(Run(script), app::StepQuit) << row.name;
+        EXPECT_EQ(Run(script), skin::StepQuit) << row.name;
     }
 }
 
@@ -168,19 +168,19 @@ TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
         "The skin named \"Moon\" already exists in the skin Archive.\nDo you want to delete the "
         "old skin?";
     const ContinueCase cases[] = {
-        {"a new name is staged", "sunset", {}, app::StepNext, {}, true},
-        {"one blank is a name", " ", {}, app::StepNext, {}, true},
-        {"an empty name is refused", "", {}, app::StepStay, {kNoName}, true},
+        {"a new name is staged", "sunset", {}, skin::StepNext, {}, true},
+        {"one blank is a name", " ", {}, skin::StepNext, {}, true},
+        {"an empty name is refused", "", {}, skin::StepStay, {kNoName}, true},
         {"keeping the archived skin stays",
          "Moon",
          {MessageResult::No},
-         app::StepStay,
+         skin::StepStay,
          {existing},
          true},
         {"replacing it deletes it at once",
          "Moon",
          {MessageResult::Yes},
-         app::StepNext,
+         skin::StepNext,
          {existing},
          false},
     };
@@ -191,7 +191,7 @@ TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
         for (MessageResult answer : row.answers)
             m_prompter.Answer(answer);
         PageScript script;
-        script.Then([&row](CTemplateDialog& page) {
+        script.Then([&row](TemplateDialog& page) {
             TypeName(page, QString::fromUtf8(row.typed));
             page.ControlAs<QAbstractButton>(kContinue)->click();
         });
@@ -200,7 +200,7 @@ TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
         EXPECT_EQ(m_workspace.m_strSkinName, row.typed) << "read as typed: " << row.name;
         EXPECT_EQ(fs::exists(m_appDir.path() / "archive" / "Moon00.txt"), row.oldSkinStays)
             << row.name;
-        if (row.expected == app::StepNext) {
+        if (row.expected == skin::StepNext) {
             const fs::path staged = m_appDir.path() / "temp123";
             EXPECT_TRUE(fs::exists(staged / (std::string(row.typed) + "01.bmp"))) << row.name;
             EXPECT_TRUE(fs::exists(staged / (std::string(row.typed) + "99.txt"))) << row.name;
@@ -213,11 +213,11 @@ TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
 TEST_F(CWizTemplatePageTest, ANameThatIsNoFileNameIsRefusedWithTheReason) {
     gui_testing::MakeTemplate(Templates() / "T", {"00"});
     PageScript script;
-    script.Then([](CTemplateDialog& page) {
+    script.Then([](TemplateDialog& page) {
         TypeName(page, QStringLiteral("a/b"));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), app::StepStay);
+    EXPECT_EQ(Run(script), skin::StepStay);
     ASSERT_EQ(m_prompter.Messages().size(), 1u);
     EXPECT_NE(m_prompter.Messages()[0].text.find('/'), std::string::npos)
         << m_prompter.Messages()[0].text;
@@ -232,12 +232,12 @@ TEST_F(CWizTemplatePageTest, WithoutTemplatesTheListIsEmptyAndContinueSaysSo) {
         m_prompter = testing_support::ScriptedPrompter();
         m_workspace.m_strTemplateDir = "left over/";
         PageScript script;
-        script.Then([this](CTemplateDialog& page) {
+        script.Then([this](TemplateDialog& page) {
             EXPECT_TRUE(Entries(page).isEmpty());
             EXPECT_EQ(m_workspace.m_strTemplateDir, "");
             page.ControlAs<QAbstractButton>(kContinue)->click();
         });
-        EXPECT_EQ(Run(script), app::StepStay) << folderExists;
+        EXPECT_EQ(Run(script), skin::StepStay) << folderExists;
         ASSERT_EQ(m_prompter.Messages().size(), 1u);
         EXPECT_NE(m_prompter.Messages()[0].text.find("No layout template"), std::string::npos);
     }
@@ -253,15 +253,15 @@ struct KeyCase {
 TEST_F(CWizTemplatePageTest, EnterEscapeAndTheCloseBox) {
     gui_testing::MakeTemplate(Templates() / "T", {"00"});
     const KeyCase cases[] = {
-        {"Enter in the name box is Continue", kName, Qt::Key_Return, app::StepNext},
-        {"Enter in the list is Continue", kList, Qt::Key_Enter, app::StepNext},
-        {"Escape is Exit", kName, Qt::Key_Escape, app::StepQuit},
-        {"the close box is Exit", 0, 0, app::StepQuit},
+        {"Enter in the name box is Continue", kName, Qt::Key_Return, skin::StepNext},
+        {"Enter in the list is Continue", kList, Qt::Key_Enter, skin::StepNext},
+        {"Escape is Exit", kName, Qt::Key_Escape, skin::StepQuit},
+        {"the close box is Exit", 0, 0, skin::StepQuit},
     };
     for (const KeyCase& row : cases) {
         fs::remove_all(m_appDir.path() / "temp123");
         PageScript script;
-        script.Then([&row](CTemplateDialog& page) {
+        script.Then([&row](TemplateDialog& page) {
             if (row.key == 0) {
                 page.close();
                 return;
@@ -276,7 +276,7 @@ TEST_F(CWizTemplatePageTest, EnterEscapeAndTheCloseBox) {
 TEST_F(CWizTemplatePageTest, TabMovesInTemplateOrder) {
     gui_testing::MakeTemplate(Templates() / "T", {"00"});
     PageScript script;
-    script.Then([](CTemplateDialog& page) {
+    script.Then([](TemplateDialog& page) {
         std::vector<QWidget*> visited{page.focusWidget()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
@@ -288,7 +288,7 @@ TEST_F(CWizTemplatePageTest, TabMovesInTemplateOrder) {
         EXPECT_EQ(visited, expected);
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), app::StepQuit);
+    EXPECT_EQ(Run(script), skin::StepQuit);
 }
 
 }  // namespace

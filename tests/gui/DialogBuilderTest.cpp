@@ -16,12 +16,12 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "platform/ui/QtListModel.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "gui/framework/QtListModel.h"
+#include "gui/framework/TemplateDialog.h"
 
 namespace {
 
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 
 class DialogBuilderTest : public ::testing::Test {
   protected:
@@ -47,7 +47,7 @@ TEST_F(DialogBuilderTest, PlacesControlsAtTheirRectanglesInPixels) {
         {140, 1000, "QPushButton", {369, 404, 145, 22}},
     };
     for (const PlacementCase& row : cases) {
-        CTemplateDialog dialog(row.templateId);
+        TemplateDialog dialog(row.templateId);
         QWidget* control = dialog.Control(row.controlId);
         ASSERT_NE(control, nullptr) << row.templateId << "/" << row.controlId;
         EXPECT_STREQ(control->metaObject()->className(), row.metaClass) << row.controlId;
@@ -56,23 +56,23 @@ TEST_F(DialogBuilderTest, PlacesControlsAtTheirRectanglesInPixels) {
 }
 
 TEST_F(DialogBuilderTest, WindowHasTitleAndFixedSizeOfItsTemplate) {
-    CTemplateDialog library(102);
+    TemplateDialog library(102);
     EXPECT_EQ(library.windowTitle(), QStringLiteral("Paltrune 2.00"));
     EXPECT_EQ(library.minimumSize(), QSize(660, 479));
     EXPECT_EQ(library.maximumSize(), QSize(660, 479));
     EXPECT_TRUE(library.windowFlags() & Qt::WindowMinimizeButtonHint);
-    CTemplateDialog intro(110);
+    TemplateDialog intro(110);
     EXPECT_EQ(intro.windowTitle(), QStringLiteral("Morlith 1.0"));
     EXPECT_EQ(intro.maximumSize(), QSize(525, 438));
 }
 
 TEST_F(DialogBuilderTest, HiddenAtStartOnlyWhereTheTemplateSaysSo) {
-    CTemplateDialog library(102);
+    TemplateDialog library(102);
     library.show();
     EXPECT_FALSE(library.Control(1011)->isVisible());
     EXPECT_FALSE(library.Control(1012)->isVisible());
     EXPECT_TRUE(library.Control(1003)->isVisible());
-    CTemplateDialog blend(108);
+    TemplateDialog blend(108);
     blend.show();
     EXPECT_TRUE(blend.Control(1022)->isVisible());
     EXPECT_TRUE(blend.Control(1023)->isVisible());
@@ -80,7 +80,7 @@ TEST_F(DialogBuilderTest, HiddenAtStartOnlyWhereTheTemplateSaysSo) {
 }
 
 TEST_F(DialogBuilderTest, ProgressBarLiesAbovePanelAndPanelAboveTexts) {
-    CTemplateDialog blend(108);
+    TemplateDialog blend(108);
     blend.show();
     // The middle of the progress bar is inside the panel; the bar must be what is hit there.
     const QPoint barCentre = blend.Control(1023)->geometry().center();
@@ -90,16 +90,16 @@ TEST_F(DialogBuilderTest, ProgressBarLiesAbovePanelAndPanelAboveTexts) {
 }
 
 TEST_F(DialogBuilderTest, DefaultButtonOnlyWhereTheTemplateSaysSo) {
-    CTemplateDialog intro(110);
+    TemplateDialog intro(110);
     EXPECT_TRUE(intro.ControlAs<QPushButton>(1)->isDefault());
     EXPECT_FALSE(intro.ControlAs<QPushButton>(2)->isDefault());
-    CTemplateDialog library(102);
+    TemplateDialog library(102);
     for (int id : {1004, 1005, 1006, 1007, 1008, 1013})
         EXPECT_FALSE(library.ControlAs<QPushButton>(id)->isDefault()) << id;
 }
 
 TEST_F(DialogBuilderTest, RadioButtonsOfOneGroupExcludeEachOther) {
-    CTemplateDialog library(102);
+    TemplateDialog library(102);
     auto* cf = library.ControlAs<QRadioButton>(1009);
     auto* nand = library.ControlAs<QRadioButton>(1010);
     cf->setChecked(true);
@@ -112,7 +112,7 @@ TEST_F(DialogBuilderTest, RadioButtonsOfOneGroupExcludeEachOther) {
 }
 
 TEST_F(DialogBuilderTest, VerticalTrackbarHasItsMinimumAtTheTop) {
-    CTemplateDialog crop(107);
+    TemplateDialog crop(107);
     crop.show();
     auto* slider = crop.ControlAs<QSlider>(1029);
     EXPECT_EQ(slider->orientation(), Qt::Vertical);
@@ -127,7 +127,7 @@ TEST_F(DialogBuilderTest, VerticalTrackbarHasItsMinimumAtTheTop) {
 }
 
 TEST_F(DialogBuilderTest, SkinListShowsItsScrollBarAlwaysAndEnablesItOnlyWhenNeeded) {
-    CTemplateDialog library(102);
+    TemplateDialog library(102);
     library.show();
     auto* list = library.ControlAs<QListWidget>(1000);
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
@@ -156,7 +156,7 @@ TEST_F(DialogBuilderTest, EnterAndEscapeEndTheWindowAsThePlatformDoes) {
         {"template page: Enter in the name box clicks Continue (3)", 103, 1030, Qt::Key_Return, -3},
     };
     for (const EnterCase& row : cases) {
-        CTemplateDialog dialog(row.templateId);
+        TemplateDialog dialog(row.templateId);
         if (auto* button = dialog.ControlAs<QPushButton>(3))
             QObject::connect(button, &QPushButton::clicked, &dialog,
                              [&dialog] { dialog.EndDialog(-3); });
@@ -171,13 +171,13 @@ TEST_F(DialogBuilderTest, EnterAndEscapeEndTheWindowAsThePlatformDoes) {
 }
 
 TEST_F(DialogBuilderTest, CloseBoxIsCancel) {
-    CTemplateDialog intro(110);
+    TemplateDialog intro(110);
     QTimer::singleShot(0, &intro, [&intro] { intro.close(); });
     EXPECT_EQ(intro.DoModal(), 2);
 }
 
 TEST_F(DialogBuilderTest, FirstTabStopHasTheFocusWhenTheWindowOpens) {
-    CTemplateDialog library(102);
+    TemplateDialog library(102);
     QWidget* focused = nullptr;
     QTimer::singleShot(0, &library, [&] {
         focused = library.focusWidget();

@@ -9,12 +9,12 @@
 #include <QPushButton>
 
 #include "GuiTestSupport.h"
-#include "resources/DialogTemplates.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "dialogs/DialogTemplates.h"
+#include "gui/framework/TemplateDialog.h"
 
 namespace {
 
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 
 class DialogScreenshotTest : public ::testing::TestWithParam<int> {
   protected:
@@ -27,7 +27,7 @@ int WrappedHeight(QLabel& label) {
 }
 
 TEST_P(DialogScreenshotTest, RendersWithEveryCaptionInsideItsControl) {
-    CTemplateDialog dialog(GetParam());
+    TemplateDialog dialog(GetParam());
     dialog.show();
     const QString path =
         gui_testing::SaveScreenshot(dialog, QStringLiteral("template%1").arg(GetParam()));

@@ -14,11 +14,11 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "app/SkinWorkspace.h"
+#include "skin/SkinWorkspace.h"
 #include "device/FolderDeviceLink.h"
 #include "imaging/PageBitmapWriter.h"
-#include "library/ui/CLibraryDlg.h"
-#include "platform/ui/QtListModel.h"
+#include "gui/library/CLibraryDlg.h"
+#include "gui/framework/QtListModel.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
@@ -130,7 +130,7 @@ class LibraryWindowTest : public ::testing::Test {
     fs::path m_archive;
     fs::path m_device = m_appDir.path() / "device";
     fs::path m_nand;
-    app::SkinWorkspace m_workspace;
+    skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
     device::FolderDeviceLink m_link{m_device};
 };

@@ -12,13 +12,13 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "library/ListModel.h"
+#include "platform/ListModel.h"
 #include "platform/Surface.h"
-#include "platform/ui/QtChoosers.h"
-#include "platform/ui/QtListModel.h"
-#include "platform/ui/QtProgressSink.h"
-#include "platform/ui/QtPrompter.h"
-#include "platform/ui/SurfacePainter.h"
+#include "gui/framework/QtChoosers.h"
+#include "gui/framework/QtListModel.h"
+#include "gui/framework/QtProgressSink.h"
+#include "gui/framework/QtPrompter.h"
+#include "gui/framework/SurfacePainter.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class QtAdaptersTest : public ::testing::Test {
 };
 
 // Runs the same operations on the Qt list and on the reference list and compares them.
-void ExpectSameList(const platform::ui::QtListModel& qt, const library::SortedStringList& ref,
+void ExpectSameList(const platform::ui::QtListModel& qt, const platform::SortedStringList& ref,
                     const std::string& step) {
     ASSERT_EQ(qt.GetCount(), ref.GetCount()) << step;
     for (int i = 0; i < ref.GetCount(); ++i)
@@ -39,24 +39,24 @@ void ExpectSameList(const platform::ui::QtListModel& qt, const library::SortedSt
 TEST_F(QtAdaptersTest, ListModelKeepsTheCaseInsensitiveOrderAndSelectionOfASortedListBox) {
     QListWidget widget;
     platform::ui::QtListModel qt(widget);
-    library::SortedStringList ref;
+    platform::SortedStringList ref;
     QSignalSpy changes(&widget, &QListWidget::currentRowChanged);
     const auto both = [&](auto operation, const std::string& step) {
-        operation(static_cast<library::ListModel&>(qt));
-        operation(static_cast<library::ListModel&>(ref));
+        operation(static_cast<platform::ListModel&>(qt));
+        operation(static_cast<platform::ListModel&>(ref));
         ExpectSameList(qt, ref, step);
     };
     for (const char* name : {"sky", "Moon", "apple", "Sky", "", "moon", "\xff\xfe raw"})
-        both([name](library::ListModel& list) { list.AddString(name); },
+        both([name](platform::ListModel& list) { list.AddString(name); },
              std::string("add ") + name);
-    both([](library::ListModel& list) { list.SetCurSel(3); }, "select 3");
-    both([](library::ListModel& list) { list.DeleteString(1); }, "delete before selection");
-    both([](library::ListModel& list) { list.DeleteString(2); }, "delete the selection");
-    both([](library::ListModel& list) { list.SetCurSel(0); }, "select 0");
-    both([](library::ListModel& list) { list.AddString("aardvark"); }, "add before selection");
-    both([](library::ListModel& list) { list.SetCurSel(99); }, "select outside");
-    both([](library::ListModel& list) { list.SetCurSel(1); }, "select 1");
-    both([](library::ListModel& list) { list.ResetContent(); }, "reset");
+    both([](platform::ListModel& list) { list.SetCurSel(3); }, "select 3");
+    both([](platform::ListModel& list) { list.DeleteString(1); }, "delete before selection");
+    both([](platform::ListModel& list) { list.DeleteString(2); }, "delete the selection");
+    both([](platform::ListModel& list) { list.SetCurSel(0); }, "select 0");
+    both([](platform::ListModel& list) { list.AddString("aardvark"); }, "add before selection");
+    both([](platform::ListModel& list) { list.SetCurSel(99); }, "select outside");
+    both([](platform::ListModel& list) { list.SetCurSel(1); }, "select 1");
+    both([](platform::ListModel& list) { list.ResetContent(); }, "reset");
     EXPECT_EQ(changes.count(), 0) << "programmatic changes must not look like the user's";
 }
 

@@ -15,10 +15,10 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "app/SkinWorkspace.h"
+#include "skin/SkinWorkspace.h"
 #include "device/FolderDeviceLink.h"
-#include "library/ui/CLibraryDlg.h"
-#include "platform/ui/QtListModel.h"
+#include "gui/library/CLibraryDlg.h"
+#include "gui/framework/QtListModel.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedChoosers.h"
 #include "support/ScriptedPrompter.h"
@@ -31,7 +31,7 @@ using gui_testing::Ending;
 using gui_testing::PageScript;
 using library::ui::CLibraryDlg;
 using platform::MessageResult;
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 using testing_support::EntryNames;
 using testing_support::ReadFileBytes;
 using testing_support::WriteTextFile;
@@ -59,7 +59,7 @@ PageScript::Action Continue(int page) {
 }
 
 PageScript::Action NameAndContinue(const char* name) {
-    return [name](CTemplateDialog& page) {
+    return [name](TemplateDialog& page) {
         auto* edit = page.ControlAs<QLineEdit>(1030);
         edit->clear();
         QTest::keyClicks(edit, QString::fromUtf8(name));
@@ -155,7 +155,7 @@ class SkinWizardWalkTest : public ::testing::Test {
 
     testing_support::TempDir m_appDir;
     testing_support::TempDir m_pictures;
-    app::SkinWorkspace m_workspace;
+    skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
     testing_support::ScriptedChoosers m_choosers;
     device::FolderDeviceLink m_link{m_appDir.path() / "device"};
@@ -172,7 +172,7 @@ TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuilds
 
     PageScript script;
     script
-        .Then([&window](CTemplateDialog& page) {
+        .Then([&window](TemplateDialog& page) {
             EXPECT_EQ(QApplication::activeModalWidget(), &page);
             EXPECT_TRUE(page.isWindow()) << "a window of its own";
             EXPECT_EQ(page.windowTitle(), QStringLiteral("Morlith 1.0"));
@@ -181,27 +181,27 @@ TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuilds
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_intro"));
             page.ControlAs<QAbstractButton>(1)->click();
         })
-        .Then([](CTemplateDialog& page) {
+        .Then([](TemplateDialog& page) {
             auto* edit = page.ControlAs<QLineEdit>(1030);
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("sunset"));
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_template"));
             page.ControlAs<QAbstractButton>(3)->click();
         })
-        .Then([this](CTemplateDialog& page) {
+        .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_picture"));
             page.ControlAs<QAbstractButton>(1005)->click();
         })
         .Then(gui_testing::Inspect(
-            [](CTemplateDialog& page) {
+            [](TemplateDialog& page) {
                 EXPECT_EQ(page.ControlAs<QLabel>(1027)->text(),
                           QStringLiteral("Template layout 2 of 3"));
             },
             1005))
         .Then(Continue(kPicture))
-        .Then([this](CTemplateDialog& page) {
+        .Then([this](TemplateDialog& page) {
             EXPECT_FALSE(EntryNames(Archive()).empty());
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_finish"));
             page.ControlAs<QAbstractButton>(kExit)->click();
@@ -227,7 +227,7 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     m_choosers.ChooseFile(Picture());
     auto window = OpenWindow(/*standIns=*/false);
     // The page shows the layout image until it mixes, 100 ms after it shows.
-    const PageScript::Action blendContinue = [this](CTemplateDialog& page) {
+    const PageScript::Action blendContinue = [this](TemplateDialog& page) {
         EXPECT_TRUE(gui_testing::WaitFor(
             [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
         page.ControlAs<QAbstractButton>(1004)->click();
@@ -235,7 +235,7 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     PageScript script;
     script.Then(Continue(kIntro))
         .Then(NameAndContinue("sunset"))
-        .Then([this](CTemplateDialog& page) {
+        .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
             page.ControlAs<QAbstractButton>(1005)->click();
@@ -243,7 +243,7 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     for (int page = 0; page < 3; ++page) {
         if (page > 0)
             script.Then(Continue(kPicture));
-        script.Then([](CTemplateDialog& crop) {
+        script.Then([](TemplateDialog& crop) {
             gui_testing::SaveScreenshot(crop, QStringLiteral("walk_crop"));
             crop.ControlAs<QAbstractButton>(1004)->click();
         });
@@ -268,13 +268,13 @@ TEST_F(SkinWizardWalkTest, BackFromEachPageGoesToThePageBefore) {
     PageScript script;
     script.Then(Continue(kIntro))
         .Then(NameAndContinue("b"))
-        .Then([this](CTemplateDialog& page) {
+        .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
             page.ControlAs<QAbstractButton>(1003)->click();  // to the template page
         })
         .Then(gui_testing::Inspect(
-            [](CTemplateDialog& page) {
+            [](TemplateDialog& page) {
                 EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QStringLiteral("b"));
             },
             3))
@@ -367,19 +367,19 @@ TEST_F(SkinWizardWalkTest, CreateAnotherSkinKeepsThePictureAndAsksForANewName) {
     PageScript script;
     script.Then(Continue(kIntro))
         .Then(NameAndContinue("first"))
-        .Then([this](CTemplateDialog& page) {
+        .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
             page.ControlAs<QAbstractButton>(1005)->click();
         })
         .Then(gui_testing::ClickOn(1000))
         .Then(gui_testing::Inspect(
-            [](CTemplateDialog& page) {
+            [](TemplateDialog& page) {
                 EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QString());
             },
             3))
         .Then(NameAndContinue("second"))
-        .Then([this](CTemplateDialog& page) {
+        .Then([this](TemplateDialog& page) {
             QTest::qWait(300);
             EXPECT_EQ(m_choosers.FileChoosersShown(), 1) << "the picture is kept, not asked for";
             EXPECT_EQ(m_workspace.m_strPicturePath, Picture());
@@ -409,13 +409,13 @@ TEST_F(SkinWizardWalkTest, AnArchivedSkinOfTheNameIsKeptOnNoAndDeletedOnYes) {
         .Then(NameAndContinue("Mo*n"))
         .Then(NameAndContinue("Moon"))
         .Then(gui_testing::Inspect(
-            [this](CTemplateDialog& page) {
+            [this](TemplateDialog& page) {
                 EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QStringLiteral("Moon"));
                 EXPECT_EQ(page.ControlAs<QListWidget>(1000)->currentRow(), 0);
                 EXPECT_EQ(EntryNames(Archive()).size(), 3u) << "kept";
             },
             3))
-        .Then([this](CTemplateDialog& page) {
+        .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(EntryNames(Archive()).empty()) << "deleted at once";
             page.ControlAs<QAbstractButton>(kExit)->click();
         });

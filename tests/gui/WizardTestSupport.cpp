@@ -11,15 +11,15 @@
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "platform/ProgressSink.h"
-#include "resources/DialogTemplates.h"
-#include "resources/ui/CTemplateDialog.h"
+#include "dialogs/DialogTemplates.h"
+#include "gui/framework/TemplateDialog.h"
 #include "support/FileFixture.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/StagingFolder.h"
 
 namespace gui_testing {
 
-using resources::ui::CTemplateDialog;
+using dialogs::ui::TemplateDialog;
 
 PageScript::PageScript() {
     qApp->installEventFilter(this);
@@ -36,9 +36,9 @@ PageScript& PageScript::Then(Action action) {
 
 bool PageScript::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
-        auto* page = dynamic_cast<CTemplateDialog*>(watched);
+        auto* page = dynamic_cast<TemplateDialog*>(watched);
         if (page != nullptr && page->isWindow() &&
-            page->Builder().Template().id != resources::kLibraryDialog) {
+            page->Builder().Template().id != dialogs::kLibraryDialog) {
             m_aShown.push_back(page->Builder().Template().id);
             QTimer::singleShot(0, page, [this, page] { RunNext(page); });
         }
@@ -46,7 +46,7 @@ bool PageScript::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void PageScript::RunNext(CTemplateDialog* page) {
+void PageScript::RunNext(TemplateDialog* page) {
     if (m_aActions.empty()) {
         ++m_nUnscripted;
         QTest::keyClick(page, Qt::Key_Escape);
@@ -59,18 +59,18 @@ void PageScript::RunNext(CTemplateDialog* page) {
 
 PageScript::Action ClickOn(int controlId) {
     return
-        [controlId](CTemplateDialog& page) { page.ControlAs<QAbstractButton>(controlId)->click(); };
+        [controlId](TemplateDialog& page) { page.ControlAs<QAbstractButton>(controlId)->click(); };
 }
 
 PageScript::Action PressKey(int key) {
-    return [key](CTemplateDialog& page) {
+    return [key](TemplateDialog& page) {
         QWidget* target = page.focusWidget() != nullptr ? page.focusWidget() : &page;
         QTest::keyClick(target, static_cast<Qt::Key>(key));
     };
 }
 
-PageScript::Action Inspect(std::function<void(CTemplateDialog& page)> check, int thenClick) {
-    return [check = std::move(check), thenClick](CTemplateDialog& page) {
+PageScript::Action Inspect(std::function<void(TemplateDialog& page)> check, int thenClick) {
+    return [check = std::move(check), thenClick](TemplateDialog& page) {
         check(page);
         page.ControlAs<QAbstractButton>(thenClick)->click();
     };
@@ -108,41 +108,41 @@ std::int16_t CropStandIn::DoModal() {
     ++m_nShowings;
     switch (NextEnding(m_aEndings)) {
         case Ending::Back:
-            return app::StepBack;
+            return skin::StepBack;
         case Ending::Exit:
-            return app::StepQuitCrop;
+            return skin::StepQuitCrop;
         case Ending::Continue:
             break;
     }
     wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, 100, 50, 50, nullptr);
-    return app::StepNext;
+    return skin::StepNext;
 }
 
 std::int16_t BlendStandIn::DoModal() {
     ++m_nShowings;
     switch (NextEnding(m_aEndings)) {
         case Ending::Back:
-            return app::StepBack;
+            return skin::StepBack;
         case Ending::Exit:
-            return app::StepQuit;
+            return skin::StepQuit;
         case Ending::Continue:
             break;
     }
     BuildCurrentPage(m_workspace);
     ++m_workspace.m_nPageIndex;
-    return m_workspace.m_nPageIndex == m_workspace.m_nPageCount ? app::StepNext : app::StepNextPage;
+    return m_workspace.m_nPageIndex == m_workspace.m_nPageCount ? skin::StepNext : skin::StepNextPage;
 }
 
-void BuildCurrentPage(app::SkinWorkspace& ws) {
+void BuildCurrentPage(skin::SkinWorkspace& ws) {
     wizard::ComposeCanvas(ws.m_dcCanvas, ws.m_picture, 100, 50, 50, nullptr);
     const std::string& page = ws.m_aPageNumbers[static_cast<std::size_t>(ws.m_nPageIndex)];
     ws.m_dcTemplate = LoadBmpOrEmpty(ws.m_strTemplateDir + "template" + page + ".bmp");
     ws.m_dcMask = LoadBmpOrEmpty(ws.m_strTemplateDir + "mask" + page + ".bmp");
     ws.m_dcMix = ws.m_dcTemplate;
     if (ws.m_pMaskWeights.empty()) {
-        ws.m_pMaskWeights.assign(app::kMixBufferElements, 0.0f);
-        ws.m_pPictureColors.assign(app::kMixBufferElements, 0);
-        ws.m_pTemplateColors.assign(app::kMixBufferElements, 0);
+        ws.m_pMaskWeights.assign(skin::kMixBufferElements, 0.0f);
+        ws.m_pPictureColors.assign(skin::kMixBufferElements, 0);
+        ws.m_pTemplateColors.assign(skin::kMixBufferElements, 0);
     }
     platform::NullProgress progress;
     imaging::PrepareMixBuffers(ws, progress);

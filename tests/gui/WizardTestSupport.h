@@ -8,24 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "app/SkinWorkspace.h"
+#include "skin/SkinWorkspace.h"
 #include "platform/Surface.h"
 #include "wizard/WizardPage.h"
 
 class QWidget;
 
-namespace resources::ui {
-class CTemplateDialog;
+namespace dialogs::ui {
+class TemplateDialog;
 }
 
 namespace gui_testing {
 
-// Runs the next action on every page window (a CTemplateDialog of the wizard) that shows, once it
+// Runs the next action on every page window (a TemplateDialog of the wizard) that shows, once it
 // is on the screen. A window that shows when the script is used up is counted and left with
 // Escape, so a test that goes astray ends instead of hanging.
 class PageScript final : public QObject {
   public:
-    using Action = std::function<void(resources::ui::CTemplateDialog& page)>;
+    using Action = std::function<void(dialogs::ui::TemplateDialog& page)>;
 
     PageScript();
     ~PageScript() override;
@@ -40,7 +40,7 @@ class PageScript final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void RunNext(resources::ui::CTemplateDialog* page);
+    void RunNext(dialogs::ui::TemplateDialog* page);
 
     std::deque<Action> m_aActions;
     std::vector<int> m_aShown;
@@ -50,7 +50,7 @@ class PageScript final : public QObject {
 // Common actions.
 PageScript::Action ClickOn(int controlId);
 PageScript::Action PressKey(int key);  // a Qt::Key, sent to the focused control
-PageScript::Action Inspect(std::function<void(resources::ui::CTemplateDialog& page)> check,
+PageScript::Action Inspect(std::function<void(dialogs::ui::TemplateDialog& page)> check,
                            int thenClick);
 
 // Processes events until pred holds or about two seconds passed; whether it held.
@@ -63,7 +63,7 @@ enum class Ending { Continue, Back, Exit };
 // 100 and positions 50, 50; "Back" ends with StepBack, "Exit" with StepQuitCrop.
 class CropStandIn final : public wizard::WizardPage {
   public:
-    CropStandIn(app::SkinWorkspace& workspace, std::deque<Ending> endings = {})
+    CropStandIn(skin::SkinWorkspace& workspace, std::deque<Ending> endings = {})
         : m_workspace(workspace), m_aEndings(std::move(endings)) {}
     std::int16_t DoModal() override;
     int Showings() const { return m_nShowings; }
@@ -74,7 +74,7 @@ class CropStandIn final : public wizard::WizardPage {
     }
 
   private:
-    app::SkinWorkspace& m_workspace;
+    skin::SkinWorkspace& m_workspace;
     std::deque<Ending> m_aEndings;
     int m_nShowings = 0;
 };
@@ -84,7 +84,7 @@ class CropStandIn final : public wizard::WizardPage {
 // the next page number (StepNextPage) or, after the last, to the finish page.
 class BlendStandIn final : public wizard::WizardPage {
   public:
-    BlendStandIn(app::SkinWorkspace& workspace, std::deque<Ending> endings = {})
+    BlendStandIn(skin::SkinWorkspace& workspace, std::deque<Ending> endings = {})
         : m_workspace(workspace), m_aEndings(std::move(endings)) {}
     std::int16_t DoModal() override;
     int Showings() const { return m_nShowings; }
@@ -95,13 +95,13 @@ class BlendStandIn final : public wizard::WizardPage {
     }
 
   private:
-    app::SkinWorkspace& m_workspace;
+    skin::SkinWorkspace& m_workspace;
     std::deque<Ending> m_aEndings;
     int m_nShowings = 0;
 };
 
 // The crop and blend stand-ins' work for the current page: canvas, mix, the staged page bitmap.
-void BuildCurrentPage(app::SkinWorkspace& workspace);
+void BuildCurrentPage(skin::SkinWorkspace& workspace);
 
 // A small template folder: for every page number templateNN.bmp (a plain colour with a band),
 // maskNN.bmp (left half black, right half white) and textNN.txt beginning with fontPrefix, plus

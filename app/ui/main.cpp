@@ -1,7 +1,0 @@
-#include "app/ui/CSkinToolApp.h"
-
-int main(int argc, char** argv) {
-    app::ui::CSkinToolApp application(argc, argv);
-    application.InitInstance();
-    return 0;
-}

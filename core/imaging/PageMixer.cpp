@@ -1,0 +1,219 @@
+#include "imaging/PageMixer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "skin/SkinConstants.h"
+#include "skin/SkinWorkspace.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PALTRUNE_MIX_SSE2 1
+#endif
+
+namespace imaging {
+
+using skin::kPageHeight;
+using skin::kPageWidth;
+using platform::Color;
+
+float BalanceFromBlendPos(int blendPos) {
+    return static_cast<float>((static_cast<double>(blendPos) - 100.0) * 0.01);
+}
+
+float MaskWeight(unsigned channelSum) {
+    constexpr double kInv765 = 1.0 / 765.0;
+    return static_cast<float>(static_cast<double>(channelSum) * kInv765);
+}
+
+namespace {
+
+constexpr unsigned kMaxChannelSum = 3 * 255;
+
+const std::array<float, kMaxChannelSum + 1>& MaskWeightTable() {
+    static const auto table = [] {
+        std::array<float, kMaxChannelSum + 1> t{};
+        for (unsigned s = 0; s <= kMaxChannelSum; ++s)
+            t[s] = MaskWeight(s);
+        return t;
+    }();
+    return table;
+}
+
+unsigned ChannelSum(Color m) {
+    return (m & 0xFFu) + ((m >> 8) & 0xFFu) + ((m >> 16) & 0xFFu);
+}
+
+// Each product and the sum are rounded on their own, then truncated, never rounded to nearest.
+inline unsigned MixChannel(unsigned t, unsigned p, double h, double g) {
+    return static_cast<unsigned>(
+        static_cast<int>(static_cast<double>(t) * h + static_cast<double>(p) * g));
+}
+
+inline Color MixPixel(Color t, Color p, double h, double g) {
+    return MixChannel(t & 0xFFu, p & 0xFFu, h, g) |
+           (MixChannel((t >> 8) & 0xFFu, (p >> 8) & 0xFFu, h, g) << 8) |
+           (MixChannel((t >> 16) & 0xFFu, (p >> 16) & 0xFFu, h, g) << 16);
+}
+
+// g = c + d (1 - c), or d (c + 1) for a negative balance, and h = 1 - g: each step rounded on its
+// own in double precision.
+struct Shares {
+    double c, cPlus1, oneMinusC;
+    bool negative;
+    explicit Shares(float balance)
+        : c(balance), cPlus1(c + 1.0), oneMinusC(1.0 - c), negative(balance < 0.0f) {}
+    double Picture(double d) const { return negative ? d * cPlus1 : c + d * oneMinusC; }
+};
+
+void MixRowScalar(const Shares& s, const float* d, const Color* p, const Color* t, Color* out,
+                  int count) {
+    for (int x = 0; x < count; ++x) {
+        const double g = s.Picture(d[x]);
+        out[x] = MixPixel(t[x], p[x], 1.0 - g, g);
+    }
+}
+
+#ifdef PALTRUNE_MIX_SSE2
+// Two pixels at a time in the two lanes of a double vector: the same IEEE double operations in
+// the same order as the scalar loop, and cvttpd2dq truncates as a scalar cast does.
+inline __m128i MixChannel2(__m128i t, __m128i p, int shift, __m128d h, __m128d g) {
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128d tk = _mm_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(t, shift), byte));
+    const __m128d pk = _mm_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(p, shift), byte));
+    const __m128i v = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(tk, h), _mm_mul_pd(pk, g)));
+    return _mm_slli_epi32(v, shift);
+}
+
+inline void MixPair(const Shares& s, const float* d, const Color* p, const Color* t, Color* out) {
+    const __m128d w = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(d))));
+    const __m128d g = s.negative
+                          ? _mm_mul_pd(w, _mm_set1_pd(s.cPlus1))
+                          : _mm_add_pd(_mm_set1_pd(s.c), _mm_mul_pd(w, _mm_set1_pd(s.oneMinusC)));
+    const __m128d h = _mm_sub_pd(_mm_set1_pd(1.0), g);
+    const __m128i tv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
+    const __m128i pv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    const __m128i v =
+        _mm_or_si128(_mm_or_si128(MixChannel2(tv, pv, 0, h, g), MixChannel2(tv, pv, 8, h, g)),
+                     MixChannel2(tv, pv, 16, h, g));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), v);
+}
+
+void MixRow(const Shares& s, const float* d, const Color* p, const Color* t, Color* out,
+            int count) {
+    int x = 0;
+    for (; x + 2 <= count; x += 2)
+        MixPair(s, d + x, p + x, t + x, out + x);
+    MixRowScalar(s, d + x, p + x, t + x, out + x, count - x);
+}
+#else
+void MixRow(const Shares& s, const float* d, const Color* p, const Color* t, Color* out,
+            int count) {
+    MixRowScalar(s, d, p, t, out, count);
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+// Columns are sampled in bands as wide as a cache line of buffer elements: every sample lands where
+// the column order puts it, without a cache miss per pixel.
+constexpr int kBand = 16;
+static_assert(kPageWidth % kBand == 0);
+
+// One band of a surface's page area, read as GetPixel reads it: kInvalidColor outside.
+class BandReader {
+  public:
+    BandReader(const platform::Surface& surface, int x0)
+        : m_pSurface(&surface),
+          m_nX0(x0),
+          m_nInsideWidth(std::clamp(surface.Width() - x0, 0, kBand)),
+          m_nInsideHeight(m_nInsideWidth > 0 ? std::min(surface.Height(), kPageHeight) : 0) {}
+
+    void Read(int y, Color* out) const {
+        if (y < m_nInsideHeight && m_nInsideWidth == kBand) {
+            const Color* src = m_pSurface->Row(y) + m_nX0;
+            for (int k = 0; k < kBand; ++k)
+                out[k] = src[k];
+            return;
+        }
+        const int inside = y < m_nInsideHeight ? m_nInsideWidth : 0;
+        const Color* src = inside > 0 ? m_pSurface->Row(y) + m_nX0 : nullptr;
+        for (int k = 0; k < kBand; ++k)
+            out[k] = k < inside ? src[k] : platform::kInvalidColor;
+    }
+
+  private:
+    const platform::Surface* m_pSurface;
+    int m_nX0, m_nInsideWidth, m_nInsideHeight;
+};
+
+}  // namespace
+
+void PrepareMixBuffers(const platform::Surface& mask, const platform::Surface& canvas,
+                       const platform::Surface& templ, float* maskWeights,
+                       platform::Color* pictureColors, platform::Color* templateColors,
+                       platform::ProgressSink& progress) {
+    const auto& weights = MaskWeightTable();
+    std::array<Color, kBand> m;
+    progress.SetRange(0, kPageWidth);
+    progress.SetPos(0);
+    progress.SetStep(1);
+    for (int x0 = 0; x0 < kPageWidth; x0 += kBand) {
+        const BandReader maskBand(mask, x0), canvasBand(canvas, x0), templBand(templ, x0);
+        for (int y = 0; y < kPageHeight; ++y) {
+            const int i = x0 + kPageWidth * y;
+            maskBand.Read(y, m.data());
+            for (int k = 0; k < kBand; ++k)
+                maskWeights[i + k] = weights[ChannelSum(m[k])];
+            canvasBand.Read(y, pictureColors + i);
+            templBand.Read(y, templateColors + i);
+        }
+        for (int k = 0; k < kBand; ++k)
+            progress.StepIt();
+    }
+}
+
+void MixPage(float c, const float* maskWeights, const platform::Color* pictureColors,
+             const platform::Color* templateColors, platform::Surface& mix) {
+    // Pixels are independent, so rows are mixed in memory order; a surface smaller than the page
+    // keeps only what lies inside it, one larger keeps the rest as it was.
+    const int width = std::min(mix.Width(), kPageWidth);
+    const int height = std::min(mix.Height(), kPageHeight);
+    const Shares shares(c);
+    for (int y = 0; y < height; ++y) {
+        const int i = kPageWidth * y;
+        MixRow(shares, maskWeights + i, pictureColors + i, templateColors + i, mix.Row(y), width);
+    }
+}
+
+namespace {
+
+// The wizard driver allocates the buffers; a caller that did not gets them here rather than a
+// write past an empty vector.
+void EnsureMixBuffers(skin::SkinWorkspace& workspace) {
+    if (workspace.m_pMaskWeights.size() < skin::kMixBufferElements)
+        workspace.m_pMaskWeights.resize(skin::kMixBufferElements);
+    if (workspace.m_pPictureColors.size() < skin::kMixBufferElements)
+        workspace.m_pPictureColors.resize(skin::kMixBufferElements);
+    if (workspace.m_pTemplateColors.size() < skin::kMixBufferElements)
+        workspace.m_pTemplateColors.resize(skin::kMixBufferElements);
+}
+
+}  // namespace
+
+void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& progress) {
+    EnsureMixBuffers(workspace);
+    PrepareMixBuffers(workspace.m_dcMask, workspace.m_dcCanvas, workspace.m_dcTemplate,
+                      workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
+                      workspace.m_pTemplateColors.data(), progress);
+}
+
+void MixPage(skin::SkinWorkspace& workspace, float c) {
+    EnsureMixBuffers(workspace);
+    MixPage(c, workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
+            workspace.m_pTemplateColors.data(), workspace.m_dcMix);
+}
+
+}  // namespace imaging

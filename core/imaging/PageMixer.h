@@ -1,0 +1,34 @@
+#pragma once
+// Blends the canvas with the layout image through the mask, bit-exact: the page bytes depend on
+// the order and the rounding of every double operation here.
+#include <cstdint>
+
+#include "platform/ProgressSink.h"
+#include "platform/Surface.h"
+
+namespace skin {
+struct SkinWorkspace;
+}
+
+namespace imaging {
+
+// The 32-bit float nearest to (p - 100) / 100 for a blend position p in 0 ... 200.
+float BalanceFromBlendPos(int blendPos);
+// The 32-bit float nearest to s / 765 for a channel sum s in 0 ... 765.
+float MaskWeight(unsigned channelSum);
+
+// Samples the page area of the three surfaces into the 70,800-element buffers; one progress step
+// per column, range 0 ... 240.
+void PrepareMixBuffers(const platform::Surface& mask, const platform::Surface& canvas,
+                       const platform::Surface& templ, float* maskWeights,
+                       platform::Color* pictureColors, platform::Color* templateColors,
+                       platform::ProgressSink& progress);
+// Writes the page area of mix from the buffers at balance c.
+void MixPage(float c, const float* maskWeights, const platform::Color* pictureColors,
+             const platform::Color* templateColors, platform::Surface& mix);
+
+// The same over the workspace's surfaces and buffers; buffers the workspace lacks are allocated.
+void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& progress);
+void MixPage(skin::SkinWorkspace& workspace, float c);
+
+}  // namespace imaging

@@ -1,0 +1,80 @@
+#include "library/ArchiveCatalogue.h"
+
+#include "skin/SkinFiles.h"
+#include "imaging/BmpReader.h"
+#include "platform/FileOps.h"
+#include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
+
+namespace library {
+
+namespace {
+
+std::string ArchiveFolder(const std::string& appDir) {
+    return appDir + "archive/";
+}
+
+}  // namespace
+
+void ListArchiveSkins(const skin::SkinWorkspace& workspace, platform::ListModel& list) {
+    list.ResetContent();
+    platform::FileSearch search(ArchiveFolder(workspace.m_strAppDir) + "*00.bmp");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (!entry.isFolder)
+            list.AddString(skin::SkinNameFromPageFile(entry.name));
+    }
+}
+
+std::string ArchivePreviewPath(const std::string& appDir, const std::string& skin) {
+    std::string path = ArchiveFolder(appDir) + skin + "99.bmp";
+    if (!platform::PathExists(path))
+        path = ArchiveFolder(appDir) + skin + "00.bmp";
+    return platform::ResolvePath(path);
+}
+
+std::string ReadArchiveDescription(const std::string& appDir, const std::string& skin) {
+    auto bytes =
+        platform::ReadFileStart(ArchiveFolder(appDir) + skin + "99.txt", skin::kDescriptionBytes);
+    return bytes ? skin::DescriptionText(*bytes) : std::string();
+}
+
+void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListModel& list,
+                        std::string& description) {
+    const int selected = list.GetCurSel();
+    const std::string skin = selected >= 0 ? list.GetText(selected) : std::string();
+    imaging::DecodeResult preview =
+        imaging::ReadBmpFile(ArchivePreviewPath(workspace.m_strAppDir, skin));
+    if (preview.ok())
+        workspace.m_hPreviewDC = std::move(preview.image.pixels);
+    description = ReadArchiveDescription(workspace.m_strAppDir, skin);
+}
+
+void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skin) {
+    // The whole folder is searched and the name compared literally: a pattern built from the
+    // name would let '*' or '?' in it reach other skins.
+    platform::FileSearch search(ArchiveFolder(appDir) + "*");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skin))
+            platform::DeleteSingleFile(search.Folder() + entry.name);
+    }
+}
+
+bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list, platform::Prompter& prompter) {
+    const platform::Message question{
+        "The delete skin will no longer be available for download.\n\nDo you wish to continue?",
+        "Delete Skin", platform::MessageButtons::YesNo, platform::MessageIcon::None};
+    if (prompter.Show(question) != platform::MessageResult::Yes)
+        return false;
+    const int index = list.GetCurSel();
+    if (index < 0)
+        return false;
+    DeleteArchiveSkinFiles(workspace.m_strAppDir, list.GetText(index));
+    list.DeleteString(index);
+    if (list.GetCount() > 0)
+        list.SetCurSel(index > 0 ? index - 1 : 0);
+    return true;
+}
+
+}  // namespace library

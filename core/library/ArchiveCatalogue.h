@@ -1,0 +1,38 @@
+#pragma once
+// The archive half of the library window: the list of archived skins, the selected skin's preview
+// and description, and deleting a skin from the archive. The window binds these to its widgets.
+#include <string>
+
+#include "skin/SkinWorkspace.h"
+#include "platform/ListModel.h"
+#include "platform/Prompter.h"
+
+namespace library {
+
+// Rebuilds the list from the archive's *00.bmp files (folders passed over); nothing is selected
+// afterwards. A missing archive folder gives an empty list.
+void ListArchiveSkins(const skin::SkinWorkspace& workspace, platform::ListModel& list);
+
+// The preview file of a skin: archive/S99.bmp when an entry of that name exists, otherwise
+// archive/S00.bmp, spelled as on disk.
+std::string ArchivePreviewPath(const std::string& appDir, const std::string& skin);
+
+// The shown description of archive/S99.txt; empty when the file cannot be read.
+std::string ReadArchiveDescription(const std::string& appDir, const std::string& skin);
+
+// Loads the selected skin's preview into m_hPreviewDC when it loads (the previous picture stays
+// otherwise) and its description into description. With no selection the empty name is looked
+// up. Does not repaint.
+void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListModel& list,
+                        std::string& description);
+
+// Deletes every file of the skin from the archive; a skin name is matched literally, so the
+// files of "skyline" stay when "sky" goes.
+void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skin);
+
+// Asks whether to go on, then deletes the selected skin's files and its entry and selects the
+// entry above it (the first when it was the first). Returns true when the caller must show the
+// preview again and repaint; false when the user said No or nothing was selected.
+bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list, platform::Prompter& prompter);
+
+}  // namespace library

@@ -1,0 +1,23 @@
+#pragma once
+// The files of one archived skin, for the commands that show or delete it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace library {
+
+struct SkinFile {
+    std::string name;
+    std::uint64_t size = 0;
+};
+
+// The archive's files of the skin (name + two characters + extension, the name taken literally),
+// in search order; folders left out.
+std::vector<SkinFile> ArchiveSkinFiles(const std::string& appDir, const std::string& skin);
+// Whether the archive lists the skin: its page 00 bitmap is there.
+bool ArchiveHasSkin(const std::string& appDir, const std::string& skin);
+// The page numbers of the skin's page bitmaps, in file order.
+std::vector<std::string> SkinPageNumbers(const std::string& skin,
+                                         const std::vector<SkinFile>& files);
+
+}  // namespace library

@@ -1,0 +1,52 @@
+#include "library/RemoveSkin.h"
+
+#include <optional>
+
+#include "device/Utf16.h"
+#include "library/DeviceSkins.h"
+#include "platform/FileSearch.h"
+
+namespace library {
+
+RemoveReport RemoveDeviceSkin(device::DeviceLink& link, const std::string& folder,
+                              const std::string& skinName) {
+    RemoveReport report;
+    if (skinName.find_first_of("/\\") != std::string::npos)
+        return report;
+    ForEachDeviceName(link, folder + skinName + "??.*", [&](const std::string& name) {
+        // The handheld's search reads wildcards in the name; the skin's files are only those
+        // that carry the name itself.
+        if (!platform::IsSkinFileOf(name, skinName))
+            return;
+        if (name.find_first_of("/\\") != std::string::npos)
+            return;
+        const std::optional<std::u16string> path = device::ToDevicePath(folder + name);
+        const bool deleted = path && link.WilDeleteFile(path->c_str()) != 0;
+        (deleted ? report.deleted : report.failed).push_back(name);
+    });
+    return report;
+}
+
+void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListModel& deviceList,
+                  StatusSink& status, platform::Prompter& prompter) {
+    const int selection = deviceList.GetCurSel();
+    if (selection < 0)
+        return;
+    const platform::MessageResult answer =
+        prompter.Show({kRemoveQuestionText, kRemoveQuestionCaption, platform::MessageButtons::YesNo,
+                       platform::MessageIcon::None});
+    if (answer != platform::MessageResult::Yes)
+        return;
+    const std::string folder = DeviceSkinsFolder(nandSelected);
+    const std::string skinName = deviceList.GetText(selection);
+    status.ShowStatus(kDeletingText);
+    if (!EnsureDeviceLink(link, prompter)) {
+        status.HideStatus();
+        return;
+    }
+    RemoveDeviceSkin(link, folder, skinName);
+    OnUpdateDevice(link, nandSelected, deviceList, status, prompter);
+    status.HideStatus();
+}
+
+}  // namespace library

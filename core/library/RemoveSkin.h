@@ -1,0 +1,35 @@
+#pragma once
+// "Remove": deleting a skin from the handheld.
+#include <string>
+#include <vector>
+
+#include "device/DeviceLink.h"
+#include "platform/ListModel.h"
+#include "library/StatusSink.h"
+#include "platform/Prompter.h"
+
+namespace library {
+
+inline constexpr char kRemoveQuestionText[] =
+    "The delete skin will no longer be available on your BE.\n\nDo you wish to continue?";
+inline constexpr char kRemoveQuestionCaption[] = "Delete Skin";
+inline constexpr char kDeletingText[] = "Deleting skin...";
+
+struct RemoveReport {
+    std::vector<std::string> deleted;
+    std::vector<std::string> failed;  // deletions the handheld refused
+};
+
+// Deletes every file of the skin in the handheld folder (ending in '\'), page 9x files included.
+// skinName is taken literally: wildcards in it never widen the removal, and a name with a path
+// separator removes nothing. No link check.
+RemoveReport RemoveDeviceSkin(device::DeviceLink& link, const std::string& folder,
+                              const std::string& skinName);
+
+// The "Remove" button: asks, then removes the skin selected in deviceList from the folder the
+// buttons choose and lists the folder again. Nothing selected: nothing at all happens; No: the
+// handheld is not contacted.
+void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListModel& deviceList,
+                  StatusSink& status, platform::Prompter& prompter);
+
+}  // namespace library

@@ -1,0 +1,56 @@
+#pragma once
+// "Transfer": copying an archive skin onto the handheld.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/DeviceLink.h"
+#include "platform/ListModel.h"
+#include "library/StatusSink.h"
+#include "platform/Prompter.h"
+
+namespace library {
+
+inline constexpr std::size_t kTransferBufferSize = 10'040;
+inline constexpr std::size_t kTransferChunkSize = 10'000;
+inline constexpr char kTransferringText[] = "Transfering skin files...";
+inline constexpr char kTransferringFileText[] = "Transferring file: ";
+
+enum class CopyResult {
+    Copied,
+    NotStarted,  // no working buffer, the desktop file did not open or the handheld file failed
+    Broken,      // a read or a write failed; the partial handheld file has been deleted
+};
+
+// The progress bar's maximum for a file of size bytes: its low 32 bits / 10,000 + 2, held in 16
+// bits.
+int TransferProgressMaximum(std::uint64_t size);
+
+// Copies one file in chunks of 10,000 bytes, replacing a handheld file of that name, with the
+// progress bar shown and advanced once before every read.
+CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string& handheldPath,
+                            device::DeviceLink& link, StatusSink& status);
+
+struct TransferReport {
+    std::vector<std::string> copied;  // file names, in the order copied
+    std::vector<std::string> failed;  // files that did not reach the handheld
+};
+
+// Copies the archive skin's files, except those whose page number begins with '9', into the
+// handheld folder (ending in '\'), which is created first when missing. skinName is taken
+// literally; a name with a path separator copies nothing. Shows "Transferring file: " + F for
+// every file. No link check.
+TransferReport TransferSkin(const std::string& appDir, const std::string& skinName,
+                            device::DeviceLink& link, const std::string& folder,
+                            StatusSink& status);
+
+// The application's message naming the files that did not reach the handheld.
+platform::Message TransferFailureMessage(const std::vector<std::string>& failed);
+
+// The "Transfer" button: the skin selected in available goes to the folder the buttons choose,
+// then deviceList is listed again. Nothing selected: nothing at all happens.
+void OnTransfer(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
+                const platform::ListModel& available, platform::ListModel& deviceList, StatusSink& status,
+                platform::Prompter& prompter);
+
+}  // namespace library

@@ -1,0 +1,10 @@
+#include "skin/SkinWorkspace.h"
+
+namespace skin {
+
+SkinWorkspace& TheWorkspace() {
+    static SkinWorkspace workspace;
+    return workspace;
+}
+
+}  // namespace skin

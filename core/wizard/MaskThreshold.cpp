@@ -1,0 +1,27 @@
+#include "wizard/MaskThreshold.h"
+
+#include "skin/SkinConstants.h"
+
+namespace wizard {
+
+namespace {
+constexpr unsigned kBlackAtMost = 100;
+constexpr platform::Color kWhite = 0xFFFFFF;
+constexpr platform::Color kBlack = 0x000000;
+}  // namespace
+
+void BuildMaskView(const platform::Surface& mask, platform::Surface& maskView) {
+    if (maskView.Width() != skin::kPageWidth || maskView.Height() != skin::kPageHeight)
+        maskView = platform::Surface(skin::kPageWidth, skin::kPageHeight);
+    maskView.FillRect(0, 0, skin::kPageWidth, skin::kPageHeight, kWhite);
+    maskView.BitBlt(0, 0, skin::kPageWidth, skin::kPageHeight, mask, 0, 0);
+    for (int x = 0; x < skin::kPageWidth; ++x) {
+        for (int y = 0; y < skin::kPageHeight; ++y) {
+            const platform::Color c = maskView.GetPixel(x, y);
+            const unsigned s = platform::RedOf(c) + platform::GreenOf(c) + platform::BlueOf(c);
+            maskView.SetPixel(x, y, s <= kBlackAtMost ? kBlack : kWhite);
+        }
+    }
+}
+
+}  // namespace wizard

@@ -1,0 +1,48 @@
+#include "wizard/PageComposer.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "skin/SkinConstants.h"
+#include "imaging/BmpReader.h"
+#include "imaging/ImageError.h"
+#include "imaging/PageMixer.h"
+#include "wizard/ComposeCanvas.h"
+
+namespace wizard {
+
+namespace {
+
+std::optional<PageLoadFailure> LoadBmpInto(const std::string& path, platform::Surface& surface) {
+    imaging::DecodeResult result = imaging::ReadBmpFile(path);
+    if (!result.ok())
+        return PageLoadFailure{path, result.error};
+    surface = std::move(result.image.pixels);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
+                                           const std::string& templatePath,
+                                           const std::string& maskPath,
+                                           const PageGeometry& geometry) {
+    if (auto failure = LoadBmpInto(templatePath, workspace.m_dcTemplate))
+        return failure;
+    if (auto failure = LoadBmpInto(maskPath, workspace.m_dcMask))
+        return failure;
+    // The options' ranges are checked when parsed, so the 16-bit trackbar and scroll values
+    // hold them.
+    wizard::ComposeCanvas(workspace.m_dcCanvas, workspace.m_picture,
+                          static_cast<std::int16_t>(geometry.scale),
+                          static_cast<std::int16_t>(geometry.hpos),
+                          static_cast<std::int16_t>(geometry.vpos), nullptr);
+    workspace.m_dcMix = workspace.m_dcTemplate;
+    platform::NullProgress progress;
+    imaging::PrepareMixBuffers(workspace, progress);
+    imaging::MixPage(workspace, imaging::BalanceFromBlendPos(geometry.blend));
+    return std::nullopt;
+}
+
+}  // namespace wizard

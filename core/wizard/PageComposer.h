@@ -1,0 +1,35 @@
+#pragma once
+// One skin page as the crop and blend pages make it, for compose and build.
+#include <optional>
+#include <string>
+
+#include "imaging/ImageError.h"
+#include "skin/SkinWorkspace.h"
+
+namespace wizard {
+
+struct PageGeometry {
+    int scale = 100;  // the crop page's starting values
+    int hpos = 50;
+    int vpos = 50;
+    int blend = 100;  // the blend page's starting value
+};
+
+// A layout image or mask that could not be read.
+struct PageLoadFailure {
+    std::string path;
+    imaging::ImageError error;
+};
+
+// Loads the layout image and the mask into the workspace, composes the canvas from its picture,
+// gives the mix surface the layout image's size and pixels, prepares the buffers (allocating
+// them when the workspace has none) and mixes. The wizard goes on without a layout or a mask it
+// cannot load; here it is an error, since a
+// page mixed with white is no use to a script,
+// so the file that failed comes back.
+std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
+                                           const std::string& templatePath,
+                                           const std::string& maskPath,
+                                           const PageGeometry& geometry);
+
+}  // namespace wizard

@@ -1,0 +1,31 @@
+#include "wizard/PageFiles.h"
+
+#include "imaging/BmpReader.h"
+#include "wizard/StagingFolder.h"
+
+namespace wizard {
+
+std::string CurrentPageNumber(const skin::SkinWorkspace& workspace) {
+    const int index = workspace.m_nPageIndex;
+    if (index < 0 || index >= static_cast<int>(workspace.m_aPageNumbers.size()))
+        return {};
+    return workspace.m_aPageNumbers[static_cast<std::size_t>(index)];
+}
+
+std::string TemplatePagePath(const skin::SkinWorkspace& workspace, std::string_view kind) {
+    return workspace.m_strTemplateDir + std::string(kind) + CurrentPageNumber(workspace) + ".bmp";
+}
+
+std::string StagedPagePath(const skin::SkinWorkspace& workspace) {
+    return StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName +
+           CurrentPageNumber(workspace) + ".bmp";
+}
+
+platform::Surface LoadBitmapSurface(const std::string& path) {
+    imaging::DecodeResult result = imaging::ReadBmpFile(path);
+    if (!result.ok())
+        return {};
+    return std::move(result.image.pixels);
+}
+
+}  // namespace wizard

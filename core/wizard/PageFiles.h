@@ -1,0 +1,25 @@
+#pragma once
+// The files of the skin page the wizard is building: m_aPageNumbers[m_nPageIndex].
+#include <string>
+#include <string_view>
+
+#include "skin/SkinWorkspace.h"
+#include "platform/Surface.h"
+
+namespace wizard {
+
+// The two-character page number of the current page; empty when the page index lies outside the
+// recorded page numbers, so a run that went past them names no file rather than reading beyond.
+std::string CurrentPageNumber(const skin::SkinWorkspace& workspace);
+
+// m_strTemplateDir + kind + page number + ".bmp"; kind is "template" or "mask".
+std::string TemplatePagePath(const skin::SkinWorkspace& workspace, std::string_view kind);
+
+// The staged page bitmap: m_strAppDir + "temp123/" + skin name + page number + ".bmp".
+std::string StagedPagePath(const skin::SkinWorkspace& workspace);
+
+// The platform's LoadImage from a file: the bitmap at path at its own size, or an empty surface
+// when it does not load (missing, unreadable or malformed).
+platform::Surface LoadBitmapSurface(const std::string& path);
+
+}  // namespace wizard

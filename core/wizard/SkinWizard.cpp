@@ -1,0 +1,44 @@
+#include "wizard/SkinWizard.h"
+
+#include <vector>
+
+#include "skin/SkinConstants.h"
+#include "library/ArchiveCatalogue.h"
+#include "wizard/ClearStagingFolder.h"
+
+namespace wizard {
+
+namespace {
+
+constexpr int kEndStep = 10;
+
+template <typename T>
+void Release(std::vector<T>& buffer) {
+    std::vector<T>().swap(buffer);
+}
+
+}  // namespace
+
+void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWizardPageCount> pages,
+                   platform::ListModel& availableList) {
+    workspace.m_pMaskWeights.assign(skin::kMixBufferElements, 0.0f);
+    workspace.m_pPictureColors.assign(skin::kMixBufferElements, 0);
+    workspace.m_pTemplateColors.assign(skin::kMixBufferElements, 0);
+
+    // Summed as int: a code that would carry the 16-bit step past its range simply ends the run.
+    int step = 0;
+    while (step < kEndStep) {
+        if (step < 0 || step >= kWizardPageCount ||
+            pages[static_cast<std::size_t>(step)] == nullptr)
+            break;
+        step += pages[static_cast<std::size_t>(step)]->DoModal();
+    }
+
+    Release(workspace.m_pMaskWeights);
+    Release(workspace.m_pPictureColors);
+    Release(workspace.m_pTemplateColors);
+    ClearStagingFolder(workspace.m_strAppDir);
+    library::ListArchiveSkins(workspace, availableList);
+}
+
+}  // namespace wizard

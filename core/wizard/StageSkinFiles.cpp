@@ -1,0 +1,162 @@
+#include "wizard/StageSkinFiles.h"
+
+#include "skin/SkinConstants.h"
+#include "skin/SkinFiles.h"
+#include "skin/SkinNameRules.h"
+#include "platform/FileOps.h"
+#include "platform/FileSearch.h"
+#include "wizard/StagingFolder.h"
+
+namespace wizard {
+
+namespace {
+
+using platform::Message;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+void Tell(platform::Prompter& prompter, const std::string& text) {
+    prompter.Show(Message{text, "", MessageButtons::Ok, MessageIcon::None});
+}
+
+// The archive's files of the skin, the name compared literally.
+std::vector<platform::FoundEntry> ArchivedSkinEntries(const std::string& appDir,
+                                                      const std::string& skin,
+                                                      std::string& folder) {
+    platform::FileSearch search(appDir + "Archive/*");
+    folder = search.Folder();
+    std::vector<platform::FoundEntry> entries;
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (platform::IsSkinFileOf(entry.name, skin))
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+// False when the user keeps an archived skin of this name; its files are gone when true.
+bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
+    std::string folder;
+    const auto entries =
+        ArchivedSkinEntries(workspace.m_strAppDir, workspace.m_strSkinName, folder);
+    if (entries.empty())
+        return true;
+    const Message question{"The skin named \"" + workspace.m_strSkinName +
+                               "\" already exists in the skin Archive.\nDo you want to delete the "
+                               "old skin?",
+                           "Error", MessageButtons::YesNo, MessageIcon::None};
+    if (prompter.Show(question) != platform::MessageResult::Yes)
+        return false;
+    for (const platform::FoundEntry& entry : entries) {
+        if (!entry.isFolder)
+            platform::DeleteSingleFile(folder + entry.name);
+    }
+    return true;
+}
+
+void PrepareStagingFolder(const std::string& appDir) {
+    if (!platform::PathExists(appDir + "temp123")) {
+        platform::CreateFolder(appDir + "temp123");
+        return;
+    }
+    platform::FileSearch search(StagingFolder(appDir) + "*.*");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (!entry.isFolder)
+            platform::DeleteSingleFile(search.Folder() + entry.name);
+    }
+}
+
+void StorePageNumbers(skin::SkinWorkspace& workspace, const std::vector<std::string>& pages,
+                      platform::Prompter& prompter) {
+    workspace.m_nPageCount = 0;
+    workspace.m_nPageIndex = 0;
+    for (const std::string& page : pages) {
+        if (workspace.m_nPageCount == skin::kMaxPages)
+            break;
+        workspace.m_aPageNumbers[static_cast<std::size_t>(workspace.m_nPageCount++)] = page;
+    }
+    if (pages.size() > static_cast<std::size_t>(skin::kMaxPages))
+        Tell(prompter, "This template has " + std::to_string(pages.size()) +
+                           " pages, but a skin holds at most " + std::to_string(skin::kMaxPages) +
+                           ". Only its first " + std::to_string(skin::kMaxPages) +
+                           " pages will be built from your picture.");
+}
+
+// Copies every file of the pattern to the staging folder as the skin name + its last six
+// characters; template00.bmp of skin sunset becomes sunset00.bmp.
+void StageTemplateFiles(const skin::SkinWorkspace& workspace, const std::string& pattern) {
+    platform::FileSearch search(workspace.m_strTemplateDir + pattern);
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (entry.isFolder)
+            continue;
+        const std::string& name = entry.name;
+        const std::string tail = name.size() > 6 ? name.substr(name.size() - 6) : name;
+        platform::CopyFileReplacing(search.Folder() + name, StagingFolder(workspace.m_strAppDir) +
+                                                                workspace.m_strSkinName + tail);
+    }
+}
+
+void ReadStagedFontColor(skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
+    auto prefix = platform::ReadFileStart(
+        StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName + "00.txt",
+        skin::kFontColorPrefixLength);
+    if (!prefix) {
+        Tell(prompter, "Can't extract font color from template00.txt");
+        return;
+    }
+    workspace.m_crFontColor = skin::ParseFontColor(*prefix);
+}
+
+}  // namespace
+
+std::vector<std::string> TemplatePageNumbers(const std::string& templateDir) {
+    std::vector<std::string> pages;
+    platform::FileSearch search(templateDir + "mask*.bmp");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (entry.isFolder)
+            continue;
+        const std::string title = entry.name.substr(0, entry.name.rfind('.'));
+        pages.push_back(title.size() > 2 ? title.substr(title.size() - 2) : title);
+    }
+    return pages;
+}
+
+std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& typedName,
+                            platform::Prompter& prompter) {
+    workspace.m_strSkinName = typedName;
+    if (workspace.m_strSkinName.empty()) {
+        Tell(prompter, "You must enter a name for your new skin");
+        return skin::StepStay;
+    }
+    if (auto problem = skin::SkinNameProblem(workspace.m_strSkinName)) {
+        Tell(prompter, *problem);
+        return skin::StepStay;
+    }
+    if (workspace.m_strTemplateDir.empty() || !platform::IsFolder(workspace.m_strTemplateDir)) {
+        Tell(prompter,
+             "No layout template is chosen. Templates are the folders inside the "
+             "\"templates\" folder beside the program.");
+        return skin::StepStay;
+    }
+    const std::vector<std::string> pages = TemplatePageNumbers(workspace.m_strTemplateDir);
+    if (pages.empty()) {
+        Tell(prompter,
+             "The chosen template has no page masks (mask00.bmp ...), so no skin can be "
+             "built from it. Please choose another template.");
+        return skin::StepStay;
+    }
+    if (!MayReplaceArchivedSkin(workspace, prompter))
+        return skin::StepStay;
+
+    PrepareStagingFolder(workspace.m_strAppDir);
+    StorePageNumbers(workspace, pages, prompter);
+    StageTemplateFiles(workspace, "template*.bmp");
+    StageTemplateFiles(workspace, "text*.txt");
+    ReadStagedFontColor(workspace, prompter);
+    return skin::StepNext;
+}
+
+}  // namespace wizard

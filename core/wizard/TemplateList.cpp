@@ -1,0 +1,21 @@
+#include "wizard/TemplateList.h"
+
+#include "platform/FileSearch.h"
+
+namespace wizard {
+
+void ListTemplates(const std::string& appDir, platform::ListModel& list) {
+    list.ResetContent();
+    platform::FileSearch search(appDir + "templates/*.*");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (entry.isFolder)
+            list.AddString(entry.name);
+    }
+}
+
+std::string TemplateDirOf(const std::string& appDir, const std::string& templateName) {
+    return appDir + "templates/" + templateName + "/";
+}
+
+}  // namespace wizard

@@ -1,0 +1,37 @@
+#include "gui/app/CSkinToolApp.h"
+
+#include <QFileInfo>
+
+#include "skin/SkinWorkspace.h"
+#include "gui/library/CLibraryDlg.h"
+#include "gui/framework/DialogBuilder.h"
+
+namespace app::ui {
+
+CSkinToolApp::CSkinToolApp(int& argc, char** argv) : QApplication(argc, argv) {
+    if (argc > 0 && argv[0] != nullptr)
+        setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    setWindowIcon(dialogs::ui::DialogBuilder::LoadAppIcon());
+}
+
+bool CSkinToolApp::InitInstance() {
+    skin::SkinWorkspace& workspace = skin::TheWorkspace();
+    {
+        library::ui::CLibraryDlg dialog(workspace);
+        // The canvas is made with the workspace; the other three surfaces start with no bitmap.
+        workspace.m_dcTemplate = platform::Surface();
+        workspace.m_dcMask = platform::Surface();
+        workspace.m_dcMix = platform::Surface();
+        workspace.m_strSkinName = "myskin";
+        dialogs::ui::TemplateDialog::SetMainWindow(&dialog);
+        dialog.DoModal();
+        workspace.m_dcTemplate = platform::Surface();
+        workspace.m_dcMask = platform::Surface();
+        workspace.m_dcMix = platform::Surface();
+        workspace.m_dcCanvas = platform::Surface();
+        dialogs::ui::TemplateDialog::SetMainWindow(nullptr);
+    }
+    return false;
+}
+
+}  // namespace app::ui

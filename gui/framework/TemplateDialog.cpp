@@ -1,0 +1,85 @@
+#include "gui/framework/TemplateDialog.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace dialogs::ui {
+namespace {
+
+QPointer<QWidget>& MainWindowSlot() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+const DialogTemplate& TemplateOrFail(int templateId) {
+    const DialogTemplate* found = FindDialogTemplate(templateId);
+    Q_ASSERT(found != nullptr);
+    return *found;
+}
+
+}  // namespace
+
+TemplateDialog::TemplateDialog(int templateId, QWidget* owner)
+    : QDialog(owner != nullptr ? owner : MainWindow()) {
+    // A top-level window of its own (own task-bar button) with caption, system menu and
+    // minimise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    m_builder = std::make_unique<DialogBuilder>(*this, TemplateOrFail(templateId));
+    if (auto* ok = m_builder->ControlAs<QPushButton>(kIdOk))
+        connect(ok, &QPushButton::clicked, this, &TemplateDialog::accept);
+    if (auto* cancel = m_builder->ControlAs<QPushButton>(kIdCancel))
+        connect(cancel, &QPushButton::clicked, this, &TemplateDialog::reject);
+}
+
+TemplateDialog::~TemplateDialog() = default;
+
+int TemplateDialog::DoModal() {
+    if (OnInitDialog())
+        FocusFirstTabStop();
+    return exec();
+}
+
+void TemplateDialog::SetMainWindow(QWidget* window) {
+    MainWindowSlot() = window;
+}
+
+QWidget* TemplateDialog::MainWindow() {
+    return MainWindowSlot().data();
+}
+
+void TemplateDialog::FocusFirstTabStop() {
+    for (QWidget* control : m_builder->Controls()) {
+        if (control->focusPolicy() == Qt::StrongFocus && !control->isHidden() &&
+            control->isEnabled()) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+    const bool plainKey =
+        event->modifiers() == Qt::NoModifier ||
+        (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plainKey && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+        } else if (QPushButton* byDefault = m_builder->DefaultButton()) {
+            if (byDefault->isEnabled() && byDefault->isVisible())
+                byDefault->click();
+        } else {
+            OnOK();
+        }
+        return;
+    }
+    if (plainKey && event->key() == Qt::Key_Escape) {
+        OnCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace dialogs::ui

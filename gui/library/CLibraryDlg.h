@@ -1,0 +1,67 @@
+#pragma once
+// The library window "Paltrune 2.00" (template 102): the archive list with the preview and the
+// description, the handheld list, and the buttons that start each operation. Every handler reads
+// the widgets and calls the core operation of the same name.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/framework/TemplateDialog.h"
+#include "gui/wizard/WizardServices.h"
+
+namespace skin {
+struct SkinWorkspace;
+}
+namespace device {
+class DeviceLink;
+}
+namespace platform {
+class Prompter;
+}
+
+namespace library::ui {
+
+class QtStatusSink;
+
+class CLibraryDlg final : public dialogs::ui::TemplateDialog {
+  public:
+    // What the window talks through; each left empty is the real one.
+    struct Services {
+        platform::Prompter* prompter = nullptr;  // message boxes owned by the window
+        device::DeviceLink* link = nullptr;      // the link of this build, made at initialisation
+        std::string appDir;                      // the executable's folder, ending in '/'
+        std::function<void()> runWizard;         // the skin wizard
+        wizard::ui::WizardServices wizard;       // what its pages talk through; owner: this window
+    };
+
+    explicit CLibraryDlg(skin::SkinWorkspace& workspace, Services services);
+    CLibraryDlg(skin::SkinWorkspace& workspace) : CLibraryDlg(workspace, Services()) {}
+    ~CLibraryDlg() override;
+
+    // True when the "Nand" radio button is checked.
+    bool IsNandSelected() const;
+
+  protected:
+    bool OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void ConnectHandlers();
+    void ShowPreviewAndDescription();
+    void OnSelChangeAvailable();
+    void OnUpdateArchive();
+    void OnDeleteSkin();
+    void OnUpdateDevice();
+    void OnTransfer();
+    void OnRemoveSkin();
+    void RunSkinWizard();
+
+    skin::SkinWorkspace& m_workspace;
+    Services m_services;
+    QIcon m_hIcon;
+    std::unique_ptr<platform::Prompter> m_pOwnPrompter;
+    std::unique_ptr<device::DeviceLink> m_pOwnLink;
+    std::unique_ptr<QtStatusSink> m_pStatus;
+};
+
+}  // namespace library::ui

@@ -1,0 +1,203 @@
+#include "gui/wizard/CWizCropPage.h"
+
+#include <QCheckBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "skin/SkinWorkspace.h"
+#include "imaging/Resample.h"
+#include "gui/framework/SurfacePainter.h"
+#include "gui/framework/TemplateDialog.h"
+#include "wizard/ComposeCanvas.h"
+#include "wizard/MaskThreshold.h"
+#include "wizard/PageFiles.h"
+#include "wizard/ScrollRule.h"
+#include "gui/wizard/QtScrollNotifier.h"
+#include "gui/wizard/WaitCursor.h"
+
+namespace wizard::ui {
+namespace {
+
+constexpr int kBack = 1003;
+constexpr int kContinue = 1004;
+constexpr int kHorzBar = 1024;
+constexpr int kVertBar = 1025;
+constexpr int kScaleBar = 1029;
+constexpr int kShowMask = 1032;
+
+constexpr int kPositionMax = 100;
+constexpr int kScaleMin = 100;
+constexpr int kScaleMax = 800;
+// The platform trackbar's page is a fifth of its range.
+constexpr int kScalePage = (kScaleMax - kScaleMin) / 5;
+
+// The canvas is painted at (right - 250, 10); a compose repaints from (right - 255, 0) to
+// (right, 308).
+constexpr int kCanvasFromRight = 250;
+constexpr int kCanvasTop = 10;
+constexpr int kCanvasAreaFromRight = 255;
+constexpr int kCanvasAreaHeight = 308;
+// The layout image at half size.
+constexpr QPoint kLayoutOrigin(30, 170);
+constexpr int kHalfWidth = skin::kPageWidth / 2;
+constexpr int kHalfHeight = skin::kPageHeight / 2;
+
+platform::Surface HalfSize(const platform::Surface& layout) {
+    if (layout.IsEmpty())
+        return {};
+    // Beyond a layout smaller than the page the preview is white, as reads outside it are.
+    platform::Surface half(kHalfWidth, kHalfHeight, platform::Rgb(255, 255, 255));
+    imaging::StretchBlt(half, 0, 0, kHalfWidth, kHalfHeight, layout, 0, 0, skin::kPageWidth,
+                        skin::kPageHeight);
+    return half;
+}
+
+// The scroll rule on one scroll bar and its field; true when the field changed. The scroll bar's
+// own position, not the field, is the starting point, so the end notification after a step
+// beyond an end brings the field back within 0 … 100.
+bool Scroll(QScrollBar& bar, std::int16_t& field, int code, int thumb) {
+    const std::int16_t next = NextScrollPosition(code, static_cast<std::int16_t>(bar.value()),
+                                                 static_cast<std::int16_t>(thumb));
+    if (next == field)
+        return false;
+    field = next;
+    bar.setValue(next);  // the scroll bar keeps itself within its range
+    return true;
+}
+
+void SetUpScrollBar(QScrollBar& bar, int position) {
+    bar.setRange(0, kPositionMax);
+    bar.setSingleStep(1);
+    // No page: the platform's square thumb.
+    bar.setPageStep(0);
+    bar.setValue(position);
+}
+
+}  // namespace
+
+class CWizCropPage::PageWindow final : public dialogs::ui::TemplateDialog {
+  public:
+    PageWindow(CWizCropPage& page, QWidget* owner)
+        : TemplateDialog(dialogs::kCropPage, owner), m_page(page) {}
+
+  protected:
+    bool OnInitDialog() override {
+        BringToForeground();
+        m_page.OnInitDialog();
+        return true;
+    }
+    // No control sends OK; should the platform, it is "Continue".
+    void OnOK() override { m_page.OnContinue(); }
+    void OnCancel() override { EndDialog(skin::StepQuitCrop); }
+    void paintEvent(QPaintEvent* event) override {
+        TemplateDialog::paintEvent(event);
+        QPainter painter(this);
+        m_page.OnPaint(painter, width());
+    }
+
+  private:
+    CWizCropPage& m_page;
+};
+
+CWizCropPage::CWizCropPage(skin::SkinWorkspace& workspace, const WizardServices& services)
+    : m_workspace(workspace),
+      m_pOwner(services.owner),
+      m_dcMaskView(skin::kPageWidth, skin::kPageHeight, platform::Rgb(255, 255, 255)) {}
+
+CWizCropPage::~CWizCropPage() = default;
+
+std::int16_t CWizCropPage::DoModal() {
+    PageWindow window(*this, m_pOwner);
+    m_pWindow = &window;
+    using Moves = QtScrollNotifier::Moves;
+    new QtScrollNotifier(*window.ControlAs<QScrollBar>(kHorzBar), Moves::ByHandler,
+                         [this](int code, int thumb) { OnHScroll(code, thumb); });
+    new QtScrollNotifier(*window.ControlAs<QScrollBar>(kVertBar), Moves::ByHandler,
+                         [this](int code, int thumb) { OnVScroll(code, thumb); });
+    new QtScrollNotifier(*window.ControlAs<QSlider>(kScaleBar), Moves::Itself,
+                         [this](int, int) { OnScaleScroll(); });
+    QObject::connect(window.ControlAs<QCheckBox>(kShowMask), &QCheckBox::clicked, &window,
+                     [this] { OnShowMask(); });
+    QObject::connect(window.ControlAs<QPushButton>(kBack), &QPushButton::clicked, &window,
+                     [&window] { window.EndDialog(skin::StepBack); });
+    QObject::connect(window.ControlAs<QPushButton>(kContinue), &QPushButton::clicked, &window,
+                     [this] { OnContinue(); });
+    const int code = window.DoModal();
+    m_pWindow = nullptr;
+    return static_cast<std::int16_t>(code);
+}
+
+void CWizCropPage::OnInitDialog() {
+    WaitCursor wait;
+    SetUpScrollBar(*m_pWindow->ControlAs<QScrollBar>(kHorzBar), m_nHorzPos);
+    SetUpScrollBar(*m_pWindow->ControlAs<QScrollBar>(kVertBar), m_nVertPos);
+    m_dcLayout = LoadBitmapSurface(TemplatePagePath(m_workspace, "template"));
+    m_dcLayoutHalf = HalfSize(m_dcLayout);
+    m_workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(m_workspace, "mask"));
+    BuildMaskView(m_workspace.m_dcMask, m_dcMaskView);
+    auto* scale = m_pWindow->ControlAs<QSlider>(kScaleBar);
+    scale->setRange(kScaleMin, kScaleMax);
+    scale->setSingleStep(1);
+    scale->setPageStep(kScalePage);
+    scale->setValue(m_nScale);
+    m_pWindow->ControlAs<QCheckBox>(kShowMask)->setChecked(false);
+    ComposeCanvas(false);
+}
+
+void CWizCropPage::OnPaint(QPainter& painter, int right) {
+    platform::ui::PaintSurface(painter, right - kCanvasFromRight, kCanvasTop,
+                               m_workspace.m_dcCanvas, 0, 0, skin::kPageWidth, skin::kPageHeight);
+    platform::ui::PaintSurface(painter, kLayoutOrigin.x(), kLayoutOrigin.y(), m_dcLayoutHalf, 0, 0,
+                               kHalfWidth, kHalfHeight);
+}
+
+void CWizCropPage::OnHScroll(int code, int thumb) {
+    if (Scroll(*m_pWindow->ControlAs<QScrollBar>(kHorzBar), m_nHorzPos, code, thumb))
+        ComposeCanvas(IsMaskShown());
+}
+
+void CWizCropPage::OnVScroll(int code, int thumb) {
+    if (Scroll(*m_pWindow->ControlAs<QScrollBar>(kVertBar), m_nVertPos, code, thumb))
+        ComposeCanvas(IsMaskShown());
+}
+
+void CWizCropPage::OnScaleScroll() {
+    // The trackbar moves itself; during an action its slider position is already the new one.
+    m_nScale =
+        static_cast<std::int16_t>(m_pWindow->ControlAs<QSlider>(kScaleBar)->sliderPosition());
+    ComposeCanvas(IsMaskShown());
+}
+
+void CWizCropPage::OnShowMask() {
+    ComposeCanvas(IsMaskShown());
+    RepaintCanvasArea();
+}
+
+void CWizCropPage::OnContinue() {
+    ComposeCanvas(false);
+    m_pWindow->EndDialog(skin::StepNext);
+}
+
+void CWizCropPage::ComposeCanvas(bool showMask) {
+    wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, m_nScale, m_nHorzPos,
+                          m_nVertPos, showMask ? &m_dcMaskView : nullptr);
+    if (m_onComposed)
+        m_onComposed();
+    RepaintCanvasArea();
+}
+
+bool CWizCropPage::IsMaskShown() const {
+    return m_pWindow->ControlAs<QCheckBox>(kShowMask)->isChecked();
+}
+
+void CWizCropPage::RepaintCanvasArea() {
+    if (m_pWindow == nullptr)
+        return;
+    const int right = m_pWindow->width();
+    m_pWindow->repaint(
+        QRect(right - kCanvasAreaFromRight, 0, kCanvasAreaFromRight, kCanvasAreaHeight));
+}
+
+}  // namespace wizard::ui

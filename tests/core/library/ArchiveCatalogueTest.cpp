@@ -1,0 +1,184 @@
+#include "library/ArchiveCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/FileFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using platform::MessageResult;
+using testing_support::EntryNames;
+using testing_support::ScriptedPrompter;
+using testing_support::TempDir;
+using testing_support::WriteTextFile;
+
+struct Archive {
+    TempDir dir;
+    skin::SkinWorkspace workspace;
+    platform::SortedStringList list;
+
+    explicit Archive(std::initializer_list<const char*> files, const char* folder = "archive") {
+        workspace.m_strAppDir = dir.str();
+        std::filesystem::create_directory(dir.path() / folder);
+        for (const char* name : files)
+            WriteTextFile(dir.path() / folder / name);
+    }
+    std::vector<std::string> Files() const { return EntryNames(dir.path() / "archive"); }
+};
+
+TEST(ListArchiveSkinsTest, OneEntryPerPageZeroInSortedOrder) {
+    Archive archive({"sky00.bmp", "Sky01.bmp", "moon00.bmp", "moon00.txt", "00.bmp", "sun01.bmp"});
+    std::filesystem::create_directory(archive.dir.path() / "archive" / "dir00.bmp");
+    archive.list.AddString("stale");
+    archive.list.SetCurSel(0);
+
+    library::ListArchiveSkins(archive.workspace, archive.list);
+
+    EXPECT_EQ(archive.list.Entries(), (std::vector<std::string>{"", "moon", "sky"}));
+    EXPECT_EQ(archive.list.GetCurSel(), -1);
+}
+
+TEST(ListArchiveSkinsTest, ReachesTheArchiveWhateverItsCase) {
+    Archive archive({"sky00.bmp"}, "ARCHIVE");
+    library::ListArchiveSkins(archive.workspace, archive.list);
+    EXPECT_EQ(archive.list.Entries(), std::vector<std::string>{"sky"});
+}
+
+TEST(ListArchiveSkinsTest, MissingArchiveGivesEmptyList) {
+    TempDir dir;
+    skin::SkinWorkspace workspace;
+    workspace.m_strAppDir = dir.str();
+    platform::SortedStringList list;
+    list.AddString("old");
+    library::ListArchiveSkins(workspace, list);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(ArchivePreviewPathTest, PrefersPageNinetyNineByExistence) {
+    Archive archive({"sky00.bmp", "sky99.bmp", "moon00.bmp", "SUN99.BMP"});
+    const std::string folder = archive.dir.str() + "archive/";
+    EXPECT_EQ(library::ArchivePreviewPath(archive.dir.str(), "sky"), folder + "sky99.bmp");
+    EXPECT_EQ(library::ArchivePreviewPath(archive.dir.str(), "moon"), folder + "moon00.bmp");
+    EXPECT_EQ(library::ArchivePreviewPath(archive.dir.str(), "sun"), folder + "SUN99.BMP");
+}
+
+TEST(ReadArchiveDescriptionTest, Table) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } rows[] = {
+        {"closed by star", "Clouds over the bay*", "Clouds over the bay"},
+        {"last star", "a*b*c", "a*b"},
+        {"no star", "no star here", "no star here"},
+        {"300 bytes", std::string(300, 'z'), std::string(260, 'z')},
+        {"zero byte", std::string("top\0*x*", 7), "top"},
+    };
+    for (const Row& row : rows) {
+        Archive archive({});
+        WriteTextFile(archive.dir.path() / "archive" / "sky99.txt", row.bytes);
+        EXPECT_EQ(library::ReadArchiveDescription(archive.dir.str(), "sky"), row.shown) << row.name;
+    }
+    Archive none({"sky00.bmp"});
+    EXPECT_EQ(library::ReadArchiveDescription(none.dir.str(), "sky"), "");
+}
+
+TEST(DeleteArchiveSkinFilesTest, TakesTheNameLiterally) {
+    struct Row {
+        const char* skin;
+        std::vector<std::string> left;
+    } rows[] = {
+        {"sky", {"S?Y00.bmp", "s*00.bmp", "skyline00.bmp", "skyline99.txt", "sun00.bmp"}},
+        {"s*",
+         {"S?Y00.bmp", "sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.bmp", "sky99.txt",
+          "skyline00.bmp", "skyline99.txt", "sun00.bmp"}},
+        {"s?y",
+         {"s*00.bmp", "sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.bmp", "sky99.txt",
+          "skyline00.bmp", "skyline99.txt", "sun00.bmp"}},
+        {"*",
+         {"S?Y00.bmp", "s*00.bmp", "sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.bmp", "sky99.txt",
+          "skyline00.bmp", "skyline99.txt", "sun00.bmp"}},
+    };
+    for (const Row& row : rows) {
+        Archive archive({"sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.bmp", "sky99.txt",
+                         "skyline00.bmp", "skyline99.txt", "s*00.bmp", "S?Y00.bmp", "sun00.bmp"});
+        library::DeleteArchiveSkinFiles(archive.dir.str(), row.skin);
+        EXPECT_EQ(archive.Files(), row.left) << row.skin;
+    }
+}
+
+const platform::Message kDeleteQuestion{
+    "The delete skin will no longer be available for download.\n\nDo you wish to continue?",
+    "Delete Skin", platform::MessageButtons::YesNo, platform::MessageIcon::None};
+
+TEST(OnDeleteSkinTest, AsksFirstAndStopsOnNo) {
+    Archive archive({"sky00.bmp"});
+    library::ListArchiveSkins(archive.workspace, archive.list);
+    archive.list.SetCurSel(0);
+    ScriptedPrompter prompter{MessageResult::No};
+    EXPECT_FALSE(library::OnDeleteSkin(archive.workspace, archive.list, prompter));
+    EXPECT_EQ(prompter.Messages(), std::vector<platform::Message>{kDeleteQuestion});
+    EXPECT_EQ(archive.Files(), std::vector<std::string>{"sky00.bmp"});
+    EXPECT_EQ(archive.list.GetCount(), 1);
+}
+
+TEST(OnDeleteSkinTest, NothingSelectedChangesNothing) {
+    Archive archive({"sky00.bmp"});
+    library::ListArchiveSkins(archive.workspace, archive.list);
+    ScriptedPrompter prompter{MessageResult::Yes};
+    EXPECT_FALSE(library::OnDeleteSkin(archive.workspace, archive.list, prompter));
+    EXPECT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(archive.Files(), std::vector<std::string>{"sky00.bmp"});
+    EXPECT_EQ(archive.list.GetCount(), 1);
+}
+
+TEST(OnDeleteSkinTest, SelectionAfterDeletion) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> skins;
+        int selected;
+        int selectedAfter;
+    } rows[] = {
+        {"first", {"a", "b", "c", "d", "e"}, 0, 0},
+        {"fourth", {"a", "b", "c", "d", "e"}, 3, 2},
+        {"last", {"a", "b", "c"}, 2, 1},
+        {"only", {"a"}, 0, -1},
+    };
+    for (const Row& row : rows) {
+        Archive archive({});
+        for (const std::string& skin : row.skins) {
+            WriteTextFile(archive.dir.path() / "archive" / (skin + "00.bmp"));
+            WriteTextFile(archive.dir.path() / "archive" / (skin + "99.txt"));
+        }
+        library::ListArchiveSkins(archive.workspace, archive.list);
+        archive.list.SetCurSel(row.selected);
+        const std::string deleted = archive.list.GetText(row.selected);
+        ScriptedPrompter prompter{MessageResult::Yes};
+
+        EXPECT_TRUE(library::OnDeleteSkin(archive.workspace, archive.list, prompter)) << row.name;
+
+        EXPECT_EQ(archive.list.GetCurSel(), row.selectedAfter) << row.name;
+        EXPECT_EQ(archive.list.GetCount(), static_cast<int>(row.skins.size()) - 1) << row.name;
+        for (const std::string& file : archive.Files())
+            EXPECT_NE(file.substr(0, deleted.size()), deleted) << row.name << ": " << file;
+        EXPECT_EQ(archive.Files().size(), 2 * (row.skins.size() - 1)) << row.name;
+    }
+}
+
+TEST(OnDeleteSkinTest, EntryGoesEvenWhenNoFileWasThere) {
+    Archive archive({"sky00.bmp"});
+    library::ListArchiveSkins(archive.workspace, archive.list);
+    std::filesystem::remove(archive.dir.path() / "archive" / "sky00.bmp");
+    archive.list.SetCurSel(0);
+    ScriptedPrompter prompter{MessageResult::Yes};
+    EXPECT_TRUE(library::OnDeleteSkin(archive.workspace, archive.list, prompter));
+    EXPECT_EQ(archive.list.GetCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "library/TransferSkin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/FileFixture.h"
+#include "support/RecordingStatusSink.h"
+#include "support/ScriptedDeviceLink.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testing_support::ScriptedDeviceLink;
+using testing_support::WriteFault;
+using Strings = std::vector<std::string>;
+
+const std::string kNand = "\\nand disk\\my documents\\skins\\";
+const std::string kCard = "\\storage card\\my documents\\skins\\";
+
+// Bytes that tell their position, so a copy out of order or cut short shows.
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    return bytes;
+}
+
+struct TransferSkinTest : ::testing::Test {
+    TransferSkinTest() { link.AddFolder(kNand); }
+
+    void AddArchiveFile(const std::string& name, const std::string& bytes = "x") {
+        testing_support::WriteTextFile(appDir.path() / "archive" / name, bytes);
+    }
+    void Transfer(const std::string& skin, bool nand = true) {
+        available.SetCurSel(available.AddString(skin));
+        library::OnTransfer(appDir.str(), link, nand, available, deviceList, status, prompter);
+    }
+    Strings ProgressEvents() const {
+        Strings events;
+        for (const std::string& event : status.m_aEvents)
+            if (event.rfind("status", 0) != 0 && event != "hide")
+                events.push_back(event);
+        return events;
+    }
+
+    testing_support::TempDir appDir;
+    ScriptedDeviceLink link;
+    platform::SortedStringList available;
+    platform::SortedStringList deviceList;
+    testing_support::RecordingStatusSink status;
+    testing_support::ScriptedPrompter prompter;
+};
+
+TEST_F(TransferSkinTest, CopiesThePagesButNeverPage9xFilesOrAnotherSkin) {
+    for (const char* name : {"sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt", "sky99.bmp",
+                             "sky99.txt", "sky90.txt", "skyline00.bmp", "moon00.bmp"})
+        AddArchiveFile(name, name);
+    Transfer("sky");
+    EXPECT_EQ(link.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt"}));
+    EXPECT_EQ(link.FileBytes(kNand + "sky01.txt"), "sky01.txt");
+    EXPECT_EQ(status.StatusTexts(),
+              (Strings{"Transfering skin files...", "Transferring file: sky00.bmp",
+                       "Transferring file: sky00.txt", "Transferring file: sky01.bmp",
+                       "Transferring file: sky01.txt", "Updating skin files list..."}));
+    EXPECT_FALSE(status.m_bStatusVisible);
+    EXPECT_EQ(deviceList.Entries(), Strings{"sky"});
+    EXPECT_TRUE(prompter.Messages().empty());
+    EXPECT_EQ(link.OpenHandles(), 0u);
+}
+
+TEST_F(TransferSkinTest, ChunksAndProgressFollowTheFileSize) {
+    struct Row {
+        const char* name;
+        std::size_t size;
+        std::vector<std::uint32_t> writes;
+        int maximum;
+        int steps;
+    };
+    const std::vector<Row> rows = {
+        {"25,000 bytes", 25'000, {10'000, 10'000, 5'000}, 4, 4},
+        {"20,000 bytes", 20'000, {10'000, 10'000}, 4, 3},
+        {"one byte", 1, {1}, 2, 2},
+        {"empty", 0, {}, 2, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedDeviceLink device;
+        device.AddFolder(kNand);
+        testing_support::RecordingStatusSink bar;
+        const std::string path = (appDir.path() / "page.bmp").string();
+        testing_support::WriteTextFile(path, Pattern(row.size));
+        EXPECT_EQ(library::CopyFileToDevice(path, u"\\nand disk\\my documents\\skins\\p00.bmp",
+                                            device, bar),
+                  library::CopyResult::Copied);
+        EXPECT_EQ(device.WriteCounts(), row.writes);
+        EXPECT_EQ(device.FileBytes(kNand + "p00.bmp"), Pattern(row.size));
+        Strings expected = {"progress show", "range 0 " + std::to_string(row.maximum), "pos 0",
+                            "step 1"};
+        expected.insert(expected.end(), static_cast<std::size_t>(row.steps), "stepit");
+        expected.push_back("progress hide");
+        EXPECT_EQ(bar.m_aEvents, expected);
+    }
+}
+
+TEST(TransferProgressMaximumTest, KeepsTheLow32BitsOfTheSizeAndTheLow16OfTheMaximum) {
+    struct Row {
+        std::uint64_t size;
+        int maximum;
+    };
+    for (const Row& row :
+         {Row{0, 2}, Row{9'999, 2}, Row{10'000, 3}, Row{25'000, 4}, Row{655'339'999, 65'535},
+          Row{655'340'000, 0}, Row{(std::uint64_t{1} << 32) + 25'000, 4}}) {
+        SCOPED_TRACE(row.size);
+        EXPECT_EQ(library::TransferProgressMaximum(row.size), row.maximum);
+    }
+}
+
+TEST_F(TransferSkinTest, AReplacedHandheldFileEndsExactlyAsLongAsTheDesktopFile) {
+    link.AddFile(kNand + "sky00.bmp", std::string(30'000, 'o'));
+    AddArchiveFile("sky00.bmp", Pattern(25'000));
+    Transfer("sky");
+    EXPECT_EQ(link.FileBytes(kNand + "sky00.bmp"), Pattern(25'000));
+}
+
+TEST_F(TransferSkinTest, AMissingSkinsFolderIsCreatedBeforeCopying) {
+    link.AddFolder("\\storage card\\my documents");
+    AddArchiveFile("sky00.bmp");
+    Transfer("sky", false);
+    EXPECT_EQ(link.FilesIn(kCard), Strings{"sky00.bmp"});
+    EXPECT_EQ(link.CallsTo("WilCreateDirectory").at(0).path, kCard.substr(0, kCard.size() - 1));
+    EXPECT_EQ(deviceList.Entries(), Strings{"sky"});
+}
+
+TEST_F(TransferSkinTest, NothingSelectedDoesNothingAtAll) {
+    AddArchiveFile("sky00.bmp");
+    available.AddString("sky");
+    library::OnTransfer(appDir.str(), link, true, available, deviceList, status, prompter);
+    EXPECT_TRUE(link.m_aCalls.empty());
+    EXPECT_TRUE(status.m_aEvents.empty());
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(TransferSkinTest, LinkDownCopiesNothingAndDoesNotRefresh) {
+    link.m_nChkResult = 0;
+    link.m_nInitResult = 1;
+    AddArchiveFile("sky00.bmp");
+    deviceList.AddString("Not Updated");
+    Transfer("sky");
+    EXPECT_EQ(prompter.Texts(), Strings{"Can not establish communications with your BE300"});
+    EXPECT_EQ(link.Ops(), (Strings{"WilRapiChkCeRapi", "WilRapiInit"}));
+    EXPECT_EQ(status.m_aEvents, (Strings{"status Transfering skin files...", "hide"}));
+    EXPECT_EQ(deviceList.Entries(), Strings{"Not Updated"});
+}
+
+TEST_F(TransferSkinTest, WildcardsInTheNameCopyOnlyThatLiteralSkin) {
+    for (const char* name : {"s?y00.bmp", "sky00.bmp", "s?y00.txt"})
+        AddArchiveFile(name);
+    Transfer("s?y");
+    EXPECT_EQ(link.FilesIn(kNand), (Strings{"s?y00.bmp", "s?y00.txt"}));
+}
+
+// A file that broke off is deleted from the handheld, the rest of the skin still goes, and the
+// user is told which files did not arrive.
+TEST_F(TransferSkinTest, FailedFilesAreRemovedFromTheHandheldAndNamedInOneMessage) {
+    struct Row {
+        const char* name;
+        int failWrite;
+        WriteFault fault;
+        int failCreate;
+        Strings left;  // a create that failed never touched the old file
+    };
+    const std::vector<Row> rows = {
+        {"second write fails", 2, WriteFault::Error, 0, {"sky00.txt"}},
+        {"second write is short", 2, WriteFault::Short, 0, {"sky00.txt"}},
+        {"create fails", 0, WriteFault::Error, 1, {"sky00.bmp", "sky00.txt"}},
+    };
+    AddArchiveFile("sky00.bmp", Pattern(25'000));
+    AddArchiveFile("sky00.txt", Pattern(300));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedDeviceLink device;
+        device.AddFolder(kNand);
+        device.AddFile(kNand + "sky00.bmp", "old");
+        device.m_nFailWrite = row.failWrite;
+        device.m_writeFault = row.fault;
+        device.m_nFailCreate = row.failCreate;
+        testing_support::ScriptedPrompter messages;
+        available.SetCurSel(available.AddString("sky"));
+        library::OnTransfer(appDir.str(), device, true, available, deviceList, status, messages);
+
+        EXPECT_EQ(device.FilesIn(kNand), row.left);
+        if (row.failCreate) {
+            EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), "old");
+        }
+        EXPECT_EQ(device.FileBytes(kNand + "sky00.txt"), Pattern(300));
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const platform::Message& told = messages.Messages()[0];
+        EXPECT_EQ(told.text, "These files did not reach your BE300:\n\nsky00.bmp");
+        EXPECT_EQ(told.caption, "");
+        EXPECT_EQ(told.icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(told.buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(device.OpenHandles(), 0u);
+        EXPECT_FALSE(status.m_bStatusVisible);
+    }
+}
+
+TEST_F(TransferSkinTest, CopyOfAMissingDesktopFileCreatesNothing) {
+    testing_support::RecordingStatusSink bar;
+    EXPECT_EQ(library::CopyFileToDevice((appDir.path() / "none.bmp").string(),
+                                        u"\\nand disk\\my documents\\skins\\none.bmp", link, bar),
+              library::CopyResult::NotStarted);
+    EXPECT_TRUE(link.CallsTo("WilCreateFile").empty());
+    EXPECT_EQ(bar.m_aEvents, (Strings{"progress show", "pos 0", "step 1", "progress hide"}));
+}
+
+TEST_F(TransferSkinTest, ANameThatWouldNotFitOnTheHandheldIsReportedNotCut) {
+    const std::string longSkin(240, 'l');
+    AddArchiveFile(longSkin + "00.bmp");
+    Transfer(longSkin);
+    EXPECT_TRUE(link.FilesIn(kNand).empty());
+    EXPECT_TRUE(link.CallsTo("WilCreateFile").empty());
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].text.find(longSkin + "00.bmp"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder opens for reading here but every read fails: the read error must not leave a
+// truncated file on the handheld.
+TEST(CopyFileToDeviceTest, AReadErrorDeletesThePartialHandheldFile) {
+    testing_support::TempDir dir;
+    ScriptedDeviceLink link;
+    link.AddFolder(kNand);
+    testing_support::RecordingStatusSink bar;
+    EXPECT_EQ(library::CopyFileToDevice(dir.path().string(),
+                                        u"\\nand disk\\my documents\\skins\\sky00.bmp", link, bar),
+              library::CopyResult::Broken);
+    EXPECT_FALSE(link.HasFile(kNand + "sky00.bmp"));
+    EXPECT_EQ(link.CallsTo("WilDeleteFile").size(), 1u);
+    EXPECT_FALSE(bar.m_bProgressVisible);
+}
+
+}  // namespace

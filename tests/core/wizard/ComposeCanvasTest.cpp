@@ -1,0 +1,174 @@
+#include "wizard/ComposeCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "skin/SkinConstants.h"
+
+using platform::Color;
+using platform::Surface;
+using wizard::ComposeCanvas;
+using wizard::ComputeCanvasGeometry;
+
+namespace {
+
+constexpr Color kWhite = 0xFFFFFF;
+
+struct GeometryRow {
+    const char* name;
+    std::int32_t w, h;
+    std::int16_t scale, horz, vert;
+    double f;
+    std::int16_t sw, sh;
+    std::int32_t x, y;
+};
+
+const GeometryRow kGeometry[] = {
+    {"Centred", 640, 480, 100, 50, 50, 1.0, 640, 480, -200, -93},
+    {"Half", 640, 480, 200, 50, 50, 0.5, 320, 240, -40, 27},
+    {"Eighth", 640, 480, 800, 50, 50, 0.125, 80, 60, 80, 117},
+    {"PositionsZero", 640, 480, 100, 0, 0, 1.0, 640, 480, 240, 294},
+    {"PositionsHundred", 640, 480, 100, 100, 100, 1.0, 640, 480, -640, -480},
+    {"YHalfTruncated", 640, 480, 100, 75, 25, 1.0, 640, 480, -420, 100},
+    {"TwoThirds", 1024, 768, 150, 33, 67, 0.6666666865348816, 682, 512, -64, -246},
+    {"MinusHalfBecomesZero", 241, 295, 100, 50, 50, 1.0, 241, 295, 0, 0},
+    {"FloatFactorJustBelow", 103, 103, 103, 50, 50, 0.9708737730979919, 99, 99, 70, 97},
+    {"StepBeyondLeftAndBottom", 640, 480, 100, -1, 101, 1.0, 640, 480, 248, -487},
+    {"StepBeyondRightAndTop", 640, 480, 100, 101, -1, 1.0, 640, 480, -648, 301},
+    {"PageFits", 240, 294, 100, 50, 50, 1.0, 240, 294, 0, 0},
+    {"EmptyPicture", 0, 0, 100, 50, 50, 1.0, 0, 0, 120, 147},
+};
+
+class CanvasGeometryTable : public testing::TestWithParam<GeometryRow> {};
+
+TEST_P(CanvasGeometryTable, MatchesWorkedValues) {
+    const GeometryRow& r = GetParam();
+    const wizard::CanvasGeometry g = ComputeCanvasGeometry(r.w, r.h, r.scale, r.horz, r.vert);
+    EXPECT_EQ(static_cast<double>(g.f), r.f);
+    EXPECT_EQ(g.sw, r.sw);
+    EXPECT_EQ(g.sh, r.sh);
+    EXPECT_EQ(g.x, r.x);
+    EXPECT_EQ(g.y, r.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(CropGeometry, CanvasGeometryTable, testing::ValuesIn(kGeometry),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture whose every pixel differs from its neighbours, so any shift shows.
+imaging::DecodedImage Pattern(int w, int h) {
+    imaging::DecodedImage image;
+    image.pixels = Surface(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.pixels.SetPixel(x, y, platform::Rgb(x * 7 + y, y * 5 + x * 3, (x ^ y) * 11));
+    return image;
+}
+
+Surface Canvas() {
+    return Surface(skin::kPageWidth, skin::kPageHeight, 0x123456);
+}
+
+bool AllWhite(const Surface& s) {
+    return std::all_of(s.Pixels().begin(), s.Pixels().end(), [](Color c) { return c == kWhite; });
+}
+
+TEST(ComposeCanvas, PagePictureAtDefaultsIsCopiedExactly) {
+    imaging::CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(Pattern(240, 294)));
+    Surface canvas = Canvas();
+    ComposeCanvas(canvas, picture, 100, 50, 50, nullptr);
+    EXPECT_EQ(canvas, Pattern(240, 294).pixels);
+}
+
+TEST(ComposeCanvas, UnscaledLargePictureShowsItsCentreBlock) {
+    imaging::CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(Pattern(640, 480)));
+    Surface canvas = Canvas();
+    ComposeCanvas(canvas, picture, 100, 50, 50, nullptr);  // X = -200, Y = -93
+    Surface expected(240, 294);
+    expected.BitBlt(0, 0, 240, 294, Pattern(640, 480).pixels, 200, 93);
+    EXPECT_EQ(canvas, expected);
+}
+
+TEST(ComposeCanvas, EndPositionsLeaveTheCanvasWhite) {
+    imaging::CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(Pattern(640, 480)));
+    for (std::int16_t scale : {100, 150, 400, 800}) {
+        for (std::int16_t end : {0, 100}) {
+            for (std::int16_t other : {0, 50, 100}) {
+                Surface canvas = Canvas();
+                ComposeCanvas(canvas, picture, scale, end, other, nullptr);
+                EXPECT_TRUE(AllWhite(canvas)) << scale << " horz " << end << " vert " << other;
+                canvas = Canvas();
+                ComposeCanvas(canvas, picture, scale, other, end, nullptr);
+                EXPECT_TRUE(AllWhite(canvas)) << scale << " horz " << other << " vert " << end;
+            }
+        }
+    }
+}
+
+TEST(ComposeCanvas, EmptyHolderLeavesTheCanvasWhite) {
+    imaging::CLoadedPicture picture;
+    Surface canvas = Canvas();
+    ComposeCanvas(canvas, picture, 100, 50, 50, nullptr);
+    EXPECT_TRUE(AllWhite(canvas));
+}
+
+// The smallest rectangle holding every pixel that is not white: left, top, right, bottom.
+std::array<int, 4> InkBounds(const Surface& s) {
+    std::array<int, 4> b = {s.Width(), s.Height(), 0, 0};
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.GetPixel(x, y) != kWhite)
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1),
+                     std::max(b[3], y + 1)};
+    return b;
+}
+
+imaging::DecodedImage Black(int w, int h) {
+    imaging::DecodedImage image;
+    image.pixels = Surface(w, h, 0);
+    return image;
+}
+
+TEST(ComposeCanvas, ScaledPictureLandsWhereTheGeometrySays) {
+    struct Row {
+        int w, h;
+        std::int16_t scale, horz, vert;
+        std::array<int, 4> bounds;
+    };
+    const Row rows[] = {
+        {103, 103, 103, 50, 50, {70, 97, 169, 196}},  // drawn 99 × 99, not 100 × 100
+        {640, 480, 800, 50, 50, {80, 117, 160, 177}},
+        {640, 480, 200, 50, 50, {0, 27, 240, 267}},
+    };
+    for (const Row& r : rows) {
+        imaging::CLoadedPicture picture;
+        ASSERT_TRUE(picture.LoadFromDecoded(Black(r.w, r.h)));
+        Surface canvas = Canvas();
+        ComposeCanvas(canvas, picture, r.scale, r.horz, r.vert, nullptr);
+        EXPECT_EQ(InkBounds(canvas), r.bounds) << r.w << "x" << r.h << " at " << r.scale;
+        // A uniform picture stays uniform under any stretch.
+        EXPECT_EQ(canvas.GetPixel(r.bounds[0], r.bounds[1]), 0u);
+        EXPECT_EQ(canvas.GetPixel(r.bounds[2] - 1, r.bounds[3] - 1), 0u);
+    }
+}
+
+TEST(ComposeCanvas, MaskViewBlacksOutExactlyItsBlackPixels) {
+    imaging::CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromDecoded(Pattern(240, 294)));
+    Surface mask(240, 294, kWhite);
+    mask.FillRect(10, 20, 50, 60, 0);
+    Surface canvas = Canvas();
+    ComposeCanvas(canvas, picture, 100, 50, 50, &mask);
+    const Surface pattern = Pattern(240, 294).pixels;
+    for (int y = 0; y < 294; ++y)
+        for (int x = 0; x < 240; ++x)
+            ASSERT_EQ(canvas.GetPixel(x, y), mask.GetPixel(x, y) == 0 ? 0u : pattern.GetPixel(x, y))
+                << x << "," << y;
+}
+
+}  // namespace
