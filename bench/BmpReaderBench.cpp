@@ -29,7 +29,7 @@ void BM_PlainPageLoop(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     const std::vector<std::uint8_t> bytes = imaging::EncodePageBitmap(TestPage(), depth);
     const std::uint8_t* data = bytes.data() + (depth == 16 ? 66 : 54);
-    const std::size_t count = std::size_t(skin::kPageWidth) * skin::kPageHeight;
+    const std::size_t count = std::size_t(imaging::kPageWidth) * imaging::kPageHeight;
     for (auto _ : state) {
         std::vector<platform::Color> out(count);
         for (std::size_t i = 0; i < count; ++i) {

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 #include "imaging/PageMixer.h"
 
 namespace {
 
-using skin::kMixBufferElements;
-using skin::kPageHeight;
-using skin::kPageWidth;
+using imaging::kMixBufferElements;
+using imaging::kPageHeight;
+using imaging::kPageWidth;
 using platform::Color;
 using platform::Surface;
 

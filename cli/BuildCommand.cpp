@@ -8,6 +8,7 @@
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
 #include "cli/InterruptScope.h"
+#include "wizard/StepCodes.h"
 #include "wizard/PageComposer.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
@@ -314,7 +315,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     const InterruptScope interrupts;
     const StagingGuard guard{ws.m_strAppDir};
     CliPrompter prompter(common.yes, false);
-    if (wizard::StageSkinFiles(ws, o.skinName, prompter) != skin::StepNext)
+    if (wizard::StageSkinFiles(ws, o.skinName, prompter) != wizard::StepNext)
         return Refused(o.skinName, prompter);
     Warn(prompter, o.fontColor.has_value());
     if (o.fontColor)

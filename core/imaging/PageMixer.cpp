@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "skin/SkinConstants.h"
-#include "skin/SkinWorkspace.h"
+#include "imaging/PageSize.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -13,8 +12,8 @@
 
 namespace imaging {
 
-using skin::kPageHeight;
-using skin::kPageWidth;
+using imaging::kPageHeight;
+using imaging::kPageWidth;
 using platform::Color;
 
 float BalanceFromBlendPos(int blendPos) {
@@ -186,34 +185,6 @@ void MixPage(float c, const float* maskWeights, const platform::Color* pictureCo
         const int i = kPageWidth * y;
         MixRow(shares, maskWeights + i, pictureColors + i, templateColors + i, mix.Row(y), width);
     }
-}
-
-namespace {
-
-// The wizard driver allocates the buffers; a caller that did not gets them here rather than a
-// write past an empty vector.
-void EnsureMixBuffers(skin::SkinWorkspace& workspace) {
-    if (workspace.m_pMaskWeights.size() < skin::kMixBufferElements)
-        workspace.m_pMaskWeights.resize(skin::kMixBufferElements);
-    if (workspace.m_pPictureColors.size() < skin::kMixBufferElements)
-        workspace.m_pPictureColors.resize(skin::kMixBufferElements);
-    if (workspace.m_pTemplateColors.size() < skin::kMixBufferElements)
-        workspace.m_pTemplateColors.resize(skin::kMixBufferElements);
-}
-
-}  // namespace
-
-void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& progress) {
-    EnsureMixBuffers(workspace);
-    PrepareMixBuffers(workspace.m_dcMask, workspace.m_dcCanvas, workspace.m_dcTemplate,
-                      workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
-                      workspace.m_pTemplateColors.data(), progress);
-}
-
-void MixPage(skin::SkinWorkspace& workspace, float c) {
-    EnsureMixBuffers(workspace);
-    MixPage(c, workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
-            workspace.m_pTemplateColors.data(), workspace.m_dcMix);
 }
 
 }  // namespace imaging

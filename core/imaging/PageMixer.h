@@ -6,10 +6,6 @@
 #include "platform/ProgressSink.h"
 #include "platform/Surface.h"
 
-namespace skin {
-struct SkinWorkspace;
-}
-
 namespace imaging {
 
 // The 32-bit float nearest to (p - 100) / 100 for a blend position p in 0 ... 200.
@@ -26,9 +22,5 @@ void PrepareMixBuffers(const platform::Surface& mask, const platform::Surface& c
 // Writes the page area of mix from the buffers at balance c.
 void MixPage(float c, const float* maskWeights, const platform::Color* pictureColors,
              const platform::Color* templateColors, platform::Surface& mix);
-
-// The same over the workspace's surfaces and buffers; buffers the workspace lacks are allocated.
-void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& progress);
-void MixPage(skin::SkinWorkspace& workspace, float c);
 
 }  // namespace imaging

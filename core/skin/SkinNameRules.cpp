@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "skin/SkinConstants.h"
+#include "skin/SkinLimits.h"
 
 namespace skin {
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
+#include "skin/SkinLimits.h"
 #include "imaging/CLoadedPicture.h"
 #include "platform/ListModel.h"
 #include "platform/Surface.h"
@@ -27,7 +28,7 @@ struct SkinWorkspace {
 
     imaging::CLoadedPicture m_picture;
 
-    platform::Surface m_dcCanvas{kPageWidth, kPageHeight, 0xFFFFFF};
+    platform::Surface m_dcCanvas{imaging::kPageWidth, imaging::kPageHeight, 0xFFFFFF};
     platform::Surface m_dcTemplate;
     platform::Surface m_dcMask;
     platform::Surface m_dcMix;

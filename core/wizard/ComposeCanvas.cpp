@@ -1,6 +1,6 @@
 #include "wizard/ComposeCanvas.h"
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 
 namespace wizard {
 
@@ -19,8 +19,8 @@ CanvasGeometry ComputeCanvasGeometry(std::int32_t w, std::int32_t h, std::int16_
     g.f = static_cast<float>(100.0 / (scale > 0 ? scale : 100));
     g.sw = static_cast<std::int16_t>(static_cast<std::int32_t>(w * static_cast<double>(g.f)));
     g.sh = static_cast<std::int16_t>(static_cast<std::int32_t>(h * static_cast<double>(g.f)));
-    g.x = Offset(horzPos, g.sw, skin::kPageWidth);
-    g.y = Offset(vertPos, g.sh, skin::kPageHeight);
+    g.x = Offset(horzPos, g.sw, imaging::kPageWidth);
+    g.y = Offset(vertPos, g.sh, imaging::kPageHeight);
     return g;
 }
 
@@ -29,10 +29,10 @@ void ComposeCanvas(platform::Surface& canvas, const imaging::CLoadedPicture& pic
                    const platform::Surface* maskView) {
     const imaging::PixelSize size = picture.GetPixelSize(canvas);
     const CanvasGeometry g = ComputeCanvasGeometry(size.cx, size.cy, scale, horzPos, vertPos);
-    canvas.FillRect(0, 0, skin::kPageWidth, skin::kPageHeight, platform::Rgb(255, 255, 255));
+    canvas.FillRect(0, 0, imaging::kPageWidth, imaging::kPageHeight, platform::Rgb(255, 255, 255));
     picture.DrawScaled(canvas, g.x, g.y, g.f);
     if (maskView != nullptr)
-        canvas.AndBlt(0, 0, skin::kPageWidth, skin::kPageHeight, *maskView, 0, 0);
+        canvas.AndBlt(0, 0, imaging::kPageWidth, imaging::kPageHeight, *maskView, 0, 0);
 }
 
 }  // namespace wizard

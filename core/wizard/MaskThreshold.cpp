@@ -1,6 +1,6 @@
 #include "wizard/MaskThreshold.h"
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 
 namespace wizard {
 
@@ -11,12 +11,12 @@ constexpr platform::Color kBlack = 0x000000;
 }  // namespace
 
 void BuildMaskView(const platform::Surface& mask, platform::Surface& maskView) {
-    if (maskView.Width() != skin::kPageWidth || maskView.Height() != skin::kPageHeight)
-        maskView = platform::Surface(skin::kPageWidth, skin::kPageHeight);
-    maskView.FillRect(0, 0, skin::kPageWidth, skin::kPageHeight, kWhite);
-    maskView.BitBlt(0, 0, skin::kPageWidth, skin::kPageHeight, mask, 0, 0);
-    for (int x = 0; x < skin::kPageWidth; ++x) {
-        for (int y = 0; y < skin::kPageHeight; ++y) {
+    if (maskView.Width() != imaging::kPageWidth || maskView.Height() != imaging::kPageHeight)
+        maskView = platform::Surface(imaging::kPageWidth, imaging::kPageHeight);
+    maskView.FillRect(0, 0, imaging::kPageWidth, imaging::kPageHeight, kWhite);
+    maskView.BitBlt(0, 0, imaging::kPageWidth, imaging::kPageHeight, mask, 0, 0);
+    for (int x = 0; x < imaging::kPageWidth; ++x) {
+        for (int y = 0; y < imaging::kPageHeight; ++y) {
             const platform::Color c = maskView.GetPixel(x, y);
             const unsigned s = platform::RedOf(c) + platform::GreenOf(c) + platform::BlueOf(c);
             maskView.SetPixel(x, y, s <= kBlackAtMost ? kBlack : kWhite);

@@ -1,6 +1,7 @@
 #include "wizard/MixedPage.h"
 
 #include "imaging/PageBitmapWriter.h"
+#include "imaging/PageMixer.h"
 #include "wizard/PageFiles.h"
 
 namespace wizard {
@@ -9,7 +10,7 @@ void LoadBlendSources(skin::SkinWorkspace& workspace) {
     workspace.m_dcTemplate = LoadBitmapSurface(TemplatePagePath(workspace, "template"));
     if (workspace.m_dcTemplate.IsEmpty())
         workspace.m_dcMix =
-            platform::Surface(skin::kPageWidth, skin::kPageHeight, platform::Rgb(255, 255, 255));
+            platform::Surface(imaging::kPageWidth, imaging::kPageHeight, platform::Rgb(255, 255, 255));
     else
         workspace.m_dcMix = workspace.m_dcTemplate;
     workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(workspace, "mask"));
@@ -23,7 +24,35 @@ std::int16_t AdvancePageIndex(skin::SkinWorkspace& workspace) {
     workspace.m_nPageIndex = static_cast<std::int16_t>(workspace.m_nPageIndex + 1);
     const bool pagesLeft =
         workspace.m_nPageIndex < workspace.m_nPageCount && workspace.m_nPageIndex < skin::kMaxPages;
-    return pagesLeft ? skin::StepNextPage : skin::StepNext;
+    return pagesLeft ? wizard::StepNextPage : wizard::StepNext;
+}
+
+namespace {
+
+// The wizard driver allocates the buffers; a caller that did not gets them here rather than a
+// write past an empty vector.
+void EnsureMixBuffers(skin::SkinWorkspace& workspace) {
+    if (workspace.m_pMaskWeights.size() < imaging::kMixBufferElements)
+        workspace.m_pMaskWeights.resize(imaging::kMixBufferElements);
+    if (workspace.m_pPictureColors.size() < imaging::kMixBufferElements)
+        workspace.m_pPictureColors.resize(imaging::kMixBufferElements);
+    if (workspace.m_pTemplateColors.size() < imaging::kMixBufferElements)
+        workspace.m_pTemplateColors.resize(imaging::kMixBufferElements);
+}
+
+}  // namespace
+
+void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& progress) {
+    EnsureMixBuffers(workspace);
+    imaging::PrepareMixBuffers(workspace.m_dcMask, workspace.m_dcCanvas, workspace.m_dcTemplate,
+                      workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
+                      workspace.m_pTemplateColors.data(), progress);
+}
+
+void MixPage(skin::SkinWorkspace& workspace, float c) {
+    EnsureMixBuffers(workspace);
+    imaging::MixPage(c, workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
+            workspace.m_pTemplateColors.data(), workspace.m_dcMix);
 }
 
 }  // namespace wizard

@@ -3,7 +3,9 @@
 // bitmap that "Continue" writes.
 #include <cstdint>
 
+#include "platform/ProgressSink.h"
 #include "skin/SkinWorkspace.h"
+#include "wizard/StepCodes.h"
 
 namespace wizard {
 
@@ -12,6 +14,10 @@ namespace wizard {
 // layout until the first mix. Without a layout image the mix surface is a white page of
 // 240 × 294, which is what the mixer reads for a missing template.
 void LoadBlendSources(skin::SkinWorkspace& workspace);
+
+// The mixer over the workspace's surfaces and buffers; buffers the workspace lacks are allocated.
+void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& progress);
+void MixPage(skin::SkinWorkspace& workspace, float c);
 
 // Writes m_dcMix as the staged page bitmap (StagedPagePath) at depth 16 or 24, replacing a file
 // of that name; false when it could not be written completely.

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "skin/SkinConstants.h"
 #include "imaging/BmpReader.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageMixer.h"
+#include "wizard/MixedPage.h"
 #include "wizard/ComposeCanvas.h"
 
 namespace wizard {
@@ -40,8 +40,8 @@ std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
                           static_cast<std::int16_t>(geometry.vpos), nullptr);
     workspace.m_dcMix = workspace.m_dcTemplate;
     platform::NullProgress progress;
-    imaging::PrepareMixBuffers(workspace, progress);
-    imaging::MixPage(workspace, imaging::BalanceFromBlendPos(geometry.blend));
+    PrepareMixBuffers(workspace, progress);
+    MixPage(workspace, imaging::BalanceFromBlendPos(geometry.blend));
     return std::nullopt;
 }
 

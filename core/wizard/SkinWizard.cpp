@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 #include "library/ArchiveCatalogue.h"
 #include "wizard/ClearStagingFolder.h"
 
@@ -21,9 +21,9 @@ void Release(std::vector<T>& buffer) {
 
 void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWizardPageCount> pages,
                    platform::ListModel& availableList) {
-    workspace.m_pMaskWeights.assign(skin::kMixBufferElements, 0.0f);
-    workspace.m_pPictureColors.assign(skin::kMixBufferElements, 0);
-    workspace.m_pTemplateColors.assign(skin::kMixBufferElements, 0);
+    workspace.m_pMaskWeights.assign(imaging::kMixBufferElements, 0.0f);
+    workspace.m_pPictureColors.assign(imaging::kMixBufferElements, 0);
+    workspace.m_pTemplateColors.assign(imaging::kMixBufferElements, 0);
 
     // Summed as int: a code that would carry the 16-bit step past its range simply ends the run.
     int step = 0;

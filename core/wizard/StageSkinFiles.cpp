@@ -1,6 +1,7 @@
 #include "wizard/StageSkinFiles.h"
 
-#include "skin/SkinConstants.h"
+#include "wizard/StepCodes.h"
+#include "skin/SkinLimits.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinNameRules.h"
 #include "platform/FileOps.h"
@@ -129,34 +130,34 @@ std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& t
     workspace.m_strSkinName = typedName;
     if (workspace.m_strSkinName.empty()) {
         Tell(prompter, "You must enter a name for your new skin");
-        return skin::StepStay;
+        return wizard::StepStay;
     }
     if (auto problem = skin::SkinNameProblem(workspace.m_strSkinName)) {
         Tell(prompter, *problem);
-        return skin::StepStay;
+        return wizard::StepStay;
     }
     if (workspace.m_strTemplateDir.empty() || !platform::IsFolder(workspace.m_strTemplateDir)) {
         Tell(prompter,
              "No layout template is chosen. Templates are the folders inside the "
              "\"templates\" folder beside the program.");
-        return skin::StepStay;
+        return wizard::StepStay;
     }
     const std::vector<std::string> pages = TemplatePageNumbers(workspace.m_strTemplateDir);
     if (pages.empty()) {
         Tell(prompter,
              "The chosen template has no page masks (mask00.bmp ...), so no skin can be "
              "built from it. Please choose another template.");
-        return skin::StepStay;
+        return wizard::StepStay;
     }
     if (!MayReplaceArchivedSkin(workspace, prompter))
-        return skin::StepStay;
+        return wizard::StepStay;
 
     PrepareStagingFolder(workspace.m_strAppDir);
     StorePageNumbers(workspace, pages, prompter);
     StageTemplateFiles(workspace, "template*.bmp");
     StageTemplateFiles(workspace, "text*.txt");
     ReadStagedFontColor(workspace, prompter);
-    return skin::StepNext;
+    return wizard::StepNext;
 }
 
 }  // namespace wizard

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skin/SkinWorkspace.h"
+#include "wizard/StepCodes.h"
 #include "platform/Prompter.h"
 #include "wizard/TemplateList.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "wizard/StepCodes.h"
+
 namespace wizard {
 
 // One page of the wizard as the driver sees it: a modal run that ends with a step code.

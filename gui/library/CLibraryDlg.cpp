@@ -130,7 +130,7 @@ void CLibraryDlg::paintEvent(QPaintEvent* event) {
     painter.fillRect(frame.right(), frame.top(), 1, frame.height(), Qt::black);
     // Unscaled; where the preview is smaller or missing the window shows through.
     platform::ui::PaintSurface(painter, kPreviewOrigin.x(), kPreviewOrigin.y(),
-                               m_workspace.m_hPreviewDC, 0, 0, skin::kPageWidth, skin::kPageHeight);
+                               m_workspace.m_hPreviewDC, 0, 0, imaging::kPageWidth, imaging::kPageHeight);
 }
 
 void CLibraryDlg::ShowPreviewAndDescription() {

@@ -66,7 +66,7 @@ class CWizBlendPage::PageWindow final : public dialogs::ui::TemplateDialog {
     }
     // No control sends OK; should the platform, it is "Continue".
     void OnOK() override { m_page.SaveMixedPage(); }
-    void OnCancel() override { EndDialog(skin::StepQuit); }
+    void OnCancel() override { EndDialog(wizard::StepQuit); }
     void paintEvent(QPaintEvent* event) override {
         TemplateDialog::paintEvent(event);
         QPainter painter(this);
@@ -95,7 +95,7 @@ std::int16_t CWizBlendPage::DoModal() {
     QObject::connect(window.ControlAs<QPushButton>(kChange), &QPushButton::clicked, &window,
                      [this] { ChooseFontColor(); });
     QObject::connect(window.ControlAs<QPushButton>(kBack), &QPushButton::clicked, &window,
-                     [&window] { window.EndDialog(skin::StepBack); });
+                     [&window] { window.EndDialog(wizard::StepBack); });
     QObject::connect(window.ControlAs<QPushButton>(kContinue), &QPushButton::clicked, &window,
                      [this] { SaveMixedPage(); });
     const int code = window.DoModal();
@@ -126,7 +126,7 @@ void CWizBlendPage::OnTimer() {
     bar->show();
     m_pWindow->repaint();
     platform::ui::QtProgressSink progress(*bar);
-    imaging::PrepareMixBuffers(m_workspace, progress);
+    wizard::PrepareMixBuffers(m_workspace, progress);
     m_bPrepared = true;
     notice->hide();
     bar->hide();
@@ -147,7 +147,7 @@ void CWizBlendPage::Mix() {
     // Before the buffers hold this page's samples a mix would show another page's.
     if (!m_bPrepared)
         return;
-    imaging::MixPage(m_workspace, imaging::BalanceFromBlendPos(m_nBlendPos));
+    wizard::MixPage(m_workspace, imaging::BalanceFromBlendPos(m_nBlendPos));
     if (m_onMixed)
         m_onMixed();
     const int right = m_pWindow->width();
@@ -156,7 +156,7 @@ void CWizBlendPage::Mix() {
 
 void CWizBlendPage::OnPaint(QPainter& painter, int right) {
     platform::ui::PaintSurface(painter, right - kMixFromRight, kMixTop, m_workspace.m_dcMix, 0, 0,
-                               skin::kPageWidth, skin::kPageHeight);
+                               imaging::kPageWidth, imaging::kPageHeight);
     const platform::Color c = m_workspace.m_crFontColor;
     painter.fillRect(SwatchRect(), QColor(static_cast<int>(platform::RedOf(c)),
                                           static_cast<int>(platform::GreenOf(c)),

@@ -10,6 +10,7 @@
 #include "imaging/Resample.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
+#include "wizard/StepCodes.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MaskThreshold.h"
 #include "wizard/PageFiles.h"
@@ -41,16 +42,16 @@ constexpr int kCanvasAreaFromRight = 255;
 constexpr int kCanvasAreaHeight = 308;
 // The layout image at half size.
 constexpr QPoint kLayoutOrigin(30, 170);
-constexpr int kHalfWidth = skin::kPageWidth / 2;
-constexpr int kHalfHeight = skin::kPageHeight / 2;
+constexpr int kHalfWidth = imaging::kPageWidth / 2;
+constexpr int kHalfHeight = imaging::kPageHeight / 2;
 
 platform::Surface HalfSize(const platform::Surface& layout) {
     if (layout.IsEmpty())
         return {};
     // Beyond a layout smaller than the page the preview is white, as reads outside it are.
     platform::Surface half(kHalfWidth, kHalfHeight, platform::Rgb(255, 255, 255));
-    imaging::StretchBlt(half, 0, 0, kHalfWidth, kHalfHeight, layout, 0, 0, skin::kPageWidth,
-                        skin::kPageHeight);
+    imaging::StretchBlt(half, 0, 0, kHalfWidth, kHalfHeight, layout, 0, 0, imaging::kPageWidth,
+                        imaging::kPageHeight);
     return half;
 }
 
@@ -90,7 +91,7 @@ class CWizCropPage::PageWindow final : public dialogs::ui::TemplateDialog {
     }
     // No control sends OK; should the platform, it is "Continue".
     void OnOK() override { m_page.OnContinue(); }
-    void OnCancel() override { EndDialog(skin::StepQuitCrop); }
+    void OnCancel() override { EndDialog(wizard::StepQuitCrop); }
     void paintEvent(QPaintEvent* event) override {
         TemplateDialog::paintEvent(event);
         QPainter painter(this);
@@ -104,7 +105,7 @@ class CWizCropPage::PageWindow final : public dialogs::ui::TemplateDialog {
 CWizCropPage::CWizCropPage(skin::SkinWorkspace& workspace, const WizardServices& services)
     : m_workspace(workspace),
       m_pOwner(services.owner),
-      m_dcMaskView(skin::kPageWidth, skin::kPageHeight, platform::Rgb(255, 255, 255)) {}
+      m_dcMaskView(imaging::kPageWidth, imaging::kPageHeight, platform::Rgb(255, 255, 255)) {}
 
 CWizCropPage::~CWizCropPage() = default;
 
@@ -121,7 +122,7 @@ std::int16_t CWizCropPage::DoModal() {
     QObject::connect(window.ControlAs<QCheckBox>(kShowMask), &QCheckBox::clicked, &window,
                      [this] { OnShowMask(); });
     QObject::connect(window.ControlAs<QPushButton>(kBack), &QPushButton::clicked, &window,
-                     [&window] { window.EndDialog(skin::StepBack); });
+                     [&window] { window.EndDialog(wizard::StepBack); });
     QObject::connect(window.ControlAs<QPushButton>(kContinue), &QPushButton::clicked, &window,
                      [this] { OnContinue(); });
     const int code = window.DoModal();
@@ -148,7 +149,7 @@ void CWizCropPage::OnInitDialog() {
 
 void CWizCropPage::OnPaint(QPainter& painter, int right) {
     platform::ui::PaintSurface(painter, right - kCanvasFromRight, kCanvasTop,
-                               m_workspace.m_dcCanvas, 0, 0, skin::kPageWidth, skin::kPageHeight);
+                               m_workspace.m_dcCanvas, 0, 0, imaging::kPageWidth, imaging::kPageHeight);
     platform::ui::PaintSurface(painter, kLayoutOrigin.x(), kLayoutOrigin.y(), m_dcLayoutHalf, 0, 0,
                                kHalfWidth, kHalfHeight);
 }
@@ -177,7 +178,7 @@ void CWizCropPage::OnShowMask() {
 
 void CWizCropPage::OnContinue() {
     ComposeCanvas(false);
-    m_pWindow->EndDialog(skin::StepNext);
+    m_pWindow->EndDialog(wizard::StepNext);
 }
 
 void CWizCropPage::ComposeCanvas(bool showMask) {

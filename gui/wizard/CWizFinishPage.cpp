@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "skin/SkinConstants.h"
+#include "wizard/StepCodes.h"
 #include "skin/SkinWorkspace.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/TemplateDialog.h"
@@ -36,12 +36,12 @@ class FinishWindow final : public dialogs::ui::TemplateDialog {
         MoveStagedFilesToArchive(m_workspace, *m_pPrompter);
         return true;
     }
-    void OnCancel() override { EndDialog(skin::StepQuit); }
+    void OnCancel() override { EndDialog(wizard::StepQuit); }
 
   private:
     void OnCreateAnother() {
         m_workspace.m_strSkinName.clear();
-        EndDialog(skin::StepRestart);
+        EndDialog(wizard::StepRestart);
     }
 
     skin::SkinWorkspace& m_workspace;

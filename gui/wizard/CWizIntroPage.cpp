@@ -1,6 +1,6 @@
 #include "gui/wizard/CWizIntroPage.h"
 
-#include "skin/SkinConstants.h"
+#include "wizard/StepCodes.h"
 #include "gui/framework/TemplateDialog.h"
 
 namespace wizard::ui {
@@ -17,8 +17,8 @@ class IntroWindow final : public dialogs::ui::TemplateDialog {
         BringToForeground();
         return true;
     }
-    void OnOK() override { EndDialog(skin::StepNext); }
-    void OnCancel() override { EndDialog(skin::StepQuit); }
+    void OnOK() override { EndDialog(wizard::StepNext); }
+    void OnCancel() override { EndDialog(wizard::StepQuit); }
 
   private:
     const QIcon& m_icon;

@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
+#include "wizard/StepCodes.h"
+#include "skin/SkinLimits.h"
 #include "skin/SkinWorkspace.h"
 #include "imaging/BmpReader.h"
 #include "imaging/ImageError.h"
@@ -76,9 +78,9 @@ class PictureWindow final : public dialogs::ui::TemplateDialog {
         connect(ControlAs<QPushButton>(kBrowse), &QPushButton::clicked, this,
                 &PictureWindow::ChoosePicture);
         connect(ControlAs<QPushButton>(kContinue), &QPushButton::clicked, this,
-                [this] { EndDialog(skin::StepNext); });
+                [this] { EndDialog(wizard::StepNext); });
         connect(ControlAs<QPushButton>(kBack), &QPushButton::clicked, this,
-                [this] { EndDialog(skin::StepBack); });
+                [this] { EndDialog(wizard::StepBack); });
     }
 
   protected:
@@ -92,7 +94,7 @@ class PictureWindow final : public dialogs::ui::TemplateDialog {
         QTimer::singleShot(kChooserDelayMs, this, &PictureWindow::OnTimer);
         return true;
     }
-    void OnCancel() override { EndDialog(skin::StepQuit); }
+    void OnCancel() override { EndDialog(wizard::StepQuit); }
 
     void paintEvent(QPaintEvent* event) override {
         TemplateDialog::paintEvent(event);
@@ -159,8 +161,8 @@ class PictureWindow final : public dialogs::ui::TemplateDialog {
                                              static_cast<unsigned>(window.green()),
                                              static_cast<unsigned>(window.blue())));
         imaging::StretchBlt(view, kLayoutArea.x(), kLayoutArea.y(), kLayoutArea.width(),
-                            kLayoutArea.height(), m_page.Layout(), 0, 0, skin::kPageWidth,
-                            skin::kPageHeight);
+                            kLayoutArea.height(), m_page.Layout(), 0, 0, imaging::kPageWidth,
+                            imaging::kPageHeight);
         const imaging::CLoadedPicture& picture = m_workspace.m_picture;
         const imaging::PixelSize size = picture.GetPixelSize(view);
         if (size.cx != 0) {

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <memory>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
+#include "wizard/StepCodes.h"
 #include "skin/SkinWorkspace.h"
 #include "imaging/BmpReader.h"
 #include "platform/FileOps.h"
@@ -61,14 +62,14 @@ class TemplateWindow final : public dialogs::ui::TemplateDialog {
         RefreshTemplatePreview();
         return true;
     }
-    void OnCancel() override { EndDialog(skin::StepQuit); }
+    void OnCancel() override { EndDialog(wizard::StepQuit); }
 
     void paintEvent(QPaintEvent* event) override {
         TemplateDialog::paintEvent(event);
         QPainter painter(this);
         // Unscaled; where the preview is smaller or missing the window shows through.
         platform::ui::PaintSurface(painter, width() - kPreviewFromRight, kPreviewTop,
-                                   m_page.Preview(), 0, 0, skin::kPageWidth, skin::kPageHeight);
+                                   m_page.Preview(), 0, 0, imaging::kPageWidth, imaging::kPageHeight);
     }
 
   private:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 #include "imaging/BmpReader.h"
 #include "imaging/CLoadedPicture.h"
 #include "imaging/PageBitmapWriter.h"
@@ -18,9 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using skin::kMixBufferElements;
-using skin::kPageHeight;
-using skin::kPageWidth;
+using imaging::kMixBufferElements;
+using imaging::kPageHeight;
+using imaging::kPageWidth;
 using platform::Rgb;
 using platform::Surface;
 using testing_support::CliAvailable;

@@ -69,9 +69,9 @@ class BlendPageTest : public ::testing::Test {
         m_workspace.m_crFontColor = Rgb(1, 2, 3);
         m_workspace.m_dcCanvas = Gradient(240, 294, 99);
         // As the wizard driver allocates them.
-        m_workspace.m_pMaskWeights.resize(skin::kMixBufferElements);
-        m_workspace.m_pPictureColors.resize(skin::kMixBufferElements);
-        m_workspace.m_pTemplateColors.resize(skin::kMixBufferElements);
+        m_workspace.m_pMaskWeights.resize(imaging::kMixBufferElements);
+        m_workspace.m_pPictureColors.resize(imaging::kMixBufferElements);
+        m_workspace.m_pTemplateColors.resize(imaging::kMixBufferElements);
         m_page.SetMixObserver([this] { ++m_nMixes; });
     }
 
@@ -94,8 +94,8 @@ class BlendPageTest : public ::testing::Test {
 
     // What the mixer makes of the workspace's surfaces at blend position p.
     Surface Expected(int p) const {
-        std::vector<float> weights(skin::kMixBufferElements);
-        std::vector<Color> picture(skin::kMixBufferElements), templ(skin::kMixBufferElements);
+        std::vector<float> weights(imaging::kMixBufferElements);
+        std::vector<Color> picture(imaging::kMixBufferElements), templ(imaging::kMixBufferElements);
         platform::NullProgress progress;
         imaging::PrepareMixBuffers(m_workspace.m_dcMask, m_workspace.m_dcCanvas,
                                    m_workspace.m_dcTemplate, weights.data(), picture.data(),
@@ -251,7 +251,7 @@ TEST_F(BlendPageTest, ColourChooserCancelKeepsTheColourAndOkRepaintsTheSwatch) {
 }
 
 TEST_F(BlendPageTest, ContinueWritesEveryPageOfTheSkinThenGoesToTheFinishPage) {
-    const std::int16_t expected[] = {skin::StepNextPage, skin::StepNextPage, skin::StepNext};
+    const std::int16_t expected[] = {wizard::StepNextPage, wizard::StepNextPage, wizard::StepNext};
     for (int page = 0; page < 3; ++page) {
         Surface mixed;
         const std::int16_t code = Show([this, &mixed](TemplateDialog& window) {
@@ -273,9 +273,9 @@ TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {
     const platform::Message told{"File write error!", "", platform::MessageButtons::Ok,
                                  platform::MessageIcon::None};
     fs::create_directories(Staged("S00.bmp"));
-    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), skin::StepNextPage);
+    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), wizard::StepNextPage);
     fs::remove_all(m_appDir.path() / "temp123");
-    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), skin::StepNextPage);
+    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), wizard::StepNextPage);
     EXPECT_EQ(m_prompter.Messages(), (std::vector<platform::Message>{told, told}));
     EXPECT_EQ(m_workspace.m_nPageIndex, 2);
 }
@@ -301,11 +301,11 @@ struct EndCase {
 
 TEST_F(BlendPageTest, BackAndExitEndThePageWithoutMovingOn) {
     const EndCase cases[] = {
-        {"Back", [](TemplateDialog& w) { Click(w, 1003); }, skin::StepBack},
-        {"Exit", [](TemplateDialog& w) { Click(w, 2); }, skin::StepQuit},
+        {"Back", [](TemplateDialog& w) { Click(w, 1003); }, wizard::StepBack},
+        {"Exit", [](TemplateDialog& w) { Click(w, 2); }, wizard::StepQuit},
         {"Escape", [](TemplateDialog& w) { QTest::keyClick(w.Control(1018), Qt::Key_Escape); },
-         skin::StepQuit},
-        {"close box", [](TemplateDialog& w) { w.close(); }, skin::StepQuit},
+         wizard::StepQuit},
+        {"close box", [](TemplateDialog& w) { w.close(); }, wizard::StepQuit},
     };
     for (const EndCase& row : cases)
         EXPECT_EQ(Show(row.act), row.expected) << row.name;
@@ -336,8 +336,8 @@ TEST_F(BlendPageTest, WithoutALayoutImageThePageMixesOntoWhite) {
         EXPECT_EQ(m_workspace.m_dcMix.Height(), 294);
         // Missing template pixels read as white; the mask has its weights.
         Surface white(240, 294, Rgb(255, 255, 255));
-        std::vector<float> weights(skin::kMixBufferElements);
-        std::vector<Color> picture(skin::kMixBufferElements), templ(skin::kMixBufferElements);
+        std::vector<float> weights(imaging::kMixBufferElements);
+        std::vector<Color> picture(imaging::kMixBufferElements), templ(imaging::kMixBufferElements);
         platform::NullProgress progress;
         imaging::PrepareMixBuffers(m_workspace.m_dcMask, m_workspace.m_dcCanvas, Surface(),
                                    weights.data(), picture.data(), templ.data(), progress);

@@ -355,7 +355,7 @@ TEST_F(CropPageTest, ScaleAndPositionsCarryOverToTheNextShowingWhileTheCheckBoxC
         window.ControlAs<QCheckBox>(1032)->click();
         window.ControlAs<QPushButton>(1003)->click();
     });
-    EXPECT_EQ(first, skin::StepBack);
+    EXPECT_EQ(first, wizard::StepBack);
     m_workspace.m_nPageIndex = 1;
     m_composed.clear();
     Show([](dialogs::ui::TemplateDialog& window) {
@@ -406,13 +406,13 @@ TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
         };
     };
     const EndCase cases[] = {
-        {"Continue", click(1004), skin::StepNext},
-        {"Back", click(1003), skin::StepBack},
-        {"Exit", click(2), skin::StepQuitCrop},
-        {"Escape", key(1029, Qt::Key_Escape), skin::StepQuitCrop},
-        {"Enter on the trackbar is the default button", key(1029, Qt::Key_Return), skin::StepNext},
-        {"Enter on Back clicks Back", key(1003, Qt::Key_Return), skin::StepBack},
-        {"close box", [](dialogs::ui::TemplateDialog& w) { w.close(); }, skin::StepQuitCrop},
+        {"Continue", click(1004), wizard::StepNext},
+        {"Back", click(1003), wizard::StepBack},
+        {"Exit", click(2), wizard::StepQuitCrop},
+        {"Escape", key(1029, Qt::Key_Escape), wizard::StepQuitCrop},
+        {"Enter on the trackbar is the default button", key(1029, Qt::Key_Return), wizard::StepNext},
+        {"Enter on Back clicks Back", key(1003, Qt::Key_Return), wizard::StepBack},
+        {"close box", [](dialogs::ui::TemplateDialog& w) { w.close(); }, wizard::StepQuitCrop},
     };
     for (const EndCase& row : cases)
         EXPECT_EQ(Show(row.act), row.expected) << row.name;

@@ -71,7 +71,7 @@ TEST_F(CWizFinishPageTest, TheSkinIsStampedAndInTheArchiveBeforeThePageShows) {
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_finish"));
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepQuit);
+    EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_EQ(m_workspace.m_strSkinName, "S") << "Exit keeps the name";
 }
@@ -84,7 +84,7 @@ TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
         messagesWhenShown = m_prompter.Messages().size();
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepQuit);
+    EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_EQ(messagesWhenShown, 1u) << "the archive folder is missing: told once";
     EXPECT_EQ(EntryNames(Staged()).size(), 4u) << "nothing moved, nothing lost";
 }
@@ -97,10 +97,10 @@ TEST_F(CWizFinishPageTest, CreateAnotherSkinEmptiesTheNameAndRestarts) {
         const char* nameAfter;
     };
     const Row rows[] = {
-        {"Create another skin ...", 0, skin::StepRestart, ""},
-        {"Enter", Qt::Key_Return, skin::StepRestart, ""},
-        {"Escape", Qt::Key_Escape, skin::StepQuit, "S"},
-        {"the close box", -1, skin::StepQuit, "S"},
+        {"Create another skin ...", 0, wizard::StepRestart, ""},
+        {"Enter", Qt::Key_Return, wizard::StepRestart, ""},
+        {"Escape", Qt::Key_Escape, wizard::StepQuit, "S"},
+        {"the close box", -1, wizard::StepQuit, "S"},
     };
     for (const Row& row : rows) {
         m_workspace.m_strSkinName = "S";

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "skin/SkinConstants.h"
+#include "wizard/StepCodes.h"
 #include "gui/wizard/CWizIntroPage.h"
 
 namespace {
@@ -60,11 +60,11 @@ void EndPage(Ending ending, QString& title, int& pictures) {
 TEST(CWizIntroPageTest, EndsWithTheStepCodeOfEachWayOut) {
     gui_testing::EnsureApplication();
     const IntroCase cases[] = {
-        {"Continue", Ending::ContinueButton, skin::StepNext},
-        {"Enter", Ending::EnterKey, skin::StepNext},
-        {"Exit", Ending::ExitButton, skin::StepQuit},
-        {"Escape", Ending::EscapeKey, skin::StepQuit},
-        {"close box", Ending::CloseBox, skin::StepQuit},
+        {"Continue", Ending::ContinueButton, wizard::StepNext},
+        {"Enter", Ending::EnterKey, wizard::StepNext},
+        {"Exit", Ending::ExitButton, wizard::StepQuit},
+        {"Escape", Ending::EscapeKey, wizard::StepQuit},
+        {"close box", Ending::CloseBox, wizard::StepQuit},
     };
     QWidget owner;
     wizard::ui::CWizIntroPage page(&owner);

@@ -113,7 +113,7 @@ TEST_F(CWizPicturePageTest, TheCounterNamesTheSkinPageBeingBuilt) {
                 EXPECT_EQ(page.ControlAs<QLabel>(kCounter)->text(), QString::fromUtf8(row.text));
             },
             kContinue));
-        EXPECT_EQ(Run(script), skin::StepNext);
+        EXPECT_EQ(Run(script), wizard::StepNext);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(CWizPicturePageTest, ShowsTheLayoutOfTheCurrentPageAtHalfSize) {
                 EXPECT_EQ(shown.pixel(149, 317), window) << row.name << ": 147 high";
             },
             kContinue));
-        EXPECT_EQ(Run(script), skin::StepNext) << row.name;
+        EXPECT_EQ(Run(script), wizard::StepNext) << row.name;
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(CWizPicturePageTest, DrawsThePicture240WideAboveRow317) {
                 }
             },
             kContinue));
-        EXPECT_EQ(Run(script), skin::StepNext) << row.name;
+        EXPECT_EQ(Run(script), wizard::StepNext) << row.name;
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(CWizPicturePageTest, TheChooserOpensByItselfOnlyWhileNoPictureIsChosen) {
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_picture"));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepNext);
+    EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("red.bmp"));
     EXPECT_FALSE(m_workspace.m_picture.IsEmpty());
 
@@ -211,7 +211,7 @@ TEST_F(CWizPicturePageTest, TheChooserOpensByItselfOnlyWhileNoPictureIsChosen) {
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed);
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(again), skin::StepNext);
+    EXPECT_EQ(Run(again), wizard::StepNext);
 }
 
 TEST_F(CWizPicturePageTest, CancellingTheFirstChooserLeavesThePictureAreaBlank) {
@@ -224,7 +224,7 @@ TEST_F(CWizPicturePageTest, CancellingTheFirstChooserLeavesThePictureAreaBlank) 
             EXPECT_EQ(shown.pixel(at), WindowColour(page));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepNext) << "Continue goes on without a picture";
+    EXPECT_EQ(Run(script), wizard::StepNext) << "Continue goes on without a picture";
     EXPECT_EQ(m_workspace.m_strPicturePath, "");
     EXPECT_TRUE(m_workspace.m_picture.IsEmpty());
 }
@@ -247,7 +247,7 @@ TEST_F(CWizPicturePageTest, BrowseTakesTheChosenFileAndCancelReloadsTheOldOne) {
         EXPECT_EQ(shown.pixel(left, 137), WindowColour(page)) << "the old picture is gone";
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepNext);
+    EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_choosers.FileChoosersShown(), 2);
 }
 
@@ -265,7 +265,7 @@ TEST_F(CWizPicturePageTest, AFileThatIsNoPictureLeavesTheAreaBlankWithANote) {
         EXPECT_GT(marked, 0) << "a line of text in the picture area";
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepNext);
+    EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("notes.bmp")) << "kept: no chooser next time";
     EXPECT_TRUE(m_workspace.m_picture.IsEmpty());
 }
@@ -283,7 +283,7 @@ TEST_F(CWizPicturePageTest, ADroppedFileIsTakenAsIfChosen) {
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 316), qRgb(0, 0, 255));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepNext);
+    EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_choosers.FileChoosersShown(), 0);
 }
 
@@ -295,9 +295,9 @@ TEST_F(CWizPicturePageTest, EachWayOutEndsWithItsCode) {
         int expected;
     };
     const Row rows[] = {
-        {"Continue", kContinue, 0, skin::StepNext}, {"Back", kBack, 0, skin::StepBack},
-        {"Exit", kExit, 0, skin::StepQuit},         {"Escape", 0, Qt::Key_Escape, skin::StepQuit},
-        {"the close box", -1, 0, skin::StepQuit},
+        {"Continue", kContinue, 0, wizard::StepNext}, {"Back", kBack, 0, wizard::StepBack},
+        {"Exit", kExit, 0, wizard::StepQuit},         {"Escape", 0, Qt::Key_Escape, wizard::StepQuit},
+        {"the close box", -1, 0, wizard::StepQuit},
     };
     ChooseBefore("red.bmp");
     for (const Row& row : rows) {
@@ -330,7 +330,7 @@ TEST_F(CWizPicturePageTest, TabMovesInTemplateOrder) {
         page.Control(kBrowse)->setFocus();
         QTest::keyClick(page.focusWidget(), Qt::Key_Escape);
     });
-    EXPECT_EQ(Run(script), skin::StepQuit);
+    EXPECT_EQ(Run(script), wizard::StepQuit);
 }
 
 }  // namespace

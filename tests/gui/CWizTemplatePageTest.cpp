@@ -94,7 +94,7 @@ TEST_F(CWizTemplatePageTest, ListsTheTemplateFoldersSortedWithTheFirstChosen) {
             gui_testing::SaveScreenshot(page, QStringLiteral("wizard_template"));
         },
         kExit));
-    EXPECT_EQ(Run(script), skin::StepQuit);
+    EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(CWizTemplatePageTest, ChoosingAnotherTemplateShowsItsPreview) {
         EXPECT_EQ(page.grab().toImage().pixel(corner), qRgb(250, 20, 20));
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepQuit);
+    EXPECT_EQ(Run(script), wizard::StepQuit);
 }
 
 struct PreviewCase {
@@ -150,7 +150,7 @@ TEST_F(CWizTemplatePageTest, PaintsThePreviewUnscaledWithTheWindowAroundIt) {
             EXPECT_EQ(shown.pixel(corner + row.outside), WindowColour(page)) << row.name;
             page.ControlAs<QAbstractButton>(kExit)->click();
         });
-        EXPECT_EQ(Run(script), skin::StepQuit) << row.name;
+        EXPECT_EQ(Run(script), wizard::StepQuit) << row.name;
     }
 }
 
@@ -168,19 +168,19 @@ TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
         "The skin named \"Moon\" already exists in the skin Archive.\nDo you want to delete the "
         "old skin?";
     const ContinueCase cases[] = {
-        {"a new name is staged", "sunset", {}, skin::StepNext, {}, true},
-        {"one blank is a name", " ", {}, skin::StepNext, {}, true},
-        {"an empty name is refused", "", {}, skin::StepStay, {kNoName}, true},
+        {"a new name is staged", "sunset", {}, wizard::StepNext, {}, true},
+        {"one blank is a name", " ", {}, wizard::StepNext, {}, true},
+        {"an empty name is refused", "", {}, wizard::StepStay, {kNoName}, true},
         {"keeping the archived skin stays",
          "Moon",
          {MessageResult::No},
-         skin::StepStay,
+         wizard::StepStay,
          {existing},
          true},
         {"replacing it deletes it at once",
          "Moon",
          {MessageResult::Yes},
-         skin::StepNext,
+         wizard::StepNext,
          {existing},
          false},
     };
@@ -200,7 +200,7 @@ TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
         EXPECT_EQ(m_workspace.m_strSkinName, row.typed) << "read as typed: " << row.name;
         EXPECT_EQ(fs::exists(m_appDir.path() / "archive" / "Moon00.txt"), row.oldSkinStays)
             << row.name;
-        if (row.expected == skin::StepNext) {
+        if (row.expected == wizard::StepNext) {
             const fs::path staged = m_appDir.path() / "temp123";
             EXPECT_TRUE(fs::exists(staged / (std::string(row.typed) + "01.bmp"))) << row.name;
             EXPECT_TRUE(fs::exists(staged / (std::string(row.typed) + "99.txt"))) << row.name;
@@ -217,7 +217,7 @@ TEST_F(CWizTemplatePageTest, ANameThatIsNoFileNameIsRefusedWithTheReason) {
         TypeName(page, QStringLiteral("a/b"));
         page.ControlAs<QAbstractButton>(kContinue)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepStay);
+    EXPECT_EQ(Run(script), wizard::StepStay);
     ASSERT_EQ(m_prompter.Messages().size(), 1u);
     EXPECT_NE(m_prompter.Messages()[0].text.find('/'), std::string::npos)
         << m_prompter.Messages()[0].text;
@@ -237,7 +237,7 @@ TEST_F(CWizTemplatePageTest, WithoutTemplatesTheListIsEmptyAndContinueSaysSo) {
             EXPECT_EQ(m_workspace.m_strTemplateDir, "");
             page.ControlAs<QAbstractButton>(kContinue)->click();
         });
-        EXPECT_EQ(Run(script), skin::StepStay) << folderExists;
+        EXPECT_EQ(Run(script), wizard::StepStay) << folderExists;
         ASSERT_EQ(m_prompter.Messages().size(), 1u);
         EXPECT_NE(m_prompter.Messages()[0].text.find("No layout template"), std::string::npos);
     }
@@ -253,10 +253,10 @@ struct KeyCase {
 TEST_F(CWizTemplatePageTest, EnterEscapeAndTheCloseBox) {
     gui_testing::MakeTemplate(Templates() / "T", {"00"});
     const KeyCase cases[] = {
-        {"Enter in the name box is Continue", kName, Qt::Key_Return, skin::StepNext},
-        {"Enter in the list is Continue", kList, Qt::Key_Enter, skin::StepNext},
-        {"Escape is Exit", kName, Qt::Key_Escape, skin::StepQuit},
-        {"the close box is Exit", 0, 0, skin::StepQuit},
+        {"Enter in the name box is Continue", kName, Qt::Key_Return, wizard::StepNext},
+        {"Enter in the list is Continue", kList, Qt::Key_Enter, wizard::StepNext},
+        {"Escape is Exit", kName, Qt::Key_Escape, wizard::StepQuit},
+        {"the close box is Exit", 0, 0, wizard::StepQuit},
     };
     for (const KeyCase& row : cases) {
         fs::remove_all(m_appDir.path() / "temp123");
@@ -288,7 +288,7 @@ TEST_F(CWizTemplatePageTest, TabMovesInTemplateOrder) {
         EXPECT_EQ(visited, expected);
         page.ControlAs<QAbstractButton>(kExit)->click();
     });
-    EXPECT_EQ(Run(script), skin::StepQuit);
+    EXPECT_EQ(Run(script), wizard::StepQuit);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "imaging/BmpReader.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
+#include "wizard/MixedPage.h"
 #include "platform/ProgressSink.h"
 #include "dialogs/DialogTemplates.h"
 #include "gui/framework/TemplateDialog.h"
@@ -108,29 +109,29 @@ std::int16_t CropStandIn::DoModal() {
     ++m_nShowings;
     switch (NextEnding(m_aEndings)) {
         case Ending::Back:
-            return skin::StepBack;
+            return wizard::StepBack;
         case Ending::Exit:
-            return skin::StepQuitCrop;
+            return wizard::StepQuitCrop;
         case Ending::Continue:
             break;
     }
     wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, 100, 50, 50, nullptr);
-    return skin::StepNext;
+    return wizard::StepNext;
 }
 
 std::int16_t BlendStandIn::DoModal() {
     ++m_nShowings;
     switch (NextEnding(m_aEndings)) {
         case Ending::Back:
-            return skin::StepBack;
+            return wizard::StepBack;
         case Ending::Exit:
-            return skin::StepQuit;
+            return wizard::StepQuit;
         case Ending::Continue:
             break;
     }
     BuildCurrentPage(m_workspace);
     ++m_workspace.m_nPageIndex;
-    return m_workspace.m_nPageIndex == m_workspace.m_nPageCount ? skin::StepNext : skin::StepNextPage;
+    return m_workspace.m_nPageIndex == m_workspace.m_nPageCount ? wizard::StepNext : wizard::StepNextPage;
 }
 
 void BuildCurrentPage(skin::SkinWorkspace& ws) {
@@ -140,13 +141,13 @@ void BuildCurrentPage(skin::SkinWorkspace& ws) {
     ws.m_dcMask = LoadBmpOrEmpty(ws.m_strTemplateDir + "mask" + page + ".bmp");
     ws.m_dcMix = ws.m_dcTemplate;
     if (ws.m_pMaskWeights.empty()) {
-        ws.m_pMaskWeights.assign(skin::kMixBufferElements, 0.0f);
-        ws.m_pPictureColors.assign(skin::kMixBufferElements, 0);
-        ws.m_pTemplateColors.assign(skin::kMixBufferElements, 0);
+        ws.m_pMaskWeights.assign(imaging::kMixBufferElements, 0.0f);
+        ws.m_pPictureColors.assign(imaging::kMixBufferElements, 0);
+        ws.m_pTemplateColors.assign(imaging::kMixBufferElements, 0);
     }
     platform::NullProgress progress;
-    imaging::PrepareMixBuffers(ws, progress);
-    imaging::MixPage(ws, imaging::BalanceFromBlendPos(100));
+    wizard::PrepareMixBuffers(ws, progress);
+    wizard::MixPage(ws, imaging::BalanceFromBlendPos(100));
     imaging::WritePageBitmap(
         wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp", ws.m_dcMix, 16);
 }

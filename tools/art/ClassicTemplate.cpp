@@ -1,12 +1,12 @@
 #include "tools/art/ClassicTemplate.h"
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 #include "tools/art/Glyphs.h"
 
 namespace art {
 namespace {
 
-constexpr double kW = skin::kPageWidth, kH = skin::kPageHeight;
+constexpr double kW = imaging::kPageWidth, kH = imaging::kPageHeight;
 constexpr double kTitleBottom = 25, kButtonsTop = 252;
 
 const Color kBarTop = platform::Rgb(70, 84, 110), kBarBottom = platform::Rgb(44, 54, 74);
@@ -26,8 +26,8 @@ void PaintButton(Surface& s, const Box& b, Glyph glyph, double glyphHalf) {
 
 void PaintTitleBar(Surface& s) {
     FillGradientRoundRect(s, {0, 0, kW, kTitleBottom}, 0, kBarTop, kBarBottom);
-    s.FillRect(0, 0, skin::kPageWidth, 1, kEdgeLight);
-    s.FillRect(0, 24, skin::kPageWidth, 25, kEdgeDark);
+    s.FillRect(0, 0, imaging::kPageWidth, 1, kEdgeLight);
+    s.FillRect(0, 24, imaging::kPageWidth, 25, kEdgeDark);
     DrawGlyph(s, Glyph::Star, 13, 12.5, 8, platform::Rgb(250, 206, 90));
     DrawGlyph(s, Glyph::Signal, 33, 12.5, 6.5, kInk);
     DrawGlyph(s, Glyph::Battery, 52, 12.5, 7.5, kInk);
@@ -37,8 +37,8 @@ void PaintTitleBar(Surface& s) {
 
 void PaintButtonRow(Surface& s) {
     FillGradientRoundRect(s, {0, kButtonsTop, kW, kH}, 0, kBarTop, kBarBottom);
-    s.FillRect(0, 252, skin::kPageWidth, 253, kEdgeDark);
-    s.FillRect(0, 253, skin::kPageWidth, 254, kEdgeLight);
+    s.FillRect(0, 252, imaging::kPageWidth, 253, kEdgeDark);
+    s.FillRect(0, 253, imaging::kPageWidth, 254, kEdgeLight);
     const Glyph glyphs[5] = {Glyph::Home, Glyph::Back, Glyph::Up, Glyph::Down, Glyph::Gear};
     for (int i = 0; i < 5; ++i) {
         double left = 7 + i * 46.0;
@@ -109,8 +109,8 @@ void PaintPreviewPlaceholder(Surface& s) {
 }  // namespace
 
 PageArt PaintClassicPage(int page) {
-    PageArt p{Surface(skin::kPageWidth, skin::kPageHeight),
-              Surface(skin::kPageWidth, skin::kPageHeight, kBlack)};
+    PageArt p{Surface(imaging::kPageWidth, imaging::kPageHeight),
+              Surface(imaging::kPageWidth, imaging::kPageHeight, kBlack)};
     FillBrushedGradient(p.layout, platform::Rgb(118, 134, 158), platform::Rgb(86, 100, 126), 81);
     if (page == 99)
         PaintPreviewPlaceholder(p.layout);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 #include "tools/art/Glyphs.h"
 
 namespace art {
@@ -11,7 +11,7 @@ namespace {
 
 using platform::Rgb;
 
-constexpr double kW = skin::kPageWidth, kH = skin::kPageHeight;
+constexpr double kW = imaging::kPageWidth, kH = imaging::kPageHeight;
 constexpr double kStatusBottom = 20;
 
 const Color kGlass = Rgb(16, 26, 42), kRim = Rgb(255, 188, 110), kInk = Rgb(255, 240, 214);
@@ -29,7 +29,7 @@ double DockDistance(double x, double y) {
 void PaintStatusStrip(PageArt& p) {
     Box strip{0, 0, kW, kStatusBottom};
     FillGradientRoundRect(p.layout, strip, 0, Rgb(10, 16, 28), kGlass);
-    p.layout.FillRect(0, 19, skin::kPageWidth, 20, Rgb(120, 96, 74));
+    p.layout.FillRect(0, 19, imaging::kPageWidth, 20, Rgb(120, 96, 74));
     FillSoftRect(p.mask, strip, 0, 1.0, MaskLevel(0.3));
     DrawGlyph(p.layout, Glyph::Signal, 12, 10, 5.5, kInk);
     DrawGlyph(p.layout, Glyph::Battery, 30, 10, 6.5, kInk);
@@ -130,8 +130,8 @@ void PaintFileGrid(PageArt& p) {
 }  // namespace
 
 PageArt PaintHorizonPage(int page) {
-    PageArt p{Surface(skin::kPageWidth, skin::kPageHeight),
-              Surface(skin::kPageWidth, skin::kPageHeight, kWhite)};
+    PageArt p{Surface(imaging::kPageWidth, imaging::kPageHeight),
+              Surface(imaging::kPageWidth, imaging::kPageHeight, kWhite)};
     // Under the picture: a dusk sky, seen only where the blend leans towards the layout.
     FillBrushedGradient(p.layout, Rgb(44, 62, 98), Rgb(196, 122, 84), 83);
     switch (page) {

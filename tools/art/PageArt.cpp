@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 #include "tools/art/Noise.h"
 
 namespace art {
@@ -45,14 +45,14 @@ Surface BlendThroughMask(const PageArt& page, const Surface& picture) {
 
 Surface PageCanvas(const FloatImage& picture) {
     int h = picture.Height();
-    int w = h * skin::kPageWidth / skin::kPageHeight;
+    int w = h * imaging::kPageWidth / imaging::kPageHeight;
     if (w > picture.Width()) {
         w = picture.Width();
-        h = w * skin::kPageHeight / skin::kPageWidth;
+        h = w * imaging::kPageHeight / imaging::kPageWidth;
     }
     // Leaning left, where the landscape's tallest trees stand.
     FloatImage cut = picture.Cropped((picture.Width() - w) / 8, (picture.Height() - h) / 2, w, h);
-    return cut.Reduced(skin::kPageWidth, skin::kPageHeight).ToSurface();
+    return cut.Reduced(imaging::kPageWidth, imaging::kPageHeight).ToSurface();
 }
 
 }  // namespace art

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 
 namespace {
 
-using skin::kMixBufferElements;
-using skin::kPageHeight;
-using skin::kPageWidth;
+using imaging::kMixBufferElements;
+using imaging::kPageHeight;
+using imaging::kPageWidth;
 using platform::Color;
 using platform::Rgb;
 using platform::Surface;

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "skin/SkinConstants.h"
+#include "imaging/PageSize.h"
 
 using platform::Color;
 using platform::Surface;
@@ -68,7 +68,7 @@ imaging::DecodedImage Pattern(int w, int h) {
 }
 
 Surface Canvas() {
-    return Surface(skin::kPageWidth, skin::kPageHeight, 0x123456);
+    return Surface(imaging::kPageWidth, imaging::kPageHeight, 0x123456);
 }
 
 bool AllWhite(const Surface& s) {

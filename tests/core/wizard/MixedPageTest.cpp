@@ -125,13 +125,13 @@ struct AdvanceCase {
 
 TEST(AdvancePageIndex, GoesToThePicturePageUntilTheLastPageIsWritten) {
     const AdvanceCase cases[] = {
-        {"first of three", 3, 0, skin::StepNextPage},
-        {"second of three", 3, 1, skin::StepNextPage},
-        {"last of three", 3, 2, skin::StepNext},
-        {"only page", 1, 0, skin::StepNext},
-        {"no pages: ends after one", 0, 0, skin::StepNext},
-        {"already past the count", 2, 5, skin::StepNext},
-        {"count beyond the recorded numbers", 30, skin::kMaxPages - 1, skin::StepNext},
+        {"first of three", 3, 0, wizard::StepNextPage},
+        {"second of three", 3, 1, wizard::StepNextPage},
+        {"last of three", 3, 2, wizard::StepNext},
+        {"only page", 1, 0, wizard::StepNext},
+        {"no pages: ends after one", 0, 0, wizard::StepNext},
+        {"already past the count", 2, 5, wizard::StepNext},
+        {"count beyond the recorded numbers", 30, skin::kMaxPages - 1, wizard::StepNext},
     };
     for (const AdvanceCase& row : cases) {
         skin::SkinWorkspace workspace;

@@ -1,3 +1,4 @@
+#include "wizard/StepCodes.h"
 #include "wizard/SkinWizard.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,11 @@ class ScriptedPage final : public wizard::WizardPage {
     void Script(std::initializer_list<std::int16_t> codes) { m_codes.insert(m_codes.end(), codes); }
     std::int16_t DoModal() override {
         m_log.push_back(m_nStep);
-        m_bBuffersSeen = m_workspace.m_pMaskWeights.size() == skin::kMixBufferElements &&
-                         m_workspace.m_pPictureColors.size() == skin::kMixBufferElements &&
-                         m_workspace.m_pTemplateColors.size() == skin::kMixBufferElements;
+        m_bBuffersSeen = m_workspace.m_pMaskWeights.size() == imaging::kMixBufferElements &&
+                         m_workspace.m_pPictureColors.size() == imaging::kMixBufferElements &&
+                         m_workspace.m_pTemplateColors.size() == imaging::kMixBufferElements;
         if (m_codes.empty())
-            return skin::StepQuit;
+            return wizard::StepQuit;
         std::int16_t code = m_codes.front();
         m_codes.pop_front();
         return code;
@@ -65,7 +66,7 @@ struct WizardRun {
 };
 
 TEST(RunSkinWizardTest, StepMachine) {
-    using namespace skin;
+    using namespace wizard;
     struct Row {
         const char* name;
         std::vector<std::vector<std::int16_t>> codes;  // per page, in turn
@@ -130,7 +131,7 @@ TEST(RunSkinWizardTest, StepMachine) {
 
 TEST(RunSkinWizardTest, MissingPageEndsTheRun) {
     WizardRun run;
-    run.pages[0].Script({skin::StepNext});
+    run.pages[0].Script({wizard::StepNext});
     std::array<wizard::WizardPage*, wizard::kWizardPageCount> table{&run.pages[0]};
     wizard::RunSkinWizard(run.workspace, table, run.availableList);
     EXPECT_EQ(run.log, std::vector<int>{0});
@@ -138,7 +139,7 @@ TEST(RunSkinWizardTest, MissingPageEndsTheRun) {
 
 TEST(RunSkinWizardTest, BuffersLiveForTheRunOnly) {
     WizardRun run;
-    run.pages[0].Script({skin::StepQuit});
+    run.pages[0].Script({wizard::StepQuit});
     run.Run();
     EXPECT_TRUE(run.pages[0].m_bBuffersSeen);
     EXPECT_TRUE(run.workspace.m_pMaskWeights.empty());
@@ -153,7 +154,7 @@ TEST(RunSkinWizardTest, EndClearsStagingAndListsTheArchive) {
     WriteTextFile(run.dir.path() / "archive" / "moon00.bmp");
     run.availableList.AddString("old");
     run.availableList.SetCurSel(0);
-    run.pages[0].Script({skin::StepQuit});
+    run.pages[0].Script({wizard::StepQuit});
     run.Run();
     EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "temp123"));
     EXPECT_EQ(run.availableList.Entries(), (std::vector<std::string>{"moon", "sunset"}));

@@ -61,7 +61,7 @@ Message AppBox(const std::string& text) {
 
 TEST(StageSkinFilesTest, EmptyNameRefused) {
     Studio s({"mask00.bmp", "text00.txt"});
-    EXPECT_EQ(s.Stage(""), skin::StepStay);
+    EXPECT_EQ(s.Stage(""), wizard::StepStay);
     EXPECT_EQ(s.prompter.Messages(),
               std::vector<Message>{AppBox("You must enter a name for your new skin")});
     EXPECT_EQ(s.workspace.m_strSkinName, "");
@@ -72,7 +72,7 @@ TEST(StageSkinFilesTest, NamesThatCannotBeOneLiteralFileName) {
     for (const char* name : {"sky*", "s?y", "../outside", "a\\b", "a:b", "tab\there"}) {
         Studio s({"mask00.bmp", "text00.txt"});
         s.Archived({"sky00.bmp", "sun00.bmp"});
-        EXPECT_EQ(s.Stage(name), skin::StepStay) << name;
+        EXPECT_EQ(s.Stage(name), wizard::StepStay) << name;
         ASSERT_EQ(s.prompter.Messages().size(), 1u) << name;
         EXPECT_EQ(s.prompter.Messages()[0].caption, "") << name;
         EXPECT_EQ(s.prompter.Messages()[0].buttons, MessageButtons::Ok) << name;
@@ -83,24 +83,24 @@ TEST(StageSkinFilesTest, NamesThatCannotBeOneLiteralFileName) {
 
 TEST(StageSkinFilesTest, OneBlankIsAName) {
     Studio s({"mask00.bmp", "template00.bmp", "text00.txt"});
-    EXPECT_EQ(s.Stage(" "), skin::StepNext);
+    EXPECT_EQ(s.Stage(" "), wizard::StepNext);
     EXPECT_EQ(s.Staged(), (std::vector<std::string>{" 00.bmp", " 00.txt"}));
 }
 
 TEST(StageSkinFilesTest, NoTemplateRefused) {
     Studio s({});
     s.workspace.m_strTemplateDir.clear();
-    EXPECT_EQ(s.Stage("sunset"), skin::StepStay);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
     ASSERT_EQ(s.prompter.Messages().size(), 1u);
     s.workspace.m_strTemplateDir = s.dir.str() + "templates/missing/";
-    EXPECT_EQ(s.Stage("sunset"), skin::StepStay);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
     EXPECT_EQ(s.prompter.Messages().size(), 2u);
 }
 
 TEST(StageSkinFilesTest, TemplateWithoutMasksRefusedBeforeTheArchiveIsTouched) {
     Studio s({"template00.bmp", "text00.txt"});
     s.Archived({"sunset00.bmp"});
-    EXPECT_EQ(s.Stage("sunset"), skin::StepStay);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
     ASSERT_EQ(s.prompter.Messages().size(), 1u);
     EXPECT_NE(s.prompter.Messages()[0].text.find("mask"), std::string::npos);
     EXPECT_EQ(s.Archive(), std::vector<std::string>{"sunset00.bmp"});
@@ -112,7 +112,7 @@ TEST(StageSkinFilesTest, StagesEveryLayoutAndTextFile) {
     s.Template("text00.txt", "000,128,255\r\nrest");
     s.workspace.m_nPageIndex = 4;
 
-    EXPECT_EQ(s.Stage("sunset"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepNext);
 
     EXPECT_EQ(s.Staged(),
               (std::vector<std::string>{"sunset00.bmp", "sunset00.txt", "sunset01.bmp",
@@ -140,14 +140,14 @@ TEST(StageSkinFilesTest, PageNumbersFromMaskTitles) {
         for (const char* mask : row.masks)
             s.Template(mask, "m");
         std::filesystem::create_directory(s.dir.path() / "templates" / "T" / "mask55.bmp");
-        EXPECT_EQ(s.Stage("sunset"), skin::StepNext) << row.name;
+        EXPECT_EQ(s.Stage("sunset"), wizard::StepNext) << row.name;
         EXPECT_EQ(s.Pages(), row.pages) << row.name;
     }
 }
 
 TEST(StageSkinFilesTest, TemplateBmpWithoutNumberKeepsItsLastSixCharacters) {
     Studio s({"mask00.bmp", "template.bmp", "text00.txt"});
-    EXPECT_EQ(s.Stage("sunset"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepNext);
     EXPECT_EQ(s.Staged(), (std::vector<std::string>{"sunset00.txt", "sunsette.bmp"}));
 }
 
@@ -160,7 +160,7 @@ TEST(StageSkinFilesTest, MoreThanTwentyMasksBuildTheFirstTwenty) {
         if (i < skin::kMaxPages)
             expected.push_back(page);
     }
-    EXPECT_EQ(s.Stage("sunset"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepNext);
     EXPECT_EQ(s.workspace.m_nPageCount, skin::kMaxPages);
     EXPECT_EQ(s.Pages(), expected);
     ASSERT_EQ(s.prompter.Messages().size(), 1u);
@@ -181,7 +181,7 @@ TEST(StageSkinFilesTest, FontColorFromStagedPageZero) {
         Studio s({"mask00.bmp"});
         s.Template("text00.txt", row.text00);
         s.workspace.m_crFontColor = platform::Rgb(9, 9, 9);
-        EXPECT_EQ(s.Stage("sunset"), skin::StepNext) << row.name;
+        EXPECT_EQ(s.Stage("sunset"), wizard::StepNext) << row.name;
         EXPECT_EQ(s.workspace.m_crFontColor, row.color) << row.name;
         EXPECT_TRUE(s.prompter.Messages().empty()) << row.name;
     }
@@ -190,7 +190,7 @@ TEST(StageSkinFilesTest, FontColorFromStagedPageZero) {
 TEST(StageSkinFilesTest, NoPageZeroTextKeepsTheColourAndGoesOn) {
     Studio s({"mask00.bmp", "text01.txt"});
     s.workspace.m_crFontColor = platform::Rgb(9, 8, 7);
-    EXPECT_EQ(s.Stage("sunset"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepNext);
     EXPECT_EQ(s.prompter.Messages(), std::vector<Message>{AppBox(kNoFontColor)});
     EXPECT_EQ(s.workspace.m_crFontColor, platform::Rgb(9, 8, 7));
 }
@@ -199,7 +199,7 @@ TEST(StageSkinFilesTest, FolderNamedLikeATextFileIsPassedOver) {
     Studio s({"mask00.bmp", "text00.txt"});
     std::filesystem::create_directory(s.dir.path() / "templates" / "T" / "text05.txt");
     std::filesystem::create_directory(s.dir.path() / "templates" / "T" / "template05.bmp");
-    EXPECT_EQ(s.Stage("sunset"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepNext);
     EXPECT_EQ(s.Staged(), std::vector<std::string>{"sunset00.txt"});
 }
 
@@ -214,7 +214,7 @@ TEST(StageSkinFilesTest, ExistingSkinKept) {
     Studio s({"mask00.bmp", "text00.txt"});
     s.Archived({"sky00.bmp", "sky99.txt", "skyline00.bmp"});
     s.prompter.Answer(MessageResult::No);
-    EXPECT_EQ(s.Stage("sky"), skin::StepStay);
+    EXPECT_EQ(s.Stage("sky"), wizard::StepStay);
     EXPECT_EQ(s.prompter.Messages(), std::vector<Message>{ExistingSkinQuestion("sky")});
     EXPECT_EQ(s.Archive(), (std::vector<std::string>{"sky00.bmp", "sky99.txt", "skyline00.bmp"}));
     EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "temp123"));
@@ -225,7 +225,7 @@ TEST(StageSkinFilesTest, ExistingSkinDeletedOnYes) {
     Studio s({"mask00.bmp", "text00.txt"});
     s.Archived({"SKY00.bmp", "sky01.txt", "sky99.bmp", "skyline00.bmp", "moon00.bmp"});
     s.prompter.Answer(MessageResult::Yes);
-    EXPECT_EQ(s.Stage("sky"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sky"), wizard::StepNext);
     EXPECT_EQ(s.prompter.Messages(), std::vector<Message>{ExistingSkinQuestion("sky")});
     EXPECT_EQ(s.Archive(), (std::vector<std::string>{"moon00.bmp", "skyline00.bmp"}));
 }
@@ -233,7 +233,7 @@ TEST(StageSkinFilesTest, ExistingSkinDeletedOnYes) {
 TEST(StageSkinFilesTest, OnlyTheLiteralSkinCountsAsExisting) {
     Studio s({"mask00.bmp", "text00.txt"});
     s.Archived({"skyline00.bmp", "sk00.bmp"});
-    EXPECT_EQ(s.Stage("sky"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sky"), wizard::StepNext);
     EXPECT_TRUE(s.prompter.Messages().empty());
 }
 
@@ -241,15 +241,15 @@ TEST(StageSkinFilesTest, StagingFolderEmptiedFirst) {
     Studio s({"mask00.bmp", "text00.txt"});
     WriteTextFile(s.dir.path() / "temp123" / "old00.bmp");
     WriteTextFile(s.dir.path() / "temp123" / "keep" / "inner.txt");
-    EXPECT_EQ(s.Stage("sunset"), skin::StepNext);
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepNext);
     EXPECT_EQ(s.Staged(), (std::vector<std::string>{"keep", "sunset00.txt"}));
     EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "temp123" / "keep" / "inner.txt"));
 }
 
 TEST(StageSkinFilesTest, ContinuingAgainReplacesTheStagedFiles) {
     Studio s({"mask00.bmp", "text00.txt", "template00.bmp"});
-    EXPECT_EQ(s.Stage("first"), skin::StepNext);
-    EXPECT_EQ(s.Stage("second"), skin::StepNext);
+    EXPECT_EQ(s.Stage("first"), wizard::StepNext);
+    EXPECT_EQ(s.Stage("second"), wizard::StepNext);
     EXPECT_EQ(s.Staged(), (std::vector<std::string>{"second00.bmp", "second00.txt"}));
 }
 
