@@ -3,26 +3,46 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
-#include "skin/SkinNameRules.h"
-#include "skin/SkinWorkspace.h"
 #include "cli/InterruptScope.h"
-#include "wizard/StepCodes.h"
-#include "wizard/PageComposer.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
 #include "platform/ListModel.h"
 #include "platform/PathResolve.h"
+#include "skin/SkinNameRules.h"
+#include "skin/SkinWorkspace.h"
 #include "wizard/ClearStagingFolder.h"
 #include "wizard/FinishSkin.h"
+#include "wizard/PageComposer.h"
 #include "wizard/StageSkinFiles.h"
 #include "wizard/StagingFolder.h"
+#include "wizard/StepCodes.h"
 #include "wizard/TemplateList.h"
 
 namespace cli {
 
 namespace {
+
+// Settings of one page; what is not given comes from the command's own settings, and from the
+// wizard's starting values below them.
+struct PageSettings {
+    std::optional<std::string> picture;
+    std::optional<int> scale, hpos, vpos, blend, depth;
+};
+
+struct BuildOptions {
+    std::string templateName;
+    std::string skinName;
+    std::optional<std::string> fontColor;  // "R,G,B"
+    PageSettings base;
+    std::vector<std::pair<std::string, PageSettings>> pages;  // --page NN and its settings
+};
 
 // Settings go to the page named by the last --page before them, or to the whole skin.
 PageSettings& Current(BuildOptions& o) {
@@ -30,16 +50,15 @@ PageSettings& Current(BuildOptions& o) {
 }
 
 template <typename T, typename Field>
-void AddPageOption(CLI::App& sub, BuildOptions& o, const std::string& name, Field field,
-                   const std::string& help, CLI::Validator check) {
+void AddPageOption(CLI::App& sub, const std::shared_ptr<BuildOptions>& o, const std::string& name,
+                   Field field, const std::string& help, CLI::Validator check) {
     sub.add_option_function<T>(
-           name, [&o, field](const T& value) { Current(o).*field = value; }, help)
+           name, [o, field](const T& value) { Current(*o).*field = value; }, help)
         ->check(check)
         ->trigger_on_parse();
 }
 
-}  // namespace
-
+// "R,G,B" with each of 0 ... 255 as a colour 0x00BBGGRR; nothing when malformed.
 std::optional<std::uint32_t> ParseRgbTriple(const std::string& text) {
     unsigned channel[3] = {0, 0, 0};
     std::size_t at = 0;
@@ -58,48 +77,6 @@ std::optional<std::uint32_t> ParseRgbTriple(const std::string& text) {
         return std::nullopt;
     return channel[0] | (channel[1] << 8) | (channel[2] << 16);
 }
-
-CLI::App* SetupBuild(CLI::App& app, BuildOptions& o) {
-    CLI::App* sub = app.add_subcommand(
-        "build", "Build a skin from a template and a picture and put it in the archive");
-    sub->footer(
-        "Settings after --page NN apply to that page alone, --picture included; the others "
-        "apply to every page.");
-    sub->add_option("--template", o.templateName, "Template name (see: templates)")->required();
-    sub->add_option("--name", o.skinName, "Name of the new skin")->required();
-    sub->add_option_function<std::string>(
-           "--font-color", [&o](const std::string& v) { o.fontColor = v; },
-           "Font colour R,G,B (default: the template's page 00 text file)")
-        ->check(CLI::Validator(
-            [](std::string& v) {
-                return ParseRgbTriple(v) ? std::string() : "expected R,G,B each 0 ... 255";
-            },
-            "R,G,B"));
-    const CLI::Validator any([](std::string&) { return std::string(); }, "");
-    AddPageOption<std::string>(*sub, o, "--picture", &PageSettings::picture,
-                               "Picture: BMP, JPEG or GIF (required)", any);
-    AddPageOption<int>(*sub, o, "--scale", &PageSettings::scale,
-                       "Scale 100 ... 800: the picture is drawn at 100/N of its size (100)",
-                       CLI::Range(100, 800));
-    AddPageOption<int>(*sub, o, "--hpos", &PageSettings::hpos,
-                       "Horizontal position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
-    AddPageOption<int>(*sub, o, "--vpos", &PageSettings::vpos,
-                       "Vertical position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
-    AddPageOption<int>(*sub, o, "--blend", &PageSettings::blend,
-                       "Blend 0 (layout alone) ... 200 (picture alone) (100)", CLI::Range(0, 200));
-    AddPageOption<int>(*sub, o, "--depth", &PageSettings::depth, "Bits per pixel, 16 or 24 (16)",
-                       CLI::IsMember({16, 24}));
-    sub->add_option_function<std::string>(
-           "--page",
-           [&o](const std::string& page) {
-               o.pages.push_back({page, {}});
-           },
-           "Page number NN whose own settings follow")
-        ->trigger_on_parse();
-    return sub;
-}
-
-namespace {
 
 struct ResolvedPage {
     std::string picture;
@@ -254,9 +231,9 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
                 return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
             loaded = r.picture;
         }
-        if (auto failure = wizard::ComposePage(ws, ws.m_strTemplateDir + "template" + page + ".bmp",
-                                               ws.m_strTemplateDir + "mask" + page + ".bmp",
-                                               r.geometry))
+        if (auto failure =
+                wizard::ComposePage(ws, ws.m_strTemplateDir + "template" + page + ".bmp",
+                                    ws.m_strTemplateDir + "mask" + page + ".bmp", r.geometry))
             return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
         const std::string path =
             wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp";
@@ -283,8 +260,6 @@ int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
                                          (files.empty() ? "not every file got there" : files) +
                                          " could not be placed");
 }
-
-}  // namespace
 
 int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     if (const auto problem = UsageProblem(o)) {
@@ -329,6 +304,49 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     std::printf("Built %s: %d pages in the archive\n", TerminalSafe(o.skinName).c_str(),
                 ws.m_nPageCount);
     return kExitOk;
+}
+
+}  // namespace
+
+void SetupBuild(CLI::App& app, Invocation& invocation) {
+    auto o = std::make_shared<BuildOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "build", "Build a skin from a template and a picture and put it in the archive");
+    sub->footer(
+        "Settings after --page NN apply to that page alone, --picture included; the others "
+        "apply to every page.");
+    sub->add_option("--template", o->templateName, "Template name (see: templates)")->required();
+    sub->add_option("--name", o->skinName, "Name of the new skin")->required();
+    sub->add_option_function<std::string>(
+           "--font-color", [o](const std::string& v) { o->fontColor = v; },
+           "Font colour R,G,B (default: the template's page 00 text file)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return ParseRgbTriple(v) ? std::string() : "expected R,G,B each 0 ... 255";
+            },
+            "R,G,B"));
+    const CLI::Validator any([](std::string&) { return std::string(); }, "");
+    AddPageOption<std::string>(*sub, o, "--picture", &PageSettings::picture,
+                               "Picture: BMP, JPEG or GIF (required)", any);
+    AddPageOption<int>(*sub, o, "--scale", &PageSettings::scale,
+                       "Scale 100 ... 800: the picture is drawn at 100/N of its size (100)",
+                       CLI::Range(100, 800));
+    AddPageOption<int>(*sub, o, "--hpos", &PageSettings::hpos,
+                       "Horizontal position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
+    AddPageOption<int>(*sub, o, "--vpos", &PageSettings::vpos,
+                       "Vertical position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
+    AddPageOption<int>(*sub, o, "--blend", &PageSettings::blend,
+                       "Blend 0 (layout alone) ... 200 (picture alone) (100)", CLI::Range(0, 200));
+    AddPageOption<int>(*sub, o, "--depth", &PageSettings::depth, "Bits per pixel, 16 or 24 (16)",
+                       CLI::IsMember({16, 24}));
+    sub->add_option_function<std::string>(
+           "--page",
+           [o](const std::string& page) {
+               o->pages.push_back({page, {}});
+           },
+           "Page number NN whose own settings follow")
+        ->trigger_on_parse();
+    sub->callback([o, &invocation] { invocation.exitCode = RunBuild(*o, invocation.common); });
 }
 
 }  // namespace cli

@@ -30,6 +30,13 @@ struct CommonOptions {
 // before or after the subcommand's name.
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
 
+// One run of the program: the options every subcommand reads, and the exit code the chosen
+// subcommand's callback leaves for main. Bad usage until a callback has run.
+struct Invocation {
+    CommonOptions common;
+    int exitCode = kExitUsage;
+};
+
 // The folder of the running executable, ending in '/'.
 std::string ExecutableDir();
 // --app-dir when given, otherwise the executable's folder; always ending in '/'.

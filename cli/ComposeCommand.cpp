@@ -1,12 +1,24 @@
 #include "cli/ComposeCommand.h"
 
-#include "skin/SkinWorkspace.h"
+#include <memory>
+#include <string>
+
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
+#include "skin/SkinWorkspace.h"
+#include "wizard/PageComposer.h"
 
 namespace cli {
-
 namespace {
+
+struct ComposeOptions {
+    std::string templatePath;
+    std::string maskPath;
+    std::string picturePath;
+    std::string outputPath;
+    wizard::PageGeometry geometry;
+    int depth = 16;
+};
 
 void AddGeometryOptions(CLI::App& sub, wizard::PageGeometry& geometry) {
     sub.add_option("--scale", geometry.scale, "Scale: the picture is drawn at 100/N of its size")
@@ -27,24 +39,7 @@ void AddGeometryOptions(CLI::App& sub, wizard::PageGeometry& geometry) {
         ->capture_default_str();
 }
 
-}  // namespace
-
-CLI::App* SetupCompose(CLI::App& app, ComposeOptions& options) {
-    CLI::App* sub = app.add_subcommand(
-        "compose", "Compose one page from a layout image, its mask and a picture");
-    sub->add_option("--template", options.templatePath, "Layout image (templateNN.bmp)")
-        ->required();
-    sub->add_option("--mask", options.maskPath, "Mask (maskNN.bmp)")->required();
-    sub->add_option("--picture", options.picturePath, "Picture: BMP, JPEG or GIF")->required();
-    sub->add_option("-o,--output", options.outputPath, "Page bitmap to write")->required();
-    AddGeometryOptions(*sub, options.geometry);
-    sub->add_option("--depth", options.depth, "Bits per pixel of the page file")
-        ->check(CLI::IsMember({16, 24}))
-        ->capture_default_str();
-    return sub;
-}
-
-int RunCompose(const ComposeOptions& options, const CommonOptions&) {
+int RunCompose(const ComposeOptions& options) {
     skin::SkinWorkspace workspace;
     if (!workspace.m_picture.LoadFromFile(options.picturePath))
         return ReportFailure(options.picturePath,
@@ -56,6 +51,24 @@ int RunCompose(const ComposeOptions& options, const CommonOptions&) {
     if (!imaging::WritePageBitmap(options.outputPath, workspace.m_dcMix, options.depth, &reason))
         return ReportFailure(options.outputPath, reason);
     return kExitOk;
+}
+
+}  // namespace
+
+void SetupCompose(CLI::App& app, Invocation& invocation) {
+    auto options = std::make_shared<ComposeOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "compose", "Compose one page from a layout image, its mask and a picture");
+    sub->add_option("--template", options->templatePath, "Layout image (templateNN.bmp)")
+        ->required();
+    sub->add_option("--mask", options->maskPath, "Mask (maskNN.bmp)")->required();
+    sub->add_option("--picture", options->picturePath, "Picture: BMP, JPEG or GIF")->required();
+    sub->add_option("-o,--output", options->outputPath, "Page bitmap to write")->required();
+    AddGeometryOptions(*sub, options->geometry);
+    sub->add_option("--depth", options->depth, "Bits per pixel of the page file")
+        ->check(CLI::IsMember({16, 24}))
+        ->capture_default_str();
+    sub->callback([options, &invocation] { invocation.exitCode = RunCompose(*options); });
 }
 
 }  // namespace cli

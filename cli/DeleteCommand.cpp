@@ -2,17 +2,19 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "library/ArchiveSkinFiles.h"
 #include "library/ArchiveCatalogue.h"
+#include "library/ArchiveSkinFiles.h"
 
 namespace cli {
+namespace {
 
-CLI::App* SetupDelete(CLI::App& app, DeleteOptions& options) {
-    CLI::App* sub = app.add_subcommand("delete", "Delete every file of a skin from the archive");
-    sub->add_option("skin", options.skin, "Skin name")->required();
-    return sub;
-}
+struct DeleteOptions {
+    std::string skin;
+};
 
 int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
@@ -38,6 +40,16 @@ int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
         return ReportFailure(appDir + "archive/" + left.front().name, "cannot be deleted");
     std::printf("Deleted %s (%zu files)\n", TerminalSafe(options.skin).c_str(), files.size());
     return kExitOk;
+}
+
+}  // namespace
+
+void SetupDelete(CLI::App& app, Invocation& invocation) {
+    auto options = std::make_shared<DeleteOptions>();
+    CLI::App* sub = app.add_subcommand("delete", "Delete every file of a skin from the archive");
+    sub->add_option("skin", options->skin, "Skin name")->required();
+    sub->callback(
+        [options, &invocation] { invocation.exitCode = RunDelete(*options, invocation.common); });
 }
 
 }  // namespace cli

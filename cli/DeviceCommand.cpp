@@ -8,18 +8,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "skin/SkinWorkspace.h"
 #include "device/DeviceLink.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/DeviceSkins.h"
 #include "library/RemoveSkin.h"
 #include "library/TransferSkin.h"
 #include "platform/PathResolve.h"
+#include "skin/SkinWorkspace.h"
 
 namespace cli {
 namespace {
 
-using Action = DeviceOptions::Action;
+enum class Action { List, Transfer, Remove };
+
+struct DeviceOptions {
+    std::string skin;
+    bool card = false;
+    bool json = false;
+};
 
 // The status panel on the terminal: a progress bar per file on stderr, and only when stderr is a
 // terminal, so that scripts and logs never see it.
@@ -154,37 +160,8 @@ bool IsOneNameComponent(const std::string& name) {
     return true;
 }
 
-void AddPlaceOptions(CLI::App* sub, DeviceOptions& options) {
-    sub->add_flag("--card", options.card, "The storage card's Skins folder (default: Nand disk)");
-    sub->add_flag("--json", options.json, "Print the result as one JSON object");
-}
-
-}  // namespace
-
-CLI::App* SetupDevice(CLI::App& app, DeviceOptions& options) {
-    CLI::App* deviceCommand = app.add_subcommand("device", "The skins on the BE300 handheld");
-    deviceCommand->require_subcommand(1);
-    deviceCommand->fallthrough();
-
-    CLI::App* list = deviceCommand->add_subcommand("list", "List the skins on the handheld");
-    list->callback([&options] { options.action = Action::List; });
-    AddPlaceOptions(list, options);
-
-    CLI::App* transfer =
-        deviceCommand->add_subcommand("transfer", "Copy an archive skin to the handheld");
-    transfer->add_option("SKIN", options.skin, "Skin name, as listed by the archive")->required();
-    transfer->callback([&options] { options.action = Action::Transfer; });
-    AddPlaceOptions(transfer, options);
-
-    CLI::App* remove = deviceCommand->add_subcommand("remove", "Delete a skin from the handheld");
-    remove->add_option("SKIN", options.skin, "Skin name, as listed by device list")->required();
-    remove->callback([&options] { options.action = Action::Remove; });
-    AddPlaceOptions(remove, options);
-    return deviceCommand;
-}
-
-int RunDevice(const DeviceOptions& options, const CommonOptions& common) {
-    if (options.action != Action::List && !IsOneNameComponent(options.skin))
+int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& common) {
+    if (action != Action::List && !IsOneNameComponent(options.skin))
         return ReportFailure(options.skin,
                              "not a skin name (a path separator or a control character)");
     const std::string appDir = AppDirOf(common);
@@ -193,17 +170,45 @@ int RunDevice(const DeviceOptions& options, const CommonOptions& common) {
     if (!library::EnsureDeviceLink(*link, prompter))
         return kExitFailure;
     const std::string folder = library::DeviceSkinsFolder(!options.card);
-    switch (options.action) {
+    switch (action) {
         case Action::List:
             return ListOnDevice(*link, folder, options.json);
         case Action::Transfer:
             return TransferToDevice(appDir, *link, folder, options.skin, options.json);
         case Action::Remove:
             return RemoveFromDevice(*link, folder, options.skin, options.json, common.yes);
-        case Action::None:
-            break;
     }
     return kExitUsage;
+}
+
+// One action of the device subcommand, with the options every action has.
+CLI::App* AddAction(CLI::App& device, Invocation& invocation, Action action, const char* name,
+                    const char* help, const std::shared_ptr<DeviceOptions>& options) {
+    CLI::App* sub = device.add_subcommand(name, help);
+    sub->add_flag("--card", options->card, "The storage card's Skins folder (default: Nand disk)");
+    sub->add_flag("--json", options->json, "Print the result as one JSON object");
+    sub->callback([action, options, &invocation] {
+        invocation.exitCode = RunDevice(action, *options, invocation.common);
+    });
+    return sub;
+}
+
+}  // namespace
+
+void SetupDevice(CLI::App& app, Invocation& invocation) {
+    auto options = std::make_shared<DeviceOptions>();
+    CLI::App* device = app.add_subcommand("device", "The skins on the BE300 handheld");
+    device->require_subcommand(1);
+    device->fallthrough();
+    AddAction(*device, invocation, Action::List, "list", "List the skins on the handheld", options);
+    AddAction(*device, invocation, Action::Transfer, "transfer",
+              "Copy an archive skin to the handheld", options)
+        ->add_option("SKIN", options->skin, "Skin name, as listed by the archive")
+        ->required();
+    AddAction(*device, invocation, Action::Remove, "remove", "Delete a skin from the handheld",
+              options)
+        ->add_option("SKIN", options->skin, "Skin name, as listed by device list")
+        ->required();
 }
 
 }  // namespace cli

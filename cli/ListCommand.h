@@ -6,11 +6,7 @@
 
 namespace cli {
 
-struct ListOptions {
-    bool json = false;
-};
-
-CLI::App* SetupList(CLI::App& app, ListOptions& options);
-int RunList(const ListOptions& options, const CommonOptions& common);
+// Adds the subcommand, its options and its callback.
+void SetupList(CLI::App& app, Invocation& invocation);
 
 }  // namespace cli

@@ -1,21 +1,20 @@
 #include "cli/ShowCommand.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "library/ArchiveSkinFiles.h"
 #include "library/ArchiveCatalogue.h"
+#include "library/ArchiveSkinFiles.h"
 
 namespace cli {
-
-CLI::App* SetupShow(CLI::App& app, ShowOptions& options) {
-    CLI::App* sub =
-        app.add_subcommand("show", "Show an archived skin's files, pages and description");
-    sub->add_option("skin", options.skin, "Skin name")->required();
-    sub->add_flag("--json", options.json, "Print the skin as a JSON object");
-    return sub;
-}
-
 namespace {
+
+struct ShowOptions {
+    std::string skin;
+    bool json = false;
+};
 
 // The description on its one line: its line breaks and tabs read as blanks.
 std::string OneLine(std::string text) {
@@ -38,8 +37,6 @@ void PrintText(const std::string& skin, const std::string& description,
                     static_cast<unsigned long long>(file.size));
 }
 
-}  // namespace
-
 int RunShow(const ShowOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
     if (!library::ArchiveHasSkin(appDir, options.skin))
@@ -57,6 +54,18 @@ int RunShow(const ShowOptions& options, const CommonOptions& common) {
         out["files"].push_back({{"name", file.name}, {"size", file.size}});
     PrintJson(out);
     return kExitOk;
+}
+
+}  // namespace
+
+void SetupShow(CLI::App& app, Invocation& invocation) {
+    auto options = std::make_shared<ShowOptions>();
+    CLI::App* sub =
+        app.add_subcommand("show", "Show an archived skin's files, pages and description");
+    sub->add_option("skin", options->skin, "Skin name")->required();
+    sub->add_flag("--json", options->json, "Print the skin as a JSON object");
+    sub->callback(
+        [options, &invocation] { invocation.exitCode = RunShow(*options, invocation.common); });
 }
 
 }  // namespace cli

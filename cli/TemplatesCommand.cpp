@@ -1,18 +1,18 @@
 #include "cli/TemplatesCommand.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/ListModel.h"
 #include "wizard/StageSkinFiles.h"
 #include "wizard/TemplateList.h"
 
 namespace cli {
+namespace {
 
-CLI::App* SetupTemplates(CLI::App& app, TemplatesOptions& options) {
-    CLI::App* sub = app.add_subcommand("templates", "List the layout templates and their pages");
-    sub->add_flag("--json", options.json, "Print a JSON array of {name, pages}");
-    return sub;
-}
+struct TemplatesOptions {
+    bool json = false;
+};
 
 int RunTemplates(const TemplatesOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
@@ -33,6 +33,17 @@ int RunTemplates(const TemplatesOptions& options, const CommonOptions& common) {
     if (options.json)
         PrintJson(out);
     return kExitOk;
+}
+
+}  // namespace
+
+void SetupTemplates(CLI::App& app, Invocation& invocation) {
+    auto options = std::make_shared<TemplatesOptions>();
+    CLI::App* sub = app.add_subcommand("templates", "List the layout templates and their pages");
+    sub->add_flag("--json", options->json, "Print a JSON array of {name, pages}");
+    sub->callback([options, &invocation] {
+        invocation.exitCode = RunTemplates(*options, invocation.common);
+    });
 }
 
 }  // namespace cli

@@ -6,11 +6,7 @@
 
 namespace cli {
 
-struct TemplatesOptions {
-    bool json = false;
-};
-
-CLI::App* SetupTemplates(CLI::App& app, TemplatesOptions& options);
-int RunTemplates(const TemplatesOptions& options, const CommonOptions& common);
+// Adds the subcommand, its options and its callback.
+void SetupTemplates(CLI::App& app, Invocation& invocation);
 
 }  // namespace cli

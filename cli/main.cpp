@@ -1,4 +1,5 @@
-// paltrune-cli: the library and the wizard's core operations from the command line.
+// paltrune-cli: the library and the wizard's core operations from the command line. Each
+// subcommand's setup adds its options and its callback; this file only wires them up.
 #include <exception>
 
 #include <CLI/CLI.hpp>
@@ -20,46 +21,23 @@ int main(int argc, char** argv) {
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "paltrune-cli: " + cli::TerminalSafe(e.what()) + " (see --help)\n";
     });
-    cli::CommonOptions common;
-    cli::AddCommonOptions(app, common);
+    cli::Invocation invocation;
+    cli::AddCommonOptions(app, invocation.common);
 
-    cli::ListOptions listOptions;
-    cli::ShowOptions showOptions;
-    cli::DeleteOptions deleteOptions;
-    cli::TemplatesOptions templatesOptions;
-    cli::BuildOptions buildOptions;
-    cli::ComposeOptions composeOptions;
-    cli::DeviceOptions deviceOptions;
-    CLI::App* list = cli::SetupList(app, listOptions);
-    CLI::App* show = cli::SetupShow(app, showOptions);
-    CLI::App* remove = cli::SetupDelete(app, deleteOptions);
-    CLI::App* templates = cli::SetupTemplates(app, templatesOptions);
-    CLI::App* build = cli::SetupBuild(app, buildOptions);
-    CLI::App* compose = cli::SetupCompose(app, composeOptions);
-    CLI::App* device = cli::SetupDevice(app, deviceOptions);
+    cli::SetupList(app, invocation);
+    cli::SetupShow(app, invocation);
+    cli::SetupDelete(app, invocation);
+    cli::SetupTemplates(app, invocation);
+    cli::SetupBuild(app, invocation);
+    cli::SetupCompose(app, invocation);
+    cli::SetupDevice(app, invocation);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? cli::kExitOk : cli::kExitUsage;
-    }
-    try {
-        if (*list)
-            return cli::RunList(listOptions, common);
-        if (*show)
-            return cli::RunShow(showOptions, common);
-        if (*remove)
-            return cli::RunDelete(deleteOptions, common);
-        if (*templates)
-            return cli::RunTemplates(templatesOptions, common);
-        if (*build)
-            return cli::RunBuild(buildOptions, common);
-        if (*compose)
-            return cli::RunCompose(composeOptions, common);
-        if (*device)
-            return cli::RunDevice(deviceOptions, common);
     } catch (const std::exception& e) {
         return cli::ReportFailure(e.what());
     }
-    return cli::kExitUsage;
+    return invocation.exitCode;
 }
