@@ -116,36 +116,21 @@ void MixRow(const Shares& s, const float* d, const Color* p, const Color* t, Col
 
 namespace {
 
-// Columns are sampled in bands as wide as a cache line of buffer elements: every sample lands where
-// the column order puts it, without a cache miss per pixel.
-constexpr int kBand = 16;
-static_assert(kPageWidth % kBand == 0);
-
-// One band of a surface's page area, read as GetPixel reads it: kInvalidColor outside.
-class BandReader {
+// One column of a surface's page area, read as GetPixel reads it: kInvalidColor outside.
+class ColumnReader {
   public:
-    BandReader(const platform::Surface& surface, int x0)
+    ColumnReader(const platform::Surface& surface, int x)
         : m_pSurface(&surface),
-          m_nX0(x0),
-          m_nInsideWidth(std::clamp(surface.Width() - x0, 0, kBand)),
-          m_nInsideHeight(m_nInsideWidth > 0 ? std::min(surface.Height(), kPageHeight) : 0) {}
+          m_nX(x),
+          m_nInsideHeight(x < surface.Width() ? std::min(surface.Height(), kPageHeight) : 0) {}
 
-    void Read(int y, Color* out) const {
-        if (y < m_nInsideHeight && m_nInsideWidth == kBand) {
-            const Color* src = m_pSurface->Row(y) + m_nX0;
-            for (int k = 0; k < kBand; ++k)
-                out[k] = src[k];
-            return;
-        }
-        const int inside = y < m_nInsideHeight ? m_nInsideWidth : 0;
-        const Color* src = inside > 0 ? m_pSurface->Row(y) + m_nX0 : nullptr;
-        for (int k = 0; k < kBand; ++k)
-            out[k] = k < inside ? src[k] : platform::kInvalidColor;
+    Color At(int y) const {
+        return y < m_nInsideHeight ? m_pSurface->Row(y)[m_nX] : platform::kInvalidColor;
     }
 
   private:
     const platform::Surface* m_pSurface;
-    int m_nX0, m_nInsideWidth, m_nInsideHeight;
+    int m_nX, m_nInsideHeight;
 };
 
 }  // namespace
@@ -155,22 +140,19 @@ void PrepareMixBuffers(const platform::Surface& mask, const platform::Surface& c
                        platform::Color* pictureColors, platform::Color* templateColors,
                        platform::ProgressSink& progress) {
     const auto& weights = MaskWeightTable();
-    std::array<Color, kBand> m;
     progress.SetRange(0, kPageWidth);
     progress.SetPos(0);
     progress.SetStep(1);
-    for (int x0 = 0; x0 < kPageWidth; x0 += kBand) {
-        const BandReader maskBand(mask, x0), canvasBand(canvas, x0), templBand(templ, x0);
+    // Column by column, so the bar moves as the work does.
+    for (int x = 0; x < kPageWidth; ++x) {
+        const ColumnReader maskColumn(mask, x), canvasColumn(canvas, x), templColumn(templ, x);
         for (int y = 0; y < kPageHeight; ++y) {
-            const int i = x0 + kPageWidth * y;
-            maskBand.Read(y, m.data());
-            for (int k = 0; k < kBand; ++k)
-                maskWeights[i + k] = weights[ChannelSum(m[k])];
-            canvasBand.Read(y, pictureColors + i);
-            templBand.Read(y, templateColors + i);
+            const int i = x + kPageWidth * y;
+            maskWeights[i] = weights[ChannelSum(maskColumn.At(y))];
+            pictureColors[i] = canvasColumn.At(y);
+            templateColors[i] = templColumn.At(y);
         }
-        for (int k = 0; k < kBand; ++k)
-            progress.StepIt();
+        progress.StepIt();
     }
 }
 

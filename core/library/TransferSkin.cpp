@@ -10,6 +10,7 @@
 #include "device/Utf16.h"
 #include "library/DeviceSkins.h"
 #include "platform/FileSearch.h"
+#include "skin/SkinFiles.h"
 
 namespace library {
 namespace {
@@ -36,18 +37,21 @@ bool HasSeparator(const std::string& name) {
     return name.find_first_of("/\\") != std::string::npos;
 }
 
-// The chunk loop: false when a read or a write failed, so the handheld file is incomplete.
-bool CopyChunks(std::FILE* desktop, device::DeviceLink& link, device::WilHandle file,
-                std::uint8_t* buffer, platform::ProgressSink& bar) {
+enum class ChunkEnd { Complete, ReadFailed, WriteFailed };
+
+// The chunk loop. A read error ends it as the end of the file would; a failed or short write
+// leaves the handheld file incomplete.
+ChunkEnd CopyChunks(std::FILE* desktop, device::DeviceLink& link, device::WilHandle file,
+                    std::uint8_t* buffer, platform::ProgressSink& bar) {
     for (;;) {
         bar.StepIt();
         const std::size_t got = std::fread(buffer, 1, kTransferChunkSize, desktop);
         if (got == 0)
-            return std::ferror(desktop) == 0;
+            return std::ferror(desktop) == 0 ? ChunkEnd::Complete : ChunkEnd::ReadFailed;
         const auto count = static_cast<std::uint32_t>(got);
         std::uint32_t written = 0;
         if (link.WilWriteFile(file, buffer, count, &written, nullptr) == 0 || written != count)
-            return false;
+            return ChunkEnd::WriteFailed;
     }
 }
 
@@ -80,16 +84,26 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
     }
     bar.SetPos(0);
     bar.SetStep(1);
-    const bool complete = on && CopyChunks(desktop.get(), link, file, buffer.get(), bar);
+    const ChunkEnd end =
+        on ? CopyChunks(desktop.get(), link, file, buffer.get(), bar) : ChunkEnd::Complete;
     if (on)
         link.WilCloseHandle(file);
-    // Never leave a skin file cut short on the handheld.
-    if (on && !complete)
+    // Never leave a skin file cut short by the handheld; what a failed read ended stays, and
+    // the caller names the file.
+    if (on && end == ChunkEnd::WriteFailed)
         link.WilDeleteFile(handheldPath.c_str());
     status.HideProgress();
     if (!on)
         return CopyResult::NotStarted;
-    return complete ? CopyResult::Copied : CopyResult::Broken;
+    switch (end) {
+        case ChunkEnd::Complete:
+            return CopyResult::Copied;
+        case ChunkEnd::ReadFailed:
+            return CopyResult::CutShort;
+        case ChunkEnd::WriteFailed:
+            break;
+    }
+    return CopyResult::Broken;
 }
 
 TransferReport TransferSkin(const std::string& appDir, const std::string& skinName,
@@ -108,8 +122,8 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
         // The pattern's wildcards may have matched more than the name taken literally.
         if (entry.isFolder || !platform::IsSkinFileOf(name, skinName))
             continue;
-        if (name[skinName.size()] == '9')
-            continue;  // the page number: desktop only
+        if (skin::IsDesktopOnlyFile(name))
+            continue;
         status.ShowStatus(kTransferringFileText + name);
         const std::optional<std::u16string> handheldPath = device::ToDevicePath(folder + name);
         const bool copied = handheldPath && !HasSeparator(name) &&
@@ -128,8 +142,8 @@ platform::Message TransferFailureMessage(const std::vector<std::string>& failed)
 }
 
 void OnTransfer(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
-                const platform::ListModel& available, platform::ListModel& deviceList, StatusSink& status,
-                platform::Prompter& prompter) {
+                const platform::ListModel& available, platform::ListModel& deviceList,
+                StatusSink& status, platform::Prompter& prompter) {
     const std::string folder = DeviceSkinsFolder(nandSelected);
     const int selection = available.GetCurSel();
     if (selection < 0)

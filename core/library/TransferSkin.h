@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
-#include "platform/ListModel.h"
 #include "library/StatusSink.h"
+#include "platform/ListModel.h"
 #include "platform/Prompter.h"
 
 namespace library {
@@ -19,7 +19,8 @@ inline constexpr char kTransferringFileText[] = "Transferring file: ";
 enum class CopyResult {
     Copied,
     NotStarted,  // no working buffer, the desktop file did not open or the handheld file failed
-    Broken,      // a read or a write failed; the partial handheld file has been deleted
+    CutShort,    // a read failed: the copy ended there, as at the end of the file
+    Broken,      // a write failed; the partial handheld file has been deleted
 };
 
 // The progress bar's maximum for a file of size bytes: its low 32 bits / 10,000 + 2, held in 16
@@ -50,7 +51,7 @@ platform::Message TransferFailureMessage(const std::vector<std::string>& failed)
 // The "Transfer" button: the skin selected in available goes to the folder the buttons choose,
 // then deviceList is listed again. Nothing selected: nothing at all happens.
 void OnTransfer(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
-                const platform::ListModel& available, platform::ListModel& deviceList, StatusSink& status,
-                platform::Prompter& prompter);
+                const platform::ListModel& available, platform::ListModel& deviceList,
+                StatusSink& status, platform::Prompter& prompter);
 
 }  // namespace library

@@ -7,15 +7,16 @@
 #include "imaging/BmpReader.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageMixer.h"
-#include "wizard/MixedPage.h"
+#include "platform/PathResolve.h"
 #include "wizard/ComposeCanvas.h"
+#include "wizard/MixedPage.h"
 
 namespace wizard {
 
 namespace {
 
 std::optional<PageLoadFailure> LoadBmpInto(const std::string& path, platform::Surface& surface) {
-    imaging::DecodeResult result = imaging::ReadBmpFile(path);
+    imaging::DecodeResult result = imaging::ReadBmpFile(platform::ResolvePath(path));
     if (!result.ok())
         return PageLoadFailure{path, result.error};
     surface = std::move(result.image.pixels);

@@ -1,6 +1,7 @@
 #include "wizard/PageFiles.h"
 
 #include "imaging/BmpReader.h"
+#include "platform/PathResolve.h"
 #include "wizard/StagingFolder.h"
 
 namespace wizard {
@@ -17,12 +18,13 @@ std::string TemplatePagePath(const skin::SkinWorkspace& workspace, std::string_v
 }
 
 std::string StagedPagePath(const skin::SkinWorkspace& workspace) {
-    return StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName +
-           CurrentPageNumber(workspace) + ".bmp";
+    // The page replaces the staged layout image, which keeps its template's letter case.
+    return platform::ResolvePath(StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName +
+                                 CurrentPageNumber(workspace) + ".bmp");
 }
 
 platform::Surface LoadBitmapSurface(const std::string& path) {
-    imaging::DecodeResult result = imaging::ReadBmpFile(path);
+    imaging::DecodeResult result = imaging::ReadBmpFile(platform::ResolvePath(path));
     if (!result.ok())
         return {};
     return std::move(result.image.pixels);

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "skin/SkinWorkspace.h"
 #include "platform/Surface.h"
+#include "skin/SkinWorkspace.h"
 
 namespace wizard {
 
@@ -15,11 +15,13 @@ std::string CurrentPageNumber(const skin::SkinWorkspace& workspace);
 // m_strTemplateDir + kind + page number + ".bmp"; kind is "template" or "mask".
 std::string TemplatePagePath(const skin::SkinWorkspace& workspace, std::string_view kind);
 
-// The staged page bitmap: m_strAppDir + "temp123/" + skin name + page number + ".bmp".
+// The staged page bitmap: m_strAppDir + "temp123/" + skin name + page number + ".bmp", spelled
+// as the staged file of that name is, whatever its letter case.
 std::string StagedPagePath(const skin::SkinWorkspace& workspace);
 
-// The platform's LoadImage from a file: the bitmap at path at its own size, or an empty surface
-// when it does not load (missing, unreadable or malformed).
+// The platform's LoadImage from a file: the bitmap at path (letters matched without regard to
+// case) at its own size, or an empty surface when it does not load (missing, unreadable or
+// malformed).
 platform::Surface LoadBitmapSurface(const std::string& path);
 
 }  // namespace wizard

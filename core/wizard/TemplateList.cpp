@@ -1,6 +1,7 @@
 #include "wizard/TemplateList.h"
 
 #include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
 
 namespace wizard {
 
@@ -15,7 +16,7 @@ void ListTemplates(const std::string& appDir, platform::ListModel& list) {
 }
 
 std::string TemplateDirOf(const std::string& appDir, const std::string& templateName) {
-    return appDir + "templates/" + templateName + "/";
+    return platform::ResolvePath(appDir + "templates/" + templateName + "/");
 }
 
 }  // namespace wizard

@@ -9,7 +9,8 @@ namespace wizard {
 // not listed. A missing templates folder leaves the list empty.
 void ListTemplates(const std::string& appDir, platform::ListModel& list);
 
-// appDir + "templates/" + name + "/"
+// appDir + "templates/" + name + "/", spelled as the folders are on disk whatever their letter
+// case.
 std::string TemplateDirOf(const std::string& appDir, const std::string& templateName);
 
 }  // namespace wizard

@@ -185,6 +185,38 @@ TEST(PrepareMixBuffers, ProgressAndTheSpareRow) {
     }
 }
 
+// The bar follows the work: at its k-th step columns 0 ... k-1 are sampled and column k is not
+// touched yet, so it moves once per column and never in bursts.
+class ColumnWatch final : public platform::ProgressSink {
+  public:
+    explicit ColumnWatch(const std::vector<Color>& picture) : m_picture(picture) {}
+    void SetRange(int, int) override {}
+    void SetPos(int) override {}
+    void SetStep(int) override {}
+    void StepIt() override {
+        const int k = ++m_nSteps;
+        if (!Sampled(k - 1, kPageHeight - 1) || (k < kPageWidth && Sampled(k, 0)))
+            m_aOutOfStep.push_back(k);
+    }
+    int m_nSteps = 0;
+    std::vector<int> m_aOutOfStep;
+
+  private:
+    bool Sampled(int x, int y) const {
+        return m_picture[static_cast<std::size_t>(x + kPageWidth * y)] != 0xDEADBEEF;
+    }
+    const std::vector<Color>& m_picture;
+};
+
+TEST(PrepareMixBuffers, StepsOnceAfterEachColumn) {
+    Buffers b;
+    ColumnWatch watch(b.picture);
+    imaging::PrepareMixBuffers(Page(0), Page(Rgb(1, 2, 3)), Page(0), b.weights.data(),
+                               b.picture.data(), b.templ.data(), watch);
+    EXPECT_EQ(watch.m_nSteps, kPageWidth);
+    EXPECT_EQ(watch.m_aOutOfStep, std::vector<int>{});
+}
+
 TEST(MixPage, MixSurfaceOfOtherSizes) {
     Buffers b;
     b.Prepare(Page(Rgb(255, 255, 255)), Page(Rgb(9, 8, 7)), Page(0));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,31 @@ TEST_F(TransferSkinTest, CopiesThePagesButNeverPage9xFilesOrAnotherSkin) {
     EXPECT_EQ(deviceList.Entries(), Strings{"sky"});
     EXPECT_TRUE(prompter.Messages().empty());
     EXPECT_EQ(link.OpenHandles(), 0u);
+}
+
+// The page number is found from the end of the name, the 6th character from it, whatever the
+// length of the extension.
+TEST_F(TransferSkinTest, ThePage9RuleCountsFromTheEndOfTheName) {
+    struct Row {
+        const char* name;
+        bool copied;
+    };
+    const std::vector<Row> rows = {
+        {"sky00.bmp", true},   {"sky90.bmp", false}, {"sky90.jpeg", true},
+        {"sky09.jpeg", false}, {"sky99.ab", true},
+    };
+    Strings expected;
+    for (const Row& row : rows) {
+        AddArchiveFile(row.name, row.name);
+        if (row.copied)
+            expected.push_back(row.name);
+    }
+    Transfer("sky");
+    Strings copied = link.FilesIn(kNand);
+    std::sort(copied.begin(), copied.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(copied, expected);
+    EXPECT_TRUE(prompter.Messages().empty());
 }
 
 TEST_F(TransferSkinTest, ChunksAndProgressFollowTheFileSize) {
@@ -230,18 +256,21 @@ TEST_F(TransferSkinTest, ANameThatWouldNotFitOnTheHandheldIsReportedNotCut) {
 
 namespace {
 
-// A folder opens for reading here but every read fails: the read error must not leave a
-// truncated file on the handheld.
-TEST(CopyFileToDeviceTest, AReadErrorDeletesThePartialHandheldFile) {
+// A folder opens for reading here but every read fails: the copy ends as if the file had ended
+// there, so the handheld keeps the (empty) file, and the caller is told it was cut short.
+TEST(CopyFileToDeviceTest, AReadErrorEndsTheCopyAsIfTheFileHadEnded) {
     testing_support::TempDir dir;
     ScriptedDeviceLink link;
     link.AddFolder(kNand);
+    link.AddFile(kNand + "sky00.bmp", "old");
     testing_support::RecordingStatusSink bar;
     EXPECT_EQ(library::CopyFileToDevice(dir.path().string(),
                                         u"\\nand disk\\my documents\\skins\\sky00.bmp", link, bar),
-              library::CopyResult::Broken);
-    EXPECT_FALSE(link.HasFile(kNand + "sky00.bmp"));
-    EXPECT_EQ(link.CallsTo("WilDeleteFile").size(), 1u);
+              library::CopyResult::CutShort);
+    ASSERT_TRUE(link.HasFile(kNand + "sky00.bmp"));
+    EXPECT_EQ(link.FileBytes(kNand + "sky00.bmp"), "");
+    EXPECT_TRUE(link.CallsTo("WilDeleteFile").empty());
+    EXPECT_EQ(link.OpenHandles(), 0u);
     EXPECT_FALSE(bar.m_bProgressVisible);
 }
 

@@ -6,8 +6,12 @@
 
 #include "imaging/BmpReader.h"
 #include "support/FileFixture.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
+#include "wizard/PageComposer.h"
 #include "wizard/PageFiles.h"
+#include "wizard/StageSkinFiles.h"
+#include "wizard/TemplateList.h"
 
 namespace {
 
@@ -114,6 +118,48 @@ TEST(WriteMixedPage, FailsWithoutStagingFolderOrWithAFolderInTheFilesPlace) {
     EXPECT_FALSE(wizard::WriteMixedPage(s.workspace, 16)) << "no staging folder";
     std::filesystem::create_directories(s.dir.path() / "temp123" / "S00.bmp");
     EXPECT_FALSE(wizard::WriteMixedPage(s.workspace, 16)) << "a folder named S00.bmp";
+}
+
+// A template copied from a file system that ignores case: "Templates/Loud/MASK00.BMP" and the
+// like. Every page file is found, and the page replaces the staged layout image of its case.
+TEST(PageFiles, TemplateFilesInAnotherLetterCaseAreFoundAndTheirPageReplaced) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "Templates" / "Loud";
+    std::filesystem::create_directories(folder);
+    const Surface layout(240, 294, Rgb(10, 20, 30));
+    const Surface mask(240, 294, Rgb(255, 255, 255));
+    WriteBmp24(folder / "TEMPLATE00.BMP", layout);
+    WriteBmp24(folder / "MASK00.BMP", mask);
+    testing_support::WriteTextFile(folder / "TEXT00.TXT", "000,000,000");
+
+    skin::SkinWorkspace workspace;
+    workspace.m_strAppDir = dir.str();
+    workspace.m_strTemplateDir = wizard::TemplateDirOf(dir.str(), "Loud");
+    EXPECT_EQ(workspace.m_strTemplateDir, dir.str() + "Templates/Loud/");
+    testing_support::ScriptedPrompter prompter;
+    ASSERT_EQ(wizard::StageSkinFiles(workspace, "S", prompter), wizard::StepNext);
+    EXPECT_TRUE(prompter.Messages().empty());
+
+    EXPECT_EQ(wizard::LoadBitmapSurface(dir.str() + "templates/loud/template00.bmp"), layout);
+    wizard::LoadBlendSources(workspace);
+    EXPECT_EQ(workspace.m_dcTemplate, layout);
+    EXPECT_EQ(workspace.m_dcMask, mask);
+
+    workspace.m_dcMix = Surface(240, 294, Rgb(200, 100, 0));
+    ASSERT_TRUE(wizard::WriteMixedPage(workspace, 24));
+    EXPECT_EQ(testing_support::EntryNames(dir.path() / "temp123"),
+              (std::vector<std::string>{"S00.BMP", "S00.TXT"}));
+    const imaging::DecodeResult written = imaging::ReadBmpFile(dir.str() + "temp123/S00.BMP");
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.image.pixels, workspace.m_dcMix);
+
+    // The command line's composer takes the paths as the wizard spells them.
+    skin::SkinWorkspace cli;
+    cli.m_strAppDir = dir.str();
+    EXPECT_FALSE(wizard::ComposePage(cli, dir.str() + "templates/Loud/template00.bmp",
+                                     dir.str() + "templates/Loud/mask00.bmp", {}));
+    EXPECT_EQ(cli.m_dcTemplate, layout);
+    EXPECT_EQ(cli.m_dcMask, mask);
 }
 
 struct AdvanceCase {
