@@ -27,7 +27,7 @@ void BM_WritePageBitmap(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "S00.bmp").string();
     for (auto _ : state) {
-        if (!imaging::WritePageBitmap(path, page, depth))
+        if (imaging::WritePageBitmap(path, page, depth) != imaging::PageWriteError::None)
             state.SkipWithError("write failed");
     }
     std::filesystem::remove_all(dir);

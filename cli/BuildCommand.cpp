@@ -1,6 +1,5 @@
 #include "cli/BuildCommand.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "cli/InterruptScope.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
+#include "platform/FileOps.h"
 #include "platform/ListModel.h"
 #include "platform/PathResolve.h"
 #include "skin/SkinNameRules.h"
@@ -190,20 +190,6 @@ void Warn(const CliPrompter& prompter, bool colourGiven) {
     }
 }
 
-// The files named in the notice of a move into the archive that did not complete, on one line.
-std::string FilesLeftOut(const std::string& notice) {
-    std::string files;
-    std::size_t from = notice.find('\n');
-    while (from != std::string::npos && from + 1 < notice.size()) {
-        const std::size_t end = std::min(notice.find('\n', from + 1), notice.size());
-        const std::string line = notice.substr(from + 1, end - from - 1);
-        if (!line.empty() && line.rfind("They are not saved", 0) != 0)
-            files += (files.empty() ? "" : ", ") + line;
-        from = end < notice.size() ? end : std::string::npos;
-    }
-    return files;
-}
-
 // Decodes every page's own picture once before anything on disk changes, so a bad picture never
 // costs an archived skin the user agreed to replace; the skin's picture is kept loaded.
 int CheckPictures(skin::SkinWorkspace& ws, const BuildOptions& o) {
@@ -237,9 +223,9 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
             return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
         const std::string path =
             wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp";
-        std::string reason;
-        if (!imaging::WritePageBitmap(path, ws.m_dcMix, r.depth, &reason))
-            return ReportFailure(path, reason);
+        if (const auto error = imaging::WritePageBitmap(path, ws.m_dcMix, r.depth);
+            error != imaging::PageWriteError::None)
+            return ReportFailure(path, imaging::PageWriteErrorName(error));
     }
     return kExitOk;
 }
@@ -251,14 +237,15 @@ int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
     for (const std::string& file : prompter.Notices())
         std::fprintf(stderr, "paltrune-cli: warning: %s: cannot write the font colour\n",
                      TerminalSafe(file).c_str());
-    const std::size_t stamped = prompter.Notices().size();
-    if (wizard::MoveStagedFilesToArchive(ws, prompter))
+    const wizard::ArchiveMoveReport report = wizard::MoveStagedFilesToArchive(ws);
+    if (report.Complete())
         return kExitOk;
-    const std::string files =
-        stamped < prompter.Notices().size() ? FilesLeftOut(prompter.Notices().back()) : "";
-    return ReportFailure(archiveDir, "the skin is incomplete there: " +
-                                         (files.empty() ? "not every file got there" : files) +
-                                         " could not be placed");
+    std::string files;
+    for (const wizard::ArchiveMoveReport::LeftStaged& file : report.left)
+        files += (files.empty() ? "" : ", ") + file.name + " (" +
+                 std::string(platform::DescribeFileResult(file.why)) + ")";
+    return ReportFailure(archiveDir,
+                         "the skin is incomplete there: " + files + " could not be placed");
 }
 
 int RunBuild(const BuildOptions& o, const CommonOptions& common) {

@@ -47,9 +47,10 @@ int RunCompose(const ComposeOptions& options) {
     if (auto failure = wizard::ComposePage(workspace, options.templatePath, options.maskPath,
                                            options.geometry))
         return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
-    std::string reason;
-    if (!imaging::WritePageBitmap(options.outputPath, workspace.m_dcMix, options.depth, &reason))
-        return ReportFailure(options.outputPath, reason);
+    if (const auto error =
+            imaging::WritePageBitmap(options.outputPath, workspace.m_dcMix, options.depth);
+        error != imaging::PageWriteError::None)
+        return ReportFailure(options.outputPath, imaging::PageWriteErrorName(error));
     return kExitOk;
 }
 

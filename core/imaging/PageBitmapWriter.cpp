@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -104,14 +104,26 @@ void PutPixels24(std::uint8_t* out, const platform::Surface& surface, std::uint3
     }
 }
 
-bool Fail(std::string* reason, const std::string& text) {
-    if (reason)
-        *reason = text;
-    return false;
-}
-
-std::string ErrnoText(const char* what, int err) {
-    return std::string(what) + ": " + std::strerror(err);
+// The named error for an errno from creating or writing the file; fallback for the others.
+PageWriteError FromErrno(int err, PageWriteError fallback) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return PageWriteError::FolderMissing;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return PageWriteError::NotPermitted;
+        case ENAMETOOLONG:
+            return PageWriteError::NameTooLong;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return PageWriteError::DiskFull;
+        default:
+            return fallback;
+    }
 }
 
 struct FileCloser {
@@ -155,14 +167,13 @@ FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& t
 
 // Writes bytes to a temporary file and renames it over path, so the target is either the old file
 // or the complete new one.
-bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                 std::string* reason) {
+PageWriteError ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const std::filesystem::path target(path);
     std::filesystem::path tempPath;
     int err = 0;
     FilePtr f = CreateTemp(target, tempPath, err);
     if (!f)
-        return Fail(reason, ErrnoText("cannot create the file", err));
+        return FromErrno(err, PageWriteError::CannotCreate);
     errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
     err = errno;
@@ -175,29 +186,60 @@ bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
     std::error_code ec;
     if (!written || !synced || !closed) {
         std::filesystem::remove(tempPath, ec);
-        return Fail(reason, ErrnoText("cannot write the file", err != 0 ? err : EIO));
+        return FromErrno(err, PageWriteError::CannotWrite);
     }
     std::filesystem::rename(tempPath, target, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(tempPath, ignored);
-        return Fail(reason, "cannot replace the file: " + ec.message());
+        const std::error_condition why = ec.default_error_condition();
+        return FromErrno(why.category() == std::generic_category() ? why.value() : 0,
+                         PageWriteError::CannotReplace);
     }
-    return true;
+    return PageWriteError::None;
 }
 
 }  // namespace
 
+std::string_view PageWriteErrorName(PageWriteError error) {
+    switch (error) {
+        case PageWriteError::None:
+            return "no error";
+        case PageWriteError::UnsupportedDepth:
+            return "unsupported depth (16 or 24 bits per pixel)";
+        case PageWriteError::TooLarge:
+            return "picture too large for a page bitmap";
+        case PageWriteError::OutOfMemory:
+            return "out of memory";
+        case PageWriteError::FolderMissing:
+            return "cannot create the file: the folder is not there";
+        case PageWriteError::NotPermitted:
+            return "cannot create the file: permission denied";
+        case PageWriteError::NameTooLong:
+            return "cannot create the file: the name is too long";
+        case PageWriteError::DiskFull:
+            return "cannot write the file: the disk is full";
+        case PageWriteError::CannotCreate:
+            return "cannot create the file";
+        case PageWriteError::CannotWrite:
+            return "cannot write the file";
+        case PageWriteError::CannotReplace:
+            return "cannot replace the file";
+    }
+    return "unknown error";
+}
+
 std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int depth,
-                                           std::string* reason) {
-    if (depth != 16 && depth != 24) {
-        Fail(reason, "unsupported depth " + std::to_string(depth));
-        return {};
-    }
-    if (surface.Width() > kMaxSide || surface.Height() > kMaxSide) {
-        Fail(reason, "picture too large for a page bitmap");
-        return {};
-    }
+                                           PageWriteError* error) {
+    const auto fail = [error](PageWriteError why) {
+        if (error)
+            *error = why;
+        return std::vector<std::uint8_t>{};
+    };
+    if (depth != 16 && depth != 24)
+        return fail(PageWriteError::UnsupportedDepth);
+    if (surface.Width() > kMaxSide || surface.Height() > kMaxSide)
+        return fail(PageWriteError::TooLarge);
     const auto w = static_cast<std::uint32_t>(surface.Width());
     const auto h = static_cast<std::uint32_t>(surface.Height());
     const Layout layout = LayoutFor(w, h, depth);
@@ -205,8 +247,7 @@ std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int
     try {
         bytes.assign(std::size_t{layout.dataOffset} + layout.imageSize, 0);
     } catch (const std::bad_alloc&) {
-        Fail(reason, "out of memory");
-        return {};
+        return fail(PageWriteError::OutOfMemory);
     }
     PutHeaders(bytes.data(), w, h, depth, layout);
     if (depth == 16)
@@ -216,12 +257,13 @@ std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int
     return bytes;
 }
 
-bool WritePageBitmap(const std::string& path, const platform::Surface& surface, int depth,
-                     std::string* reason) {
-    const std::vector<std::uint8_t> bytes = EncodePageBitmap(surface, depth, reason);
+PageWriteError WritePageBitmap(const std::string& path, const platform::Surface& surface,
+                               int depth) {
+    PageWriteError error = PageWriteError::None;
+    const std::vector<std::uint8_t> bytes = EncodePageBitmap(surface, depth, &error);
     if (bytes.empty())
-        return false;
-    return ReplaceFile(path, bytes, reason);
+        return error;
+    return ReplaceFile(path, bytes);
 }
 
 }  // namespace imaging

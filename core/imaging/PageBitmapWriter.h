@@ -3,20 +3,37 @@
 // offset 66) or 24 bits per pixel (offset 54), rows bottom-up, each padded to 4 bytes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Surface.h"
 
 namespace imaging {
 
-// True when the file was written completely. On failure no partial file is left at path, and
-// reason (when given) says why in a few words.
-bool WritePageBitmap(const std::string& path, const platform::Surface& surface, int depth,
-                     std::string* reason = nullptr);
+// Every way writing a page bitmap can fail, with a name for messages.
+enum class PageWriteError : std::uint8_t {
+    None,
+    UnsupportedDepth,  // neither 16 nor 24 bits per pixel
+    TooLarge,          // a side over 32,767 pixels
+    OutOfMemory,
+    FolderMissing,  // the folder of the path is not there or is a file
+    NotPermitted,   // the folder refuses a new file
+    NameTooLong,
+    DiskFull,
+    CannotCreate,   // the file could not be created for another reason
+    CannotWrite,    // a write or the close failed
+    CannotReplace,  // the finished file could not take the path's place (a folder is there)
+};
 
-// The bytes WritePageBitmap stores; empty, with reason, for a depth other than 16 or 24 or a side
-// over 32,767 pixels.
+std::string_view PageWriteErrorName(PageWriteError error);
+
+// None when the file was written completely. On failure no partial file is left at path.
+[[nodiscard]] PageWriteError WritePageBitmap(const std::string& path,
+                                             const platform::Surface& surface, int depth);
+
+// The bytes WritePageBitmap stores; empty, with error set when given, for a depth other than 16 or
+// 24, a side over 32,767 pixels or no memory.
 std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int depth,
-                                           std::string* reason = nullptr);
+                                           PageWriteError* error = nullptr);
 
 }  // namespace imaging

@@ -1,11 +1,10 @@
 #include "wizard/FinishSkin.h"
 
 #include <string>
-#include <vector>
 
-#include "skin/SkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
+#include "skin/SkinFiles.h"
 #include "wizard/StagingFolder.h"
 
 namespace wizard {
@@ -24,39 +23,42 @@ void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompt
     }
 }
 
-bool MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
+ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace) {
     const std::string archive = workspace.m_strAppDir + "Archive/";
     platform::FileSearch search(StagingFolder(workspace.m_strAppDir) + "*.*");
-    std::vector<std::string> left;
-    bool noArchive = false;
+    ArchiveMoveReport report;
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (entry.isFolder)
             continue;
-        platform::FileResult moved =
+        const platform::FileResult moved =
             platform::MoveFileNoReplace(search.Folder() + entry.name, archive + entry.name);
         if (moved == platform::FileResult::Ok)
-            continue;
-        noArchive = noArchive || moved == platform::FileResult::NoFolder;
-        left.push_back(moved == platform::FileResult::NoFolder
-                           ? entry.name
-                           : entry.name + " (" + std::string(platform::DescribeFileResult(moved)) +
-                                 ")");
+            report.moved.push_back(entry.name);
+        else
+            report.left.push_back({entry.name, moved});
     }
-    if (left.empty())
-        return true;
+    return report;
+}
+
+platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report) {
+    bool noArchive = false;
+    for (const ArchiveMoveReport::LeftStaged& file : report.left)
+        noArchive = noArchive || file.why == platform::FileResult::NoFolder;
     std::string text = noArchive ? "There is no \"archive\" folder beside the program, so these "
                                    "files of your skin could not be placed in the skin archive:\n"
                                  : "These files of your skin could not be placed in the skin "
                                    "archive:\n";
-    for (const std::string& line : left)
-        text += "\n" + line;
+    // Without the folder every file fails alike; the first line has said why.
+    for (const ArchiveMoveReport::LeftStaged& file : report.left)
+        text += "\n" + (file.why == platform::FileResult::NoFolder
+                            ? file.name
+                            : file.name + " (" +
+                                  std::string(platform::DescribeFileResult(file.why)) + ")");
     text +=
         "\n\nThey are not saved: the staging folder is emptied when the wizard ends or the "
         "next skin is started.";
-    prompter.Show(platform::Message{text, "", platform::MessageButtons::Ok,
-                                    platform::MessageIcon::Exclamation});
-    return false;
+    return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
 }
 
 }  // namespace wizard

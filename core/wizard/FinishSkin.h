@@ -1,8 +1,12 @@
 #pragma once
 // The finish page's work: the font colour into the staged page text files, then every staged
 // file into the archive.
-#include "skin/SkinWorkspace.h"
+#include <string>
+#include <vector>
+
+#include "platform/FileOps.h"
 #include "platform/Prompter.h"
+#include "skin/SkinWorkspace.h"
 
 namespace wizard {
 
@@ -11,10 +15,23 @@ namespace wizard {
 // box captioned "Can't write font color"; the others are still stamped.
 void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompter& prompter);
 
+struct ArchiveMoveReport {
+    struct LeftStaged {
+        std::string name;
+        platform::FileResult why;  // never Ok
+    };
+    std::vector<std::string> moved;  // file names, in the order moved
+    std::vector<LeftStaged> left;    // files that did not get there and are still staged
+
+    bool Complete() const { return left.empty(); }
+};
+
 // Moves every staged file into the archive under its own name, never replacing an archived file.
 // Files that do not get there (no archive folder, a file of that name already there, a refused
-// move) stay staged and are named, with the reason, in one message. Returns true when every
-// staged file reached the archive.
-bool MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace, platform::Prompter& prompter);
+// move) stay staged. Shows nothing.
+ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace);
+
+// The message naming, with the reason, the files a move into the archive left staged.
+platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report);
 
 }  // namespace wizard

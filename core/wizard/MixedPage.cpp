@@ -9,15 +9,16 @@ namespace wizard {
 void LoadBlendSources(skin::SkinWorkspace& workspace) {
     workspace.m_dcTemplate = LoadBitmapSurface(TemplatePagePath(workspace, "template"));
     if (workspace.m_dcTemplate.IsEmpty())
-        workspace.m_dcMix =
-            platform::Surface(imaging::kPageWidth, imaging::kPageHeight, platform::Rgb(255, 255, 255));
+        workspace.m_dcMix = platform::Surface(imaging::kPageWidth, imaging::kPageHeight,
+                                              platform::Rgb(255, 255, 255));
     else
         workspace.m_dcMix = workspace.m_dcTemplate;
     workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(workspace, "mask"));
 }
 
 bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth) {
-    return imaging::WritePageBitmap(StagedPagePath(workspace), workspace.m_dcMix, depth);
+    return imaging::WritePageBitmap(StagedPagePath(workspace), workspace.m_dcMix, depth) ==
+           imaging::PageWriteError::None;
 }
 
 std::int16_t AdvancePageIndex(skin::SkinWorkspace& workspace) {
@@ -45,14 +46,14 @@ void EnsureMixBuffers(skin::SkinWorkspace& workspace) {
 void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& progress) {
     EnsureMixBuffers(workspace);
     imaging::PrepareMixBuffers(workspace.m_dcMask, workspace.m_dcCanvas, workspace.m_dcTemplate,
-                      workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
-                      workspace.m_pTemplateColors.data(), progress);
+                               workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
+                               workspace.m_pTemplateColors.data(), progress);
 }
 
 void MixPage(skin::SkinWorkspace& workspace, float c) {
     EnsureMixBuffers(workspace);
     imaging::MixPage(c, workspace.m_pMaskWeights.data(), workspace.m_pPictureColors.data(),
-            workspace.m_pTemplateColors.data(), workspace.m_dcMix);
+                     workspace.m_pTemplateColors.data(), workspace.m_dcMix);
 }
 
 }  // namespace wizard

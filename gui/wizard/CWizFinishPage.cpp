@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <memory>
 
-#include "wizard/StepCodes.h"
-#include "skin/SkinWorkspace.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/TemplateDialog.h"
+#include "skin/SkinWorkspace.h"
 #include "wizard/FinishSkin.h"
+#include "wizard/StepCodes.h"
 
 namespace wizard::ui {
 namespace {
@@ -33,7 +33,8 @@ class FinishWindow final : public dialogs::ui::TemplateDialog {
     bool OnInitDialog() override {
         BringToForeground();
         StampStagedFontColor(m_workspace, *m_pPrompter);
-        MoveStagedFilesToArchive(m_workspace, *m_pPrompter);
+        if (const auto report = MoveStagedFilesToArchive(m_workspace); !report.Complete())
+            m_pPrompter->Show(ArchiveMoveFailureMessage(report));
         return true;
     }
     void OnCancel() override { EndDialog(wizard::StepQuit); }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "imaging/PageSize.h"
 #include "imaging/BmpReader.h"
 #include "imaging/CLoadedPicture.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
+#include "imaging/PageSize.h"
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
@@ -52,13 +52,15 @@ class CliBuild : public ::testing::Test {
                 }
             }
             const std::string nn = "0" + std::to_string(page);
-            ASSERT_TRUE(
-                imaging::WritePageBitmap(TemplatePath("template" + nn + ".bmp"), layout, 24));
-            ASSERT_TRUE(imaging::WritePageBitmap(TemplatePath("mask" + nn + ".bmp"), mask, 24));
+            ASSERT_EQ(imaging::WritePageBitmap(TemplatePath("template" + nn + ".bmp"), layout, 24),
+                      imaging::PageWriteError::None);
+            ASSERT_EQ(imaging::WritePageBitmap(TemplatePath("mask" + nn + ".bmp"), mask, 24),
+                      imaging::PageWriteError::None);
             Write("templates/Plain/text" + nn + ".txt",
                   (page ? "200,100,050 page " : "000,128,255 page ") + nn);
         }
-        ASSERT_TRUE(imaging::WritePageBitmap(TemplatePath("template99.bmp"), Surface(4, 4), 24));
+        ASSERT_EQ(imaging::WritePageBitmap(TemplatePath("template99.bmp"), Surface(4, 4), 24),
+                  imaging::PageWriteError::None);
         Write("templates/Plain/text99.txt", "A plain template*");
         for (const char* name : {"one.bmp", "two.bmp"}) {
             Surface picture(320, 200);
@@ -66,7 +68,8 @@ class CliBuild : public ::testing::Test {
                 for (int x = 0; x < 320; ++x)
                     picture.SetPixel(x, y,
                                      name[1] == 'n' ? Rgb(x % 256, y, 128) : Rgb(y, 99, x % 256));
-            ASSERT_TRUE(imaging::WritePageBitmap(Path(name), picture, 24));
+            ASSERT_EQ(imaging::WritePageBitmap(Path(name), picture, 24),
+                      imaging::PageWriteError::None);
         }
     }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "imaging/PageSize.h"
 #include "imaging/CLoadedPicture.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
+#include "imaging/PageSize.h"
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
@@ -39,9 +39,12 @@ class ComposeFixture : public ::testing::Test {
                 m_picture.SetPixel(x, y, Rgb(y % 256, x, 200));
             }
         }
-        ASSERT_TRUE(imaging::WritePageBitmap(Path("template00.bmp"), m_template, 24));
-        ASSERT_TRUE(imaging::WritePageBitmap(Path("mask00.bmp"), m_mask, 24));
-        ASSERT_TRUE(imaging::WritePageBitmap(Path("picture.bmp"), m_picture, 24));
+        ASSERT_EQ(imaging::WritePageBitmap(Path("template00.bmp"), m_template, 24),
+                  imaging::PageWriteError::None);
+        ASSERT_EQ(imaging::WritePageBitmap(Path("mask00.bmp"), m_mask, 24),
+                  imaging::PageWriteError::None);
+        ASSERT_EQ(imaging::WritePageBitmap(Path("picture.bmp"), m_picture, 24),
+                  imaging::PageWriteError::None);
     }
 
     std::string Path(const std::string& name) const { return m_dir.str() + name; }

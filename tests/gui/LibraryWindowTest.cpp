@@ -14,11 +14,11 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
-#include "skin/SkinWorkspace.h"
 #include "device/FolderDeviceLink.h"
-#include "imaging/PageBitmapWriter.h"
-#include "gui/library/CLibraryDlg.h"
 #include "gui/framework/QtListModel.h"
+#include "gui/library/CLibraryDlg.h"
+#include "imaging/PageBitmapWriter.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
@@ -94,7 +94,8 @@ class LibraryWindowTest : public ::testing::Test {
 
     void AddSkin(const std::string& name, platform::Color colour, const std::string& text) {
         const platform::Surface page(240, 294, colour);
-        ASSERT_TRUE(imaging::WritePageBitmap((m_archive / (name + "00.bmp")).string(), page, 24));
+        ASSERT_EQ(imaging::WritePageBitmap((m_archive / (name + "00.bmp")).string(), page, 24),
+                  imaging::PageWriteError::None);
         WriteTextFile(m_archive / (name + "00.txt"), "000,000,000 page text");
         WriteTextFile(m_archive / (name + "99.txt"), text);
     }

@@ -1,5 +1,7 @@
 #include "WizardTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -7,15 +9,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/DialogTemplates.h"
+#include "gui/framework/TemplateDialog.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
-#include "wizard/MixedPage.h"
 #include "platform/ProgressSink.h"
-#include "dialogs/DialogTemplates.h"
-#include "gui/framework/TemplateDialog.h"
 #include "support/FileFixture.h"
 #include "wizard/ComposeCanvas.h"
+#include "wizard/MixedPage.h"
 #include "wizard/StagingFolder.h"
 
 namespace gui_testing {
@@ -131,7 +133,8 @@ std::int16_t BlendStandIn::DoModal() {
     }
     BuildCurrentPage(m_workspace);
     ++m_workspace.m_nPageIndex;
-    return m_workspace.m_nPageIndex == m_workspace.m_nPageCount ? wizard::StepNext : wizard::StepNextPage;
+    return m_workspace.m_nPageIndex == m_workspace.m_nPageCount ? wizard::StepNext
+                                                                : wizard::StepNextPage;
 }
 
 void BuildCurrentPage(skin::SkinWorkspace& ws) {
@@ -148,8 +151,10 @@ void BuildCurrentPage(skin::SkinWorkspace& ws) {
     platform::NullProgress progress;
     wizard::PrepareMixBuffers(ws, progress);
     wizard::MixPage(ws, imaging::BalanceFromBlendPos(100));
-    imaging::WritePageBitmap(
-        wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp", ws.m_dcMix, 16);
+    ASSERT_EQ(imaging::WritePageBitmap(
+                  wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp",
+                  ws.m_dcMix, 16),
+              imaging::PageWriteError::None);
 }
 
 void MakeTemplate(const std::filesystem::path& folder, const std::vector<std::string>& pages,

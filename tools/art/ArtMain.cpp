@@ -36,9 +36,9 @@ class ArtWriter {
             Fail(rel, "cannot write");
     }
     void Bitmap(const std::string& rel, const platform::Surface& surface) {
-        std::string reason;
-        if (!imaging::WritePageBitmap(Prepare(rel).string(), surface, 24, &reason))
-            Fail(rel, reason);
+        if (const auto error = imaging::WritePageBitmap(Prepare(rel).string(), surface, 24);
+            error != imaging::PageWriteError::None)
+            Fail(rel, std::string(imaging::PageWriteErrorName(error)));
     }
     void Jpeg(const std::string& rel, const platform::Surface& surface) {
         std::string reason;

@@ -571,7 +571,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BmpReaderTest, ReadsAFileFromDisk) {
     const testing_support::TempDir dir;
     const std::string path = dir.str() + "one.bmp";
-    ASSERT_TRUE(imaging::WritePageBitmap(path, platform::Surface(3, 2, kOdd), 24));
+    ASSERT_EQ(imaging::WritePageBitmap(path, platform::Surface(3, 2, kOdd), 24),
+              imaging::PageWriteError::None);
     const imaging::DecodeResult result = imaging::ReadBmpFile(path);
     ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
     EXPECT_EQ(result.image.pixels, platform::Surface(3, 2, kOdd));

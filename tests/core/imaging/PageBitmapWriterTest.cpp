@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "support/TestSupport.h"
 
 namespace {
 
+using imaging::PageWriteError;
 using platform::Rgb;
 using platform::Surface;
 using testing_support::ReadFileBytes;
@@ -29,8 +31,8 @@ std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
 std::vector<std::uint8_t> Written(const Surface& s, int depth) {
     TempDir dir;
     const std::string path = dir.str() + "page.bmp";
-    std::string reason;
-    EXPECT_TRUE(imaging::WritePageBitmap(path, s, depth, &reason)) << reason;
+    const PageWriteError error = imaging::WritePageBitmap(path, s, depth);
+    EXPECT_EQ(error, PageWriteError::None) << imaging::PageWriteErrorName(error);
     return ReadFileBytes(path);
 }
 
@@ -131,16 +133,15 @@ TEST(WritePageBitmap, ReplacesAnExistingFileAndLeavesNothingElse) {
     TempDir dir;
     const std::string path = dir.str() + "S00.bmp";
     std::ofstream(path) << "old contents that are longer than nothing";
-    ASSERT_TRUE(imaging::WritePageBitmap(path, Surface(1, 1), 24));
+    ASSERT_EQ(imaging::WritePageBitmap(path, Surface(1, 1), 24), PageWriteError::None);
     EXPECT_EQ(fs::file_size(path), 58u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(WritePageBitmap, RefusesBadDepth) {
     TempDir dir;
-    std::string reason;
-    EXPECT_FALSE(imaging::WritePageBitmap(dir.str() + "x.bmp", Surface(1, 1), 32, &reason));
-    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(imaging::WritePageBitmap(dir.str() + "x.bmp", Surface(1, 1), 32),
+              PageWriteError::UnsupportedDepth);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -153,17 +154,20 @@ TEST(WritePageBitmap, FailuresLeaveNoFile) {
     struct Row {
         const char* name;
         std::string path;
+        std::optional<PageWriteError> error;  // nothing: any failure, as it varies by system
     } rows[] = {
-        {"missing folder", dir.str() + "missing/S00.bmp"},
-        {"parent is a file", dir.str() + "plain/S00.bmp"},
-        {"name too long", dir.str() + longName},
-        {"target is a folder", dir.str() + "busy"},
-        {"under /proc", "/proc/paltrune-S00.bmp"},
+        {"missing folder", dir.str() + "missing/S00.bmp", PageWriteError::FolderMissing},
+        {"parent is a file", dir.str() + "plain/S00.bmp", PageWriteError::FolderMissing},
+        {"name too long", dir.str() + longName, PageWriteError::NameTooLong},
+        {"target is a folder", dir.str() + "busy", PageWriteError::CannotReplace},
+        {"under /proc", "/proc/paltrune-S00.bmp", std::nullopt},
     };
     for (const Row& r : rows) {
-        std::string reason;
-        EXPECT_FALSE(imaging::WritePageBitmap(r.path, Surface(240, 294), 16, &reason)) << r.name;
-        EXPECT_FALSE(reason.empty()) << r.name;
+        const PageWriteError error = imaging::WritePageBitmap(r.path, Surface(240, 294), 16);
+        EXPECT_NE(error, PageWriteError::None) << r.name;
+        if (r.error) {
+            EXPECT_EQ(error, *r.error) << r.name << ": " << imaging::PageWriteErrorName(error);
+        }
     }
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path()))
@@ -181,9 +185,8 @@ TEST(WritePageBitmap, ReadOnlyFolderKeepsTheOldFile) {
     fs::create_directory(folder);
     std::ofstream(folder / "S00.bmp") << "old";
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    std::string reason;
-    EXPECT_FALSE(
-        imaging::WritePageBitmap((folder / "S00.bmp").string(), Surface(1, 1), 16, &reason));
+    EXPECT_EQ(imaging::WritePageBitmap((folder / "S00.bmp").string(), Surface(1, 1), 16),
+              PageWriteError::NotPermitted);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(ReadFileBytes(folder / "S00.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,13 +115,16 @@ TEST(MoveStagedFilesToArchiveTest, EveryFileReachesTheArchive) {
     for (const char* name : {"S00.bmp", "S00.txt", "S01.bmp", "S01.txt", "S99.bmp", "S99.txt"})
         f.Stage(name, name);
     std::filesystem::create_directory(f.Staged("sub"));
-    EXPECT_TRUE(wizard::MoveStagedFilesToArchive(f.workspace, f.prompter));
-    EXPECT_EQ(EntryNames(f.dir.path() / "archive"),
-              (std::vector<std::string>{"S00.bmp", "S00.txt", "S01.bmp", "S01.txt", "S99.bmp",
-                                        "S99.txt"}));
+    const wizard::ArchiveMoveReport report = wizard::MoveStagedFilesToArchive(f.workspace);
+    EXPECT_TRUE(report.Complete());
+    const std::vector<std::string> all{"S00.bmp", "S00.txt", "S01.bmp",
+                                       "S01.txt", "S99.bmp", "S99.txt"};
+    EXPECT_EQ(EntryNames(f.dir.path() / "archive"), all);
+    std::vector<std::string> moved = report.moved;
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, all);
     EXPECT_EQ(ReadTextFile(f.dir.path() / "archive" / "S01.txt"), "S01.txt");
     EXPECT_EQ(EntryNames(f.dir.path() / "temp123"), std::vector<std::string>{"sub"});
-    EXPECT_TRUE(f.prompter.Messages().empty());
 }
 
 TEST(MoveStagedFilesToArchiveTest, ArchivedFileOfTheSameNameIsKeptAndTheUserTold) {
@@ -128,28 +132,37 @@ TEST(MoveStagedFilesToArchiveTest, ArchivedFileOfTheSameNameIsKeptAndTheUserTold
     WriteTextFile(f.dir.path() / "archive" / "s00.BMP", "archived");
     f.Stage("S00.bmp", "new page");
     f.Stage("S00.txt", "new text");
-    EXPECT_FALSE(wizard::MoveStagedFilesToArchive(f.workspace, f.prompter));
+    const wizard::ArchiveMoveReport report = wizard::MoveStagedFilesToArchive(f.workspace);
+    EXPECT_FALSE(report.Complete());
     EXPECT_EQ(ReadTextFile(f.dir.path() / "archive" / "s00.BMP"), "archived");
     EXPECT_EQ(ReadTextFile(f.dir.path() / "archive" / "S00.txt"), "new text");
     EXPECT_EQ(EntryNames(f.dir.path() / "temp123"), std::vector<std::string>{"S00.bmp"});
-    ASSERT_EQ(f.prompter.Messages().size(), 1u);
-    const Message& told = f.prompter.Messages()[0];
+    EXPECT_EQ(report.moved, std::vector<std::string>{"S00.txt"});
+    ASSERT_EQ(report.left.size(), 1u);
+    EXPECT_EQ(report.left[0].name, "S00.bmp");
+    EXPECT_EQ(report.left[0].why, platform::FileResult::AlreadyExists);
+    const Message told = wizard::ArchiveMoveFailureMessage(report);
     EXPECT_NE(told.text.find("S00.bmp (a file of that name is already there)"), std::string::npos);
     EXPECT_EQ(told.text.find("S00.txt"), std::string::npos);
     EXPECT_EQ(told.caption, "");
     EXPECT_EQ(told.buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(told.icon, platform::MessageIcon::Exclamation);
 }
 
 TEST(MoveStagedFilesToArchiveTest, MissingArchiveFolderIsNeverCreatedAndTheUserTold) {
     Finish f;
     f.Stage("S00.bmp");
     f.Stage("S00.txt");
-    EXPECT_FALSE(wizard::MoveStagedFilesToArchive(f.workspace, f.prompter));
+    const wizard::ArchiveMoveReport report = wizard::MoveStagedFilesToArchive(f.workspace);
+    EXPECT_FALSE(report.Complete());
     EXPECT_FALSE(std::filesystem::exists(f.dir.path() / "archive"));
     EXPECT_EQ(EntryNames(f.dir.path() / "temp123"),
               (std::vector<std::string>{"S00.bmp", "S00.txt"}));
-    ASSERT_EQ(f.prompter.Messages().size(), 1u);
-    const std::string& text = f.prompter.Messages()[0].text;
+    EXPECT_TRUE(report.moved.empty());
+    ASSERT_EQ(report.left.size(), 2u);
+    for (const wizard::ArchiveMoveReport::LeftStaged& file : report.left)
+        EXPECT_EQ(file.why, platform::FileResult::NoFolder) << file.name;
+    const std::string text = wizard::ArchiveMoveFailureMessage(report).text;
     EXPECT_NE(text.find("no \"archive\" folder"), std::string::npos);
     EXPECT_NE(text.find("\nS00.bmp\n"), std::string::npos);
     EXPECT_NE(text.find("\nS00.txt\n"), std::string::npos);
@@ -158,8 +171,9 @@ TEST(MoveStagedFilesToArchiveTest, MissingArchiveFolderIsNeverCreatedAndTheUserT
 TEST(MoveStagedFilesToArchiveTest, NoStagingFolderDoesNothing) {
     Finish f;
     std::filesystem::create_directory(f.dir.path() / "archive");
-    EXPECT_TRUE(wizard::MoveStagedFilesToArchive(f.workspace, f.prompter));
-    EXPECT_TRUE(f.prompter.Messages().empty());
+    const wizard::ArchiveMoveReport report = wizard::MoveStagedFilesToArchive(f.workspace);
+    EXPECT_TRUE(report.Complete());
+    EXPECT_TRUE(report.moved.empty());
 }
 
 }  // namespace
