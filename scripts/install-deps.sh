@@ -5,7 +5,8 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libexif-dev libpng-dev
-    libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libzip-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    help2man dpkg-dev
     xvfb xauth fonts-liberation
 )
 missing=()

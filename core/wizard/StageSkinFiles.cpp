@@ -1,12 +1,13 @@
 #include "wizard/StageSkinFiles.h"
 
-#include "wizard/StepCodes.h"
-#include "skin/SkinLimits.h"
-#include "skin/SkinFiles.h"
-#include "skin/SkinNameRules.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
+#include "skin/ExistingSkinQuestion.h"
+#include "skin/SkinFiles.h"
+#include "skin/SkinLimits.h"
+#include "skin/SkinNameRules.h"
 #include "wizard/StagingFolder.h"
+#include "wizard/StepCodes.h"
 
 namespace wizard {
 
@@ -42,11 +43,8 @@ bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prom
         ArchivedSkinEntries(workspace.m_strAppDir, workspace.m_strSkinName, folder);
     if (entries.empty())
         return true;
-    const Message question{"The skin named \"" + workspace.m_strSkinName +
-                               "\" already exists in the skin Archive.\nDo you want to delete the "
-                               "old skin?",
-                           "Error", MessageButtons::YesNo, MessageIcon::None};
-    if (prompter.Show(question) != platform::MessageResult::Yes)
+    if (prompter.Show(skin::ExistingSkinQuestion(workspace.m_strSkinName)) !=
+        platform::MessageResult::Yes)
         return false;
     for (const platform::FoundEntry& entry : entries) {
         if (!entry.isFolder)

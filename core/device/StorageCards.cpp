@@ -1,0 +1,92 @@
+#include "device/StorageCards.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace device {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCardRoots[] = {"/media", "/run/media", "/mnt"};
+
+bool UnderCardRoot(const std::string& mountPoint) {
+    return std::any_of(std::begin(kCardRoots), std::end(kCardRoots), [&](std::string root) {
+        return mountPoint == root || mountPoint.rfind(root + "/", 0) == 0;
+    });
+}
+
+bool IsMyDocuments(const std::string& name) {
+    constexpr std::string_view kName = "my documents";
+    return name.size() == kName.size() &&
+           std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
+bool HoldsMyDocuments(const std::string& mountPoint) {
+    std::error_code ec;
+    for (fs::directory_iterator it(mountPoint, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsMyDocuments(it->path().filename().string()) && it->is_directory(ec))
+            return true;
+    }
+    return false;
+}
+
+bool SaysOne(const fs::path& file) {
+    std::ifstream in(file);
+    char c = 0;
+    return in.get(c) && c == '1';
+}
+
+// A partition's flag sits on its disk, one folder up.
+bool IsRemovable(const std::string& majorMinor) {
+    std::error_code ec;
+    const fs::path device = fs::canonical(fs::path("/sys/dev/block") / majorMinor, ec);
+    return !ec && (SaysOne(device / "removable") || SaysOne(device.parent_path() / "removable"));
+}
+
+}  // namespace
+
+CardProbe SystemCardProbe() {
+    return {HoldsMyDocuments, IsRemovable};
+}
+
+std::vector<std::string> FindStorageCards(const std::vector<MountedVolume>& volumes,
+                                          const CardProbe& probe) {
+    std::vector<std::string> cards;
+    for (const MountedVolume& volume : volumes) {
+        if (!UnderCardRoot(volume.mountPoint) ||
+            std::find(cards.begin(), cards.end(), volume.mountPoint) != cards.end())
+            continue;
+        if (probe.holdsMyDocuments(volume.mountPoint) || probe.isRemovable(volume.majorMinor))
+            cards.push_back(volume.mountPoint);
+    }
+    return cards;
+}
+
+std::vector<std::string> FindStorageCards() {
+    std::ifstream in("/proc/self/mountinfo");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FindStorageCards(ParseMountInfo(text), SystemCardProbe());
+}
+
+CardChoice ChooseStorageCard(const std::string& environment, const std::string& chosen,
+                             const std::vector<std::string>& found, const std::string& standIn) {
+    if (!environment.empty())
+        return {CardState::Chosen, environment, {}};
+    if (!chosen.empty())
+        return {CardState::Chosen, chosen, {}};
+    if (found.size() == 1)
+        return {CardState::Chosen, found.front(), {}};
+    if (found.size() > 1)
+        return {CardState::SeveralCards, "", found};
+    if (!standIn.empty())
+        return {CardState::Chosen, standIn, {}};
+    return {};
+}
+
+}  // namespace device

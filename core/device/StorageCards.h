@@ -1,0 +1,42 @@
+#pragma once
+// The CF card in a card reader: which mounted volume "\storage card\" stands for.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/MountInfo.h"
+
+namespace device {
+
+// How a mounted volume is looked at; the system's looks at the volume and at /sys/dev/block/.
+struct CardProbe {
+    std::function<bool(const std::string& mountPoint)> holdsMyDocuments;
+    std::function<bool(const std::string& majorMinor)> isRemovable;
+};
+CardProbe SystemCardProbe();
+
+// The mount points under /media, /run/media or /mnt whose volume holds a "My Documents" folder
+// (any case) or is removable, each once, in mount order.
+std::vector<std::string> FindStorageCards(const std::vector<MountedVolume>& volumes,
+                                          const CardProbe& probe);
+// The same over this process's /proc/self/mountinfo; empty where there is none.
+std::vector<std::string> FindStorageCards();
+
+enum class CardState {
+    Chosen,        // folder is the card
+    NoCard,        // no card anywhere
+    SeveralCards,  // candidates holds them; the user chooses
+};
+
+struct CardChoice {
+    CardState state = CardState::NoCard;
+    std::string folder;
+    std::vector<std::string> candidates;
+};
+
+// In order: PALTRUNE_STORAGE_CARD's value, the folder the user chose, the one card found, and
+// without any card the stand-in's own "storage card" folder (standIn, empty when it has none).
+CardChoice ChooseStorageCard(const std::string& environment, const std::string& chosen,
+                             const std::vector<std::string>& found, const std::string& standIn);
+
+}  // namespace device

@@ -1,0 +1,57 @@
+#include <sys/stat.h>
+
+#include <memory>
+
+#include <zip.h>
+
+#include "library/ArchiveSkinFiles.h"
+#include "library/SkinZip.h"
+#include "platform/PathResolve.h"
+
+namespace library {
+namespace {
+
+struct ZipDiscarder {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+}  // namespace
+
+std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::string& skinName,
+                                        const std::string& zipPath) {
+    if (!ArchiveHasSkin(appDir, skinName))
+        return ZipRefusal{skinName, "no skin of that name in the archive"};
+    int error = 0;
+    // libzip writes a temporary file beside zipPath and renames it over only at zip_close.
+    std::unique_ptr<zip_t, ZipDiscarder> archive(
+        zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive) {
+        zip_error_t why;
+        zip_error_init_with_code(&why, error);
+        ZipRefusal refusal{zipPath, std::string("cannot be written: ") + zip_error_strerror(&why)};
+        zip_error_fini(&why);
+        return refusal;
+    }
+    const std::string folder = platform::ResolvePath(appDir + "archive") + "/";
+    for (const SkinFile& file : ArchiveSkinFiles(appDir, skinName)) {
+        zip_source_t* source = zip_source_file(archive.get(), (folder + file.name).c_str(), 0, -1);
+        const zip_int64_t index =
+            source ? zip_file_add(archive.get(), file.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            return ZipRefusal{file.name,
+                              std::string("cannot be added: ") + zip_strerror(archive.get())};
+        }
+        // A plain file readable by all, whatever the archive's own modes.
+        zip_file_set_external_attributes(archive.get(), static_cast<zip_uint64_t>(index), 0,
+                                         ZIP_OPSYS_UNIX, (S_IFREG | 0644u) << 16);
+    }
+    if (zip_close(archive.get()) != 0)
+        return ZipRefusal{zipPath,
+                          std::string("cannot be written: ") + zip_strerror(archive.get())};
+    archive.release();
+    return std::nullopt;
+}
+
+}  // namespace library

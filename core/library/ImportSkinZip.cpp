@@ -1,0 +1,52 @@
+#include "library/ImportSkinZip.h"
+
+#include "library/ArchiveSkinFiles.h"
+#include "library/PlaceSkinFiles.h"
+#include "skin/ExistingSkinQuestion.h"
+#include "skin/SkinNameRules.h"
+
+namespace library {
+
+ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath,
+                           const std::string& newName, platform::Prompter& prompter) {
+    ImportReport report;
+    if (!newName.empty()) {
+        if (auto problem = skin::SkinNameProblem(newName)) {
+            report.refusal = ZipRefusal{newName, *problem};
+            return report;
+        }
+    }
+    SkinZipRead read = ReadSkinZip(zipPath);
+    if (read.refusal) {
+        report.refusal = std::move(read.refusal);
+        return report;
+    }
+    const std::string& oldName = read.content.skinName;
+    report.skinName = newName.empty() ? oldName : newName;
+    // One spelling for every file: the pages keep their numbers and extensions.
+    for (SkinZipFile& file : read.content.files) {
+        file.name = report.skinName + file.name.substr(oldName.size());
+        report.files.push_back(file.name);
+    }
+    if (!ArchiveSkinFiles(appDir, report.skinName).empty() &&
+        prompter.Show(skin::ExistingSkinQuestion(report.skinName)) !=
+            platform::MessageResult::Yes) {
+        report.outcome = ImportOutcome::Kept;
+        report.files.clear();
+        return report;
+    }
+    if (auto problem = PlaceSkinFiles(appDir, report.skinName, read.content.files)) {
+        report.refusal = ZipRefusal{zipPath, *problem};
+        report.files.clear();
+        return report;
+    }
+    report.outcome = ImportOutcome::Imported;
+    return report;
+}
+
+platform::Message ImportRefusalMessage(const ZipRefusal& refusal) {
+    return {"The skin cannot be imported.\n\n" + refusal.entry + ": " + refusal.reason, "",
+            platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
+}
+
+}  // namespace library

@@ -1,0 +1,34 @@
+#pragma once
+// Bringing a shared skin zip into the archive.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/SkinZip.h"
+#include "platform/Prompter.h"
+
+namespace library {
+
+enum class ImportOutcome {
+    Imported,
+    Refused,  // a check failed or the files could not be placed; refusal says why
+    Kept,     // a skin of that name is in the archive and the user kept it
+};
+
+struct ImportReport {
+    ImportOutcome outcome = ImportOutcome::Refused;
+    std::string skinName;            // the name the skin has (or would have) in the archive
+    std::vector<std::string> files;  // the files placed, in the zip's order
+    std::optional<ZipRefusal> refusal;
+};
+
+// Reads and checks the zip (SkinZip.h), renames its files to newName when that is not empty,
+// asks the existing-skin question when the archive holds a skin of that name, then places the
+// files whole or not at all. Nothing is written unless every check passed and the user agreed.
+ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath,
+                           const std::string& newName, platform::Prompter& prompter);
+
+// The application's message for a refused import: "ENTRY: REASON".
+platform::Message ImportRefusalMessage(const ZipRefusal& refusal);
+
+}  // namespace library

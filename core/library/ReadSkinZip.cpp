@@ -1,0 +1,227 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include <zip.h>
+
+#include "library/PageBitmapCheck.h"
+#include "library/SkinZip.h"
+#include "platform/PathResolve.h"
+#include "skin/SkinFiles.h"
+#include "skin/SkinNameRules.h"
+
+namespace library {
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+constexpr std::uint32_t kDosFolder = 0x10;
+constexpr std::uint32_t kTypeMask = 0170000;
+constexpr std::uint32_t kRegular = 0100000;
+constexpr std::uint32_t kLink = 0120000;
+constexpr std::uint32_t kFolder = 0040000;
+
+const std::string kTooLarge =
+    "would unpack to more than " + std::to_string(kMaxSkinZipBytes / (1024 * 1024)) + " MiB";
+const std::string kNotSkinFile =
+    "is not a skin file (skin name, two characters, then .bmp or .txt)";
+
+bool HasControl(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+// Why the entry's name is not one plain file name at the top level, or nothing.
+std::optional<std::string> PathProblem(const std::string& name) {
+    if (name.empty())
+        return "has no name";
+    if (HasControl(name))
+        return "has a control character in its name";
+    if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':'))
+        return "is an absolute path";
+    const bool upward = name == ".." || name.rfind("../", 0) == 0 || name.rfind("..\\", 0) == 0 ||
+                        name.find("/..") != std::string::npos ||
+                        name.find("\\..") != std::string::npos;
+    if (upward)
+        return "leads out of the folder (..)";
+    if (name.back() == '/' || name.back() == '\\')
+        return "is a folder";
+    if (name.find_first_of("/\\") != std::string::npos)
+        return "lies in a folder";
+    if (name == ".")
+        return "is a folder";
+    return std::nullopt;
+}
+
+// Why the entry is not a plain file by its attributes, or nothing.
+std::optional<std::string> KindProblem(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return std::nullopt;
+    if (system == ZIP_OPSYS_UNIX || system == ZIP_OPSYS_MACINTOSH) {
+        const std::uint32_t type = (attributes >> 16) & kTypeMask;
+        if (type == kLink)
+            return "is a link";
+        if (type == kFolder)
+            return "is a folder";
+        if (type != 0 && type != kRegular)
+            return "is not a plain file";
+    }
+    if ((attributes & kDosFolder) != 0)
+        return "is a folder";
+    return std::nullopt;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
+}
+
+// The skin a file name belongs to, or why it belongs to none.
+std::optional<std::string> SkinOf(const std::string& name, std::string& skin) {
+    if (name.size() < 6 || name[name.size() - 4] != '.')
+        return kNotSkinFile;
+    const std::string extension = Lower(name.substr(name.size() - 3));
+    if (extension != "bmp" && extension != "txt")
+        return kNotSkinFile;
+    skin = name.substr(0, name.size() - 6);
+    if (skin.empty())
+        return "has no skin name before its page number";
+    if (skin::SkinNameProblem(skin))
+        return "has a skin name that cannot be stored on the BE300";
+    return std::nullopt;
+}
+
+struct Reader {
+    zip_t* archive;
+    std::uint64_t total = 0;
+
+    // The entry's bytes, counted against the cap as they come.
+    std::optional<std::string> Read(zip_uint64_t index, std::vector<std::uint8_t>& bytes) {
+        std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, index, 0));
+        if (!file)
+            return std::string("cannot be read: ") + zip_strerror(archive);
+        std::array<std::uint8_t, 65536> chunk;
+        for (;;) {
+            const zip_int64_t got = zip_fread(file.get(), chunk.data(), chunk.size());
+            if (got < 0)
+                return std::string("cannot be read: ") + zip_file_strerror(file.get());
+            if (got == 0)
+                return std::nullopt;
+            total += static_cast<std::uint64_t>(got);
+            if (total > kMaxSkinZipBytes)
+                return kTooLarge;
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        }
+    }
+};
+
+// Every entry's name, kind and size from the central directory, before a byte is unpacked.
+std::optional<ZipRefusal> CheckDirectory(zip_t* archive, zip_int64_t count, std::string& skin) {
+    std::vector<std::string> seen;
+    std::uint64_t declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(archive, index, 0);
+        const std::string name = raw ? raw : "";
+        if (auto problem = PathProblem(name))
+            return ZipRefusal{name, *problem};
+        if (auto problem = KindProblem(archive, index))
+            return ZipRefusal{name, *problem};
+        std::string owner;
+        if (auto problem = SkinOf(name, owner))
+            return ZipRefusal{name, *problem};
+        if (i == 0)
+            skin = owner;
+        else if (!platform::EqualIgnoringCase(owner, skin))
+            return ZipRefusal{name, "belongs to the skin \"" + owner + "\", not \"" + skin + "\""};
+        const std::string folded = platform::UpperCased(name);
+        if (std::find(seen.begin(), seen.end(), folded) != seen.end())
+            return ZipRefusal{name, "appears twice"};
+        seen.push_back(folded);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, 0, &stat) != 0)
+            return ZipRefusal{name, std::string("cannot be read: ") + zip_strerror(archive)};
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+            return ZipRefusal{name, "is encrypted"};
+        if (stat.valid & ZIP_STAT_SIZE) {
+            declared += std::min<std::uint64_t>(stat.size, kMaxSkinZipBytes + 1);
+            if (declared > kMaxSkinZipBytes)
+                return ZipRefusal{name, kTooLarge};
+        }
+    }
+    return std::nullopt;
+}
+
+// What a page file must hold for the handheld's menu program.
+std::optional<std::string> ContentProblem(const SkinZipFile& file) {
+    const std::string extension = Lower(file.name.substr(file.name.size() - 3));
+    if (extension == "bmp")
+        return PageBitmapProblem(file.bytes);
+    if (skin::TakesFontColor(file.name) && !BeginsWithFontColor(file.bytes))
+        return "does not begin with a font colour (RRR,GGG,BBB)";
+    return std::nullopt;
+}
+
+}  // namespace
+
+SkinZipRead ReadSkinZip(const std::string& zipPath) {
+    SkinZipRead result;
+    auto refuse = [&result](ZipRefusal refusal) {
+        result.content = {};
+        result.refusal = std::move(refusal);
+        return result;
+    };
+    int error = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive) {
+        zip_error_t why;
+        zip_error_init_with_code(&why, error);
+        std::string reason = std::string("is not a zip we can read: ") + zip_error_strerror(&why);
+        zip_error_fini(&why);
+        return refuse({zipPath, reason});
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count <= 0)
+        return refuse({zipPath, "holds no skin"});
+    if (static_cast<std::uint64_t>(count) > kMaxSkinZipEntries)
+        return refuse({zipPath, "holds more than " + std::to_string(kMaxSkinZipEntries) +
+                                    " entries; a skin has far fewer files"});
+    std::string skin;
+    if (auto refusal = CheckDirectory(archive.get(), count, skin))
+        return refuse(*refusal);
+    Reader reader{archive.get()};
+    bool hasPage00 = false;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        SkinZipFile file;
+        file.name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        if (auto problem = reader.Read(static_cast<zip_uint64_t>(i), file.bytes))
+            return refuse({file.name, *problem});
+        if (auto problem = ContentProblem(file))
+            return refuse({file.name, *problem});
+        hasPage00 =
+            hasPage00 || platform::EqualIgnoringCase(file.name.substr(skin.size()), "00.bmp");
+        result.content.files.push_back(std::move(file));
+    }
+    if (!hasPage00)
+        return refuse({zipPath, "holds no page 00 bitmap (" + skin +
+                                    "00.bmp), so the skin would "
+                                    "not be listed"});
+    result.content.skinName = skin;
+    return result;
+}
+
+}  // namespace library

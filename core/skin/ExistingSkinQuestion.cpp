@@ -1,0 +1,11 @@
+#include "skin/ExistingSkinQuestion.h"
+
+namespace skin {
+
+platform::Message ExistingSkinQuestion(const std::string& skinName) {
+    return {"The skin named \"" + skinName +
+                "\" already exists in the skin Archive.\nDo you want to delete the old skin?",
+            "Error", platform::MessageButtons::YesNo, platform::MessageIcon::None};
+}
+
+}  // namespace skin

@@ -1,0 +1,12 @@
+#pragma once
+// The question asked before a skin of the same name in the archive is replaced.
+#include <string>
+
+#include "platform/Prompter.h"
+
+namespace skin {
+
+// "The skin named "NAME" already exists in the skin Archive. ..." with Yes and No.
+platform::Message ExistingSkinQuestion(const std::string& skinName);
+
+}  // namespace skin
