@@ -15,10 +15,10 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "skin/SkinWorkspace.h"
 #include "device/FolderDeviceLink.h"
-#include "gui/library/CLibraryDlg.h"
 #include "gui/framework/QtListModel.h"
+#include "gui/library/CLibraryDlg.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedChoosers.h"
 #include "support/ScriptedPrompter.h"
@@ -27,11 +27,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using dialogs::ui::TemplateDialog;
 using gui_testing::Ending;
 using gui_testing::PageScript;
 using library::ui::CLibraryDlg;
 using platform::MessageResult;
-using dialogs::ui::TemplateDialog;
 using testing_support::EntryNames;
 using testing_support::ReadFileBytes;
 using testing_support::WriteTextFile;
@@ -163,7 +163,7 @@ class SkinWizardWalkTest : public ::testing::Test {
     gui_testing::BlendStandIn m_blend{m_workspace};
 };
 
-TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuildsIt) {
+TEST_F(SkinWizardWalkTest, AFourPageSkinLandsInTheArchiveAsTheCommandLineBuildsIt) {
     CopyClassic(m_appDir.path());
     AddOldMoon();
     m_choosers.ChooseFile(Picture());
@@ -197,10 +197,11 @@ TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuilds
         .Then(gui_testing::Inspect(
             [](TemplateDialog& page) {
                 EXPECT_EQ(page.ControlAs<QLabel>(1027)->text(),
-                          QStringLiteral("Template layout 2 of 3"));
+                          QStringLiteral("Template layout 2 of 4"));
             },
             1005))
         .Then(Continue(kPicture))
+        .Then(Continue(kPicture))  // page 99, the skin's preview, is blended too
         .Then([this](TemplateDialog& page) {
             EXPECT_FALSE(EntryNames(Archive()).empty());
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_finish"));
@@ -208,10 +209,10 @@ TEST_F(SkinWizardWalkTest, AThreePageSkinLandsInTheArchiveAsTheCommandLineBuilds
         });
     RunWizard(*window, script);
 
-    EXPECT_EQ(script.Shown(),
-              (std::vector<int>{kIntro, kTemplate, kPicture, kPicture, kPicture, kFinish}));
-    EXPECT_EQ(m_crop.Showings(), 3);
-    EXPECT_EQ(m_blend.Showings(), 3);
+    EXPECT_EQ(script.Shown(), (std::vector<int>{kIntro, kTemplate, kPicture, kPicture, kPicture,
+                                                kPicture, kFinish}));
+    EXPECT_EQ(m_crop.Showings(), 4);
+    EXPECT_EQ(m_blend.Showings(), 4);
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_FALSE(fs::exists(Staging())) << "the staging folder is gone";
     EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("Moon"), QStringLiteral("sunset")}));
@@ -240,7 +241,7 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
             page.ControlAs<QAbstractButton>(1005)->click();
         });
-    for (int page = 0; page < 3; ++page) {
+    for (int page = 0; page < 4; ++page) {
         if (page > 0)
             script.Then(Continue(kPicture));
         script.Then([](TemplateDialog& crop) {
@@ -253,7 +254,7 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     RunWizard(*window, script);
     EXPECT_EQ(script.Shown(),
               (std::vector<int>{kIntro, kTemplate, kPicture, kCrop, kBlend, kPicture, kCrop, kBlend,
-                                kPicture, kCrop, kBlend, kFinish}));
+                                kPicture, kCrop, kBlend, kPicture, kCrop, kBlend, kFinish}));
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_FALSE(fs::exists(Staging()));
     ExpectSameAsCommandLine();

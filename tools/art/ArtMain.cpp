@@ -70,8 +70,8 @@ std::string Two(int page) {
 
 struct TemplateRecipe {
     std::string name;
-    std::vector<int> pages;  // 99 last: the skin's preview and description
-    bool maskedPreview;      // with mask99 the wizard blends the preview too
+    std::vector<int> pages;  // 99 last: the skin's preview, blended like every page, and its
+                             // description
     std::function<art::PageArt(int)> paint;
     std::function<std::string(int)> text;
     std::string description;
@@ -82,8 +82,7 @@ void WriteTemplate(ArtWriter& out, const TemplateRecipe& t, const platform::Surf
     for (int page : t.pages) {
         art::PageArt art = t.paint(page);
         out.Bitmap(dir + "template" + Two(page) + ".bmp", art.layout);
-        if (page != 99 || t.maskedPreview)
-            out.Bitmap(dir + "mask" + Two(page) + ".bmp", art.mask);
+        out.Bitmap(dir + "mask" + Two(page) + ".bmp", art.mask);
         out.Bytes(dir + "text" + Two(page) + ".txt", page == 99 ? t.description : t.text(page));
     }
     out.Bitmap(dir + "preview.bmp", art::BlendThroughMask(t.paint(t.pages.front()), canvas));
@@ -145,7 +144,6 @@ int main(int argc, char** argv) {
     WriteTemplate(out,
                   {"Classic",
                    {0, 1, 2, 99},
-                   false,
                    art::PaintClassicPage,
                    art::ClassicPageText,
                    art::ClassicDescription()},
@@ -153,7 +151,6 @@ int main(int argc, char** argv) {
     WriteTemplate(out,
                   {"Horizon",
                    {0, 1, 2, 3, 99},
-                   true,
                    art::PaintHorizonPage,
                    art::HorizonPageText,
                    art::HorizonDescription()},

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "imaging/BmpReader.h"
 #include "support/TestSupport.h"
 #include "tools/art/AppIcon.h"
 #include "tools/art/ClassicTemplate.h"
@@ -153,6 +155,25 @@ TEST(TemplateTexts, DescriptionsCloseWithAStarWithinWhatTheLibraryReads) {
         ASSERT_NE(star, std::string::npos);
         EXPECT_LT(star, 260u);
     }
+}
+
+// A skin's preview is its page 99: with a page-99 mask the wizard blends the user's picture into
+// it, so the library shows the user's skin rather than the template's stock picture.
+TEST(SampleTemplates, EveryPreviewPageHasAMaskThatShowsThePicture) {
+    int templates = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(PALTRUNE_TEMPLATES_DIR)) {
+        if (!folder.is_directory())
+            continue;
+        ++templates;
+        const std::string name = folder.path().filename().string();
+        ASSERT_TRUE(std::filesystem::exists(folder.path() / "template99.bmp")) << name;
+        const imaging::DecodeResult mask =
+            imaging::ReadBmpFile((folder.path() / "mask99.bmp").string());
+        ASSERT_TRUE(mask.ok()) << name;
+        const platform::Surface& m = mask.image.pixels;
+        EXPECT_EQ(m.GetPixel(m.Width() / 2, m.Height() / 2), platform::Rgb(255, 255, 255)) << name;
+    }
+    EXPECT_GT(templates, 0);
 }
 
 }  // namespace
