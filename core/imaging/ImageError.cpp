@@ -38,6 +38,11 @@ std::string_view ImageErrorName(ImageError error) {
             return "is a JPEG picture of an unsupported kind";
         case ImageError::JpegTruncated:
             return "is a truncated JPEG picture";
+        case ImageError::JpegTooMuchMemory:
+            return "is a JPEG picture that would need too much memory to decode";
+        case ImageError::JpegTooMuchWork:
+            return "is a JPEG picture with too many scans for its size to decode in reasonable "
+                   "time";
         case ImageError::GifCorrupt:
             return "is a damaged GIF picture";
         case ImageError::GifNoFrames:

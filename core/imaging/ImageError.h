@@ -23,6 +23,8 @@ enum class ImageError : std::uint8_t {
     JpegCorrupt,
     JpegUnsupported,  // 12-bit data, an unknown colour space
     JpegTruncated,
+    JpegTooMuchMemory,  // coefficient buffers and picture together past the decode budget
+    JpegTooMuchWork,    // more scans over more pixels than any photograph needs
     GifCorrupt,
     GifNoFrames,
     GifNoColorMap,

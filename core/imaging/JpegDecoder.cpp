@@ -3,8 +3,8 @@
 // Damage policy: libjpeg-turbo recovers from warning-level damage (data ending early, stray bytes
 // before a marker, an inconsistent progression) by padding what is missing; such a picture is
 // accepted as libjpeg-turbo pads it, so a photograph cut short still shows what arrived. Errors
-// refuse the picture. A picture with more than kMaxScans scans is refused, so a hostile file
-// cannot keep the decoder busy for minutes.
+// refuse the picture. So does a picture that would cost more than JpegCostLimit.h allows, so a
+// hostile file cannot keep the decoder busy for minutes or take a gigabyte.
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
@@ -17,16 +17,12 @@
 #include <jpeglib.h>
 
 #include "imaging/ExifOrientation.h"
+#include "imaging/JpegCostLimit.h"
 #include "imaging/PictureDecoder.h"
 
 namespace imaging {
 
 namespace {
-
-constexpr int kMaxScans = 500;
-// Whole-image coefficient buffers of progressive pictures count against this; past it libjpeg
-// stops with an error instead of allocating.
-constexpr long kMaxDecoderMemory = 1L << 30;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -38,7 +34,7 @@ struct ErrorManager {
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager error{};
-    jpeg_progress_mgr progress{};
+    JpegCostGuard cost{};
 };
 
 struct DecompressorDeleter {
@@ -60,13 +56,6 @@ void OnMessage(j_common_ptr info, int level) {
         if (error->pub.msg_code == JWRN_JPEG_EOF)
             error->sawEnd = true;
         ++error->pub.num_warnings;
-    }
-}
-
-void OnProgress(j_common_ptr info) {
-    auto* d = reinterpret_cast<j_decompress_ptr>(info);
-    if (d->is_decompressor && d->input_scan_number > kMaxScans) {
-        ERREXIT1(info, JERR_BAD_SCAN_SCRIPT, d->input_scan_number);
     }
 }
 
@@ -169,10 +158,9 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, Decod
                      int& orientation) {
     jpeg_decompress_struct& info = d.info;
     if (setjmp(d.error.jump) != 0)
-        return ErrorFromCode(d.error);
+        return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = kMaxDecoderMemory;
-    info.progress = &d.progress;
+    InstallJpegCostGuard(info, d.cost);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
@@ -183,6 +171,12 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, Decod
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    jpeg_calc_output_dimensions(&info);
+    // The picture, and its upright copy when it must be turned.
+    const std::uint64_t picture = std::uint64_t{info.output_width} * info.output_height *
+                                  sizeof(platform::Color) * (OrientationOf(info) == 1 ? 1 : 2);
+    if (ImageError cost = CheckJpegCost(info, picture); cost != ImageError::None)
+        return cost;
     jpeg_start_decompress(&info);
     // Every row is written below, or the picture is refused.
     out.pixels = platform::Surface::Uninitialized(static_cast<int>(info.output_width),
@@ -207,7 +201,6 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {
         d->info.err = jpeg_std_error(&d->error.pub);
         d->error.pub.error_exit = OnError;
         d->error.pub.emit_message = OnMessage;
-        d->progress.progress_monitor = OnProgress;
         int orientation = 1;
         result.error = RunDecode(*d, bytes, result.image, orientation);
         if (result.ok() && orientation != 1) {

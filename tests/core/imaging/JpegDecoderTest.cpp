@@ -395,6 +395,101 @@ INSTANTIATE_TEST_SUITE_P(Inks, JpegCmyk, testing::ValuesIn(kCmykCases),
                              return std::string(info.param.name);
                          });
 
+// A flat progressive JPEG of the usual scan script, from libjpeg itself.
+std::vector<std::uint8_t> ProgressiveJpeg(unsigned width, unsigned height, int components) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = components;
+    info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (components == 4)
+        jpeg_set_colorspace(&info, JCS_CMYK);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    const std::vector<JSAMPLE> row(std::size_t{width} * unsigned(components), 100);
+    while (info.next_scanline < height) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(row.data())};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// The last scan (a refinement of every AC coefficient) sent again and again before EOI: each
+// copy is a few dozen bytes, yet libjpeg walks every block of the picture for it.
+std::vector<std::uint8_t> WithLastScanRepeated(const std::vector<std::uint8_t>& jpeg, int times) {
+    std::size_t last = 0;
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            last = i;
+    const std::size_t eoi = jpeg.size() - 2;
+    std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(eoi));
+    for (int k = 0; k < times; ++k)
+        out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(last),
+                   jpeg.begin() + std::ptrdiff_t(eoi));
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+std::vector<std::uint8_t> WithProgressiveFrameSize(std::vector<std::uint8_t> jpeg, unsigned width,
+                                                   unsigned height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+            jpeg[i + 5] = std::uint8_t(height >> 8);
+            jpeg[i + 6] = std::uint8_t(height);
+            jpeg[i + 7] = std::uint8_t(width >> 8);
+            jpeg[i + 8] = std::uint8_t(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no SOF2 marker";
+    return jpeg;
+}
+
+struct CostCase {
+    const char* name;
+    std::vector<std::uint8_t> (*make)();
+    ImageError expected;
+};
+
+const CostCase kCostCases[] = {
+    // 701 bytes claiming 100 megapixels of CMYK: 800 MB of coefficients beside the picture.
+    {"ProgressiveCmykClaimingHundredMegapixels",
+     [] { return WithProgressiveFrameSize(ProgressiveJpeg(16, 16, 4), 10000, 10000); },
+     ImageError::JpegTooMuchMemory},
+    // About 0.1 MB whose 150 repeated scans each walk 9 megapixels.
+    {"HundredsOfScansOverNineMegapixels",
+     [] { return WithLastScanRepeated(ProgressiveJpeg(3000, 3000, 3), 150); },
+     ImageError::JpegTooMuchWork},
+    {"ProgressivePhotographOfSixteenMegapixels", [] { return ProgressiveJpeg(4000, 4000, 3); },
+     ImageError::None},
+    {"ProgressiveCmyk", [] { return ProgressiveJpeg(640, 480, 4); }, ImageError::None},
+};
+
+class JpegCost : public testing::TestWithParam<CostCase> {};
+
+TEST_P(JpegCost, IsBoundedBeforeAndWhileDecoding) {
+    const CostCase& c = GetParam();
+    const auto result = DecodeJpeg(c.make());
+    EXPECT_EQ(result.error, c.expected) << imaging::ImageErrorName(result.error);
+    EXPECT_EQ(result.ok(), !result.image.pixels.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, JpegCost, testing::ValuesIn(kCostCases),
+                         [](const testing::TestParamInfo<CostCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(JpegDecoder, CutAfterTheHeaderIsRefusedAsTruncated) {
     auto jpeg = CompressSurface(Quadrants());
     jpeg.resize(20);
