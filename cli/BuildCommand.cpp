@@ -15,13 +15,14 @@
 #include "platform/FileOps.h"
 #include "platform/ListModel.h"
 #include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/ClearStagingFolder.h"
 #include "wizard/FinishSkin.h"
 #include "wizard/PageComposer.h"
+#include "wizard/PageFiles.h"
 #include "wizard/StageSkinFiles.h"
-#include "wizard/StagingFolder.h"
 #include "wizard/StepCodes.h"
 #include "wizard/TemplateList.h"
 
@@ -218,11 +219,10 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
             loaded = r.picture;
         }
         if (auto failure =
-                wizard::ComposePage(ws, ws.m_strTemplateDir + "template" + page + ".bmp",
-                                    ws.m_strTemplateDir + "mask" + page + ".bmp", r.geometry))
+                wizard::ComposePage(ws, wizard::TemplatePagePath(ws, "template", page),
+                                    wizard::TemplatePagePath(ws, "mask", page), r.geometry))
             return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
-        const std::string path =
-            wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp";
+        const std::string path = wizard::StagedPagePath(ws, page);
         if (const auto error = imaging::WritePageBitmap(path, ws.m_dcMix, r.depth);
             error != imaging::PageWriteError::None)
             return ReportFailure(path, imaging::PageWriteErrorName(error));
@@ -267,7 +267,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
         return kExitUsage;
     }
     // The archive is never created, so a build that could not be placed there is not begun.
-    const std::string archiveDir = platform::ResolvePath(ws.m_strAppDir + "archive") + "/";
+    const std::string archiveDir = platform::ResolvePath(skin::ArchiveFolder(ws.m_strAppDir));
     std::error_code ec;
     if (!std::filesystem::is_directory(archiveDir, ec))
         return ReportFailure(archiveDir, "no such folder; the archive must exist to build a skin");

@@ -8,6 +8,7 @@
 
 #include "library/ArchiveCatalogue.h"
 #include "library/ArchiveSkinFiles.h"
+#include "skin/AppFolders.h"
 
 namespace cli {
 namespace {
@@ -37,7 +38,7 @@ int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
     library::DeleteArchiveSkinFiles(appDir, options.skin);
     const std::vector<library::SkinFile> left = library::ArchiveSkinFiles(appDir, options.skin);
     if (!left.empty())
-        return ReportFailure(appDir + "archive/" + left.front().name, "cannot be deleted");
+        return ReportFailure(skin::ArchiveFolder(appDir) + left.front().name, "cannot be deleted");
     std::printf("Deleted %s (%zu files)\n", TerminalSafe(options.skin).c_str(), files.size());
     return kExitOk;
 }

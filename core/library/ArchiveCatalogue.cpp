@@ -1,24 +1,17 @@
 #include "library/ArchiveCatalogue.h"
 
-#include "skin/SkinFiles.h"
 #include "imaging/BmpReader.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
+#include "skin/SkinFiles.h"
 
 namespace library {
 
-namespace {
-
-std::string ArchiveFolder(const std::string& appDir) {
-    return appDir + "archive/";
-}
-
-}  // namespace
-
 void ListArchiveSkins(const skin::SkinWorkspace& workspace, platform::ListModel& list) {
     list.ResetContent();
-    platform::FileSearch search(ArchiveFolder(workspace.m_strAppDir) + "*00.bmp");
+    platform::FileSearch search(skin::ArchiveFolder(workspace.m_strAppDir) + "*00.bmp");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (!entry.isFolder)
@@ -26,16 +19,17 @@ void ListArchiveSkins(const skin::SkinWorkspace& workspace, platform::ListModel&
     }
 }
 
-std::string ArchivePreviewPath(const std::string& appDir, const std::string& skin) {
-    std::string path = ArchiveFolder(appDir) + skin + "99.bmp";
+std::string ArchivePreviewPath(const std::string& appDir, const std::string& skinName) {
+    std::string path = skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "99");
     if (!platform::PathExists(path))
-        path = ArchiveFolder(appDir) + skin + "00.bmp";
+        path = skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "00");
     return platform::ResolvePath(path);
 }
 
-std::string ReadArchiveDescription(const std::string& appDir, const std::string& skin) {
-    auto bytes =
-        platform::ReadFileStart(ArchiveFolder(appDir) + skin + "99.txt", skin::kDescriptionBytes);
+std::string ReadArchiveDescription(const std::string& appDir, const std::string& skinName) {
+    auto bytes = platform::ReadFileStart(
+        skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "99", ".txt"),
+        skin::kDescriptionBytes);
     return bytes ? skin::DescriptionText(*bytes) : std::string();
 }
 
@@ -50,18 +44,19 @@ void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListMode
     description = ReadArchiveDescription(workspace.m_strAppDir, skin);
 }
 
-void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skin) {
+void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skinName) {
     // The whole folder is searched and the name compared literally: a pattern built from the
     // name would let '*' or '?' in it reach other skins.
-    platform::FileSearch search(ArchiveFolder(appDir) + "*");
+    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
-        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skin))
+        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skinName))
             platform::DeleteSingleFile(search.Folder() + entry.name);
     }
 }
 
-bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list, platform::Prompter& prompter) {
+bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
+                  platform::Prompter& prompter) {
     const platform::Message question{
         "The delete skin will no longer be available for download.\n\nDo you wish to continue?",
         "Delete Skin", platform::MessageButtons::YesNo, platform::MessageIcon::None};

@@ -2,12 +2,13 @@
 
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
 
 namespace library {
 
 std::vector<SkinFile> ArchiveSkinFiles(const std::string& appDir, const std::string& skin) {
     std::vector<SkinFile> files;
-    platform::FileSearch search(appDir + "archive/*");
+    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skin))

@@ -9,6 +9,7 @@
 #include "library/PageBitmapCheck.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
@@ -41,7 +42,7 @@ std::vector<std::string> CheckSkin(const std::string& appDir, const std::string&
     const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, skinName);
     if (!ArchiveHasSkin(appDir, skinName))
         return {skinName + ": no such skin in the archive"};
-    const std::string archive = platform::ResolvePath(appDir + "archive") + "/";
+    const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
     std::vector<std::string> problems;
     std::map<std::string, PageFiles> pages;  // by page number, upper-cased
     std::uint64_t bytes = 0;

@@ -7,6 +7,7 @@
 #include "library/ArchiveSkinFiles.h"
 #include "library/SkinZip.h"
 #include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
 
 namespace library {
 namespace {
@@ -32,7 +33,7 @@ std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::st
         zip_error_fini(&why);
         return refusal;
     }
-    const std::string folder = platform::ResolvePath(appDir + "archive") + "/";
+    const std::string folder = platform::ResolvePath(skin::ArchiveFolder(appDir));
     for (const SkinFile& file : ArchiveSkinFiles(appDir, skinName)) {
         zip_source_t* source = zip_source_file(archive.get(), (folder + file.name).c_str(), 0, -1);
         const zip_int64_t index =

@@ -8,6 +8,7 @@
 #include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
 
 namespace library {
 namespace {
@@ -57,7 +58,7 @@ void RemoveFolder(const std::string& folder) {
 
 std::optional<std::string> PlaceSkinFiles(const std::string& appDir, const std::string& skinName,
                                           const std::vector<SkinZipFile>& files) {
-    const std::string archive = platform::ResolvePath(appDir + "archive") + "/";
+    const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
     if (!platform::IsFolder(archive.substr(0, archive.size() - 1)))
         return "there is no archive folder at " + archive;
     const auto work = MakeWorkFolder(archive);

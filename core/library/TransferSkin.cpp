@@ -10,6 +10,7 @@
 #include "device/Utf16.h"
 #include "library/DeviceSkins.h"
 #include "platform/FileSearch.h"
+#include "skin/AppFolders.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
@@ -116,7 +117,7 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
     const std::string withoutSlash = folder.substr(0, folder.find_last_of('\\'));
     if (auto wide = device::ToDevicePath(withoutSlash))
         link.WilCreateDirectory(wide->c_str(), nullptr);
-    platform::FileSearch search(appDir + "archive/" + skinName + "??.*");
+    platform::FileSearch search(skin::ArchiveFolder(appDir) + skinName + "??.*");
     for (platform::FoundEntry entry; search.Next(entry);) {
         const std::string& name = entry.name;
         // The pattern's wildcards may have matched more than the name taken literally.

@@ -2,18 +2,18 @@
 
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
-#include "wizard/StagingFolder.h"
+#include "skin/AppFolders.h"
 
 namespace wizard {
 
 void ClearStagingFolder(const std::string& appDir) {
-    platform::FileSearch search(StagingFolder(appDir) + "*.*");
+    platform::FileSearch search(skin::StagingFolder(appDir) + "*.*");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (!entry.isFolder)
             platform::DeleteSingleFile(search.Folder() + entry.name);
     }
-    platform::RemoveEmptyFolder(appDir + "temp123");
+    platform::RemoveEmptyFolder(appDir + std::string(skin::kStagingFolderName));
 }
 
 }  // namespace wizard

@@ -4,13 +4,13 @@
 
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
+#include "skin/AppFolders.h"
 #include "skin/SkinFiles.h"
-#include "wizard/StagingFolder.h"
 
 namespace wizard {
 
 void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
-    platform::FileSearch search(StagingFolder(workspace.m_strAppDir) + "*.txt");
+    platform::FileSearch search(skin::StagingFolder(workspace.m_strAppDir) + "*.txt");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (entry.isFolder || !skin::TakesFontColor(entry.name))
@@ -24,8 +24,8 @@ void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompt
 }
 
 ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace) {
-    const std::string archive = workspace.m_strAppDir + "Archive/";
-    platform::FileSearch search(StagingFolder(workspace.m_strAppDir) + "*.*");
+    const std::string archive = skin::ArchiveFolder(workspace.m_strAppDir);
+    platform::FileSearch search(skin::StagingFolder(workspace.m_strAppDir) + "*.*");
     ArchiveMoveReport report;
     platform::FoundEntry entry;
     while (search.Next(entry)) {

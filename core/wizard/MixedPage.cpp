@@ -7,18 +7,19 @@
 namespace wizard {
 
 void LoadBlendSources(skin::SkinWorkspace& workspace) {
-    workspace.m_dcTemplate = LoadBitmapSurface(TemplatePagePath(workspace, "template"));
+    const std::string page = CurrentPageNumber(workspace);
+    workspace.m_dcTemplate = LoadBitmapSurface(TemplatePagePath(workspace, "template", page));
     if (workspace.m_dcTemplate.IsEmpty())
         workspace.m_dcMix = platform::Surface(imaging::kPageWidth, imaging::kPageHeight,
                                               platform::Rgb(255, 255, 255));
     else
         workspace.m_dcMix = workspace.m_dcTemplate;
-    workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(workspace, "mask"));
+    workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(workspace, "mask", page));
 }
 
 bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth) {
-    return imaging::WritePageBitmap(StagedPagePath(workspace), workspace.m_dcMix, depth) ==
-           imaging::PageWriteError::None;
+    return imaging::WritePageBitmap(StagedPagePath(workspace, CurrentPageNumber(workspace)),
+                                    workspace.m_dcMix, depth) == imaging::PageWriteError::None;
 }
 
 std::int16_t AdvancePageIndex(skin::SkinWorkspace& workspace) {

@@ -2,7 +2,7 @@
 
 #include "imaging/BmpReader.h"
 #include "platform/PathResolve.h"
-#include "wizard/StagingFolder.h"
+#include "skin/AppFolders.h"
 
 namespace wizard {
 
@@ -13,14 +13,15 @@ std::string CurrentPageNumber(const skin::SkinWorkspace& workspace) {
     return workspace.m_aPageNumbers[static_cast<std::size_t>(index)];
 }
 
-std::string TemplatePagePath(const skin::SkinWorkspace& workspace, std::string_view kind) {
-    return workspace.m_strTemplateDir + std::string(kind) + CurrentPageNumber(workspace) + ".bmp";
+std::string TemplatePagePath(const skin::SkinWorkspace& workspace, std::string_view kind,
+                             std::string_view pageNumber) {
+    return skin::PageFilePath(workspace.m_strTemplateDir, kind, pageNumber);
 }
 
-std::string StagedPagePath(const skin::SkinWorkspace& workspace) {
+std::string StagedPagePath(const skin::SkinWorkspace& workspace, std::string_view pageNumber) {
     // The page replaces the staged layout image, which keeps its template's letter case.
-    return platform::ResolvePath(StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName +
-                                 CurrentPageNumber(workspace) + ".bmp");
+    return platform::ResolvePath(skin::PageFilePath(skin::StagingFolder(workspace.m_strAppDir),
+                                                    workspace.m_strSkinName, pageNumber));
 }
 
 platform::Surface LoadBitmapSurface(const std::string& path) {

@@ -2,11 +2,11 @@
 
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
+#include "skin/AppFolders.h"
 #include "skin/ExistingSkinQuestion.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLimits.h"
 #include "skin/SkinNameRules.h"
-#include "wizard/StagingFolder.h"
 #include "wizard/StepCodes.h"
 
 namespace wizard {
@@ -25,7 +25,7 @@ void Tell(platform::Prompter& prompter, const std::string& text) {
 std::vector<platform::FoundEntry> ArchivedSkinEntries(const std::string& appDir,
                                                       const std::string& skin,
                                                       std::string& folder) {
-    platform::FileSearch search(appDir + "Archive/*");
+    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
     folder = search.Folder();
     std::vector<platform::FoundEntry> entries;
     platform::FoundEntry entry;
@@ -54,11 +54,12 @@ bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prom
 }
 
 void PrepareStagingFolder(const std::string& appDir) {
-    if (!platform::PathExists(appDir + "temp123")) {
-        platform::CreateFolder(appDir + "temp123");
+    const std::string staging = appDir + std::string(skin::kStagingFolderName);
+    if (!platform::PathExists(staging)) {
+        platform::CreateFolder(staging);
         return;
     }
-    platform::FileSearch search(StagingFolder(appDir) + "*.*");
+    platform::FileSearch search(skin::StagingFolder(appDir) + "*.*");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (!entry.isFolder)
@@ -92,15 +93,17 @@ void StageTemplateFiles(const skin::SkinWorkspace& workspace, const std::string&
             continue;
         const std::string& name = entry.name;
         const std::string tail = name.size() > 6 ? name.substr(name.size() - 6) : name;
-        platform::CopyFileReplacing(search.Folder() + name, StagingFolder(workspace.m_strAppDir) +
-                                                                workspace.m_strSkinName + tail);
+        platform::CopyFileReplacing(
+            search.Folder() + name,
+            skin::StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName + tail);
     }
 }
 
 void ReadStagedFontColor(skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
-    auto prefix = platform::ReadFileStart(
-        StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName + "00.txt",
-        skin::kFontColorPrefixLength);
+    auto prefix =
+        platform::ReadFileStart(skin::PageFilePath(skin::StagingFolder(workspace.m_strAppDir),
+                                                   workspace.m_strSkinName, "00", ".txt"),
+                                skin::kFontColorPrefixLength);
     if (!prefix) {
         Tell(prompter, "Can't extract font color from template00.txt");
         return;

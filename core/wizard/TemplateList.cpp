@@ -2,12 +2,13 @@
 
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
 
 namespace wizard {
 
 void ListTemplates(const std::string& appDir, platform::ListModel& list) {
     list.ResetContent();
-    platform::FileSearch search(appDir + "templates/*.*");
+    platform::FileSearch search(skin::TemplatesFolder(appDir) + "*.*");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (entry.isFolder)
@@ -16,7 +17,7 @@ void ListTemplates(const std::string& appDir, platform::ListModel& list) {
 }
 
 std::string TemplateDirOf(const std::string& appDir, const std::string& templateName) {
-    return platform::ResolvePath(appDir + "templates/" + templateName + "/");
+    return platform::ResolvePath(skin::TemplatesFolder(appDir) + templateName + "/");
 }
 
 }  // namespace wizard

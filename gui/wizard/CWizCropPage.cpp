@@ -6,17 +6,17 @@
 #include <QScrollBar>
 #include <QSlider>
 
-#include "skin/SkinWorkspace.h"
-#include "imaging/Resample.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
-#include "wizard/StepCodes.h"
+#include "gui/wizard/QtScrollNotifier.h"
+#include "gui/wizard/WaitCursor.h"
+#include "imaging/Resample.h"
+#include "skin/SkinWorkspace.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MaskThreshold.h"
 #include "wizard/PageFiles.h"
 #include "wizard/ScrollRule.h"
-#include "gui/wizard/QtScrollNotifier.h"
-#include "gui/wizard/WaitCursor.h"
+#include "wizard/StepCodes.h"
 
 namespace wizard::ui {
 namespace {
@@ -134,9 +134,10 @@ void CWizCropPage::OnInitDialog() {
     WaitCursor wait;
     SetUpScrollBar(*m_pWindow->ControlAs<QScrollBar>(kHorzBar), m_nHorzPos);
     SetUpScrollBar(*m_pWindow->ControlAs<QScrollBar>(kVertBar), m_nVertPos);
-    m_dcLayout = LoadBitmapSurface(TemplatePagePath(m_workspace, "template"));
+    const std::string page = CurrentPageNumber(m_workspace);
+    m_dcLayout = LoadBitmapSurface(TemplatePagePath(m_workspace, "template", page));
     m_dcLayoutHalf = HalfSize(m_dcLayout);
-    m_workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(m_workspace, "mask"));
+    m_workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(m_workspace, "mask", page));
     BuildMaskView(m_workspace.m_dcMask, m_dcMaskView);
     auto* scale = m_pWindow->ControlAs<QSlider>(kScaleBar);
     scale->setRange(kScaleMin, kScaleMax);
@@ -149,7 +150,8 @@ void CWizCropPage::OnInitDialog() {
 
 void CWizCropPage::OnPaint(QPainter& painter, int right) {
     platform::ui::PaintSurface(painter, right - kCanvasFromRight, kCanvasTop,
-                               m_workspace.m_dcCanvas, 0, 0, imaging::kPageWidth, imaging::kPageHeight);
+                               m_workspace.m_dcCanvas, 0, 0, imaging::kPageWidth,
+                               imaging::kPageHeight);
     platform::ui::PaintSurface(painter, kLayoutOrigin.x(), kLayoutOrigin.y(), m_dcLayoutHalf, 0, 0,
                                kHalfWidth, kHalfHeight);
 }

@@ -15,17 +15,18 @@
 #include <memory>
 #include <optional>
 
-#include "imaging/PageSize.h"
-#include "wizard/StepCodes.h"
-#include "skin/SkinLimits.h"
-#include "skin/SkinWorkspace.h"
-#include "imaging/BmpReader.h"
-#include "imaging/ImageError.h"
-#include "imaging/Resample.h"
-#include "platform/PathResolve.h"
 #include "gui/framework/QtChoosers.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
+#include "imaging/BmpReader.h"
+#include "imaging/ImageError.h"
+#include "imaging/PageSize.h"
+#include "imaging/Resample.h"
+#include "platform/PathResolve.h"
+#include "skin/SkinLimits.h"
+#include "skin/SkinWorkspace.h"
+#include "wizard/PageFiles.h"
+#include "wizard/StepCodes.h"
 
 namespace wizard::ui {
 namespace {
@@ -206,8 +207,8 @@ void CWizPicturePage::LoadLayoutImage() {
     // Past the recorded page numbers (a template without masks) there is no layout to show.
     if (index < 0 || index >= m_workspace.m_nPageCount || index >= skin::kMaxPages)
         return;
-    const std::string path = m_workspace.m_strTemplateDir + "template" +
-                             m_workspace.m_aPageNumbers[static_cast<std::size_t>(index)] + ".bmp";
+    const std::string path = wizard::TemplatePagePath(
+        m_workspace, "template", m_workspace.m_aPageNumbers[static_cast<std::size_t>(index)]);
     imaging::DecodeResult loaded = imaging::ReadBmpFile(platform::ResolvePath(path));
     if (loaded.ok())
         m_dcLayout = std::move(loaded.image.pixels);

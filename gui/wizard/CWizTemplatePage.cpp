@@ -6,17 +6,18 @@
 #include <QPushButton>
 #include <memory>
 
-#include "imaging/PageSize.h"
-#include "wizard/StepCodes.h"
-#include "skin/SkinWorkspace.h"
-#include "imaging/BmpReader.h"
-#include "platform/FileOps.h"
-#include "platform/PathResolve.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
+#include "imaging/BmpReader.h"
+#include "imaging/PageSize.h"
+#include "platform/FileOps.h"
+#include "platform/PathResolve.h"
+#include "skin/SkinWorkspace.h"
+#include "wizard/PageFiles.h"
 #include "wizard/StageSkinFiles.h"
+#include "wizard/StepCodes.h"
 #include "wizard/TemplateList.h"
 
 namespace wizard::ui {
@@ -69,7 +70,8 @@ class TemplateWindow final : public dialogs::ui::TemplateDialog {
         QPainter painter(this);
         // Unscaled; where the preview is smaller or missing the window shows through.
         platform::ui::PaintSurface(painter, width() - kPreviewFromRight, kPreviewTop,
-                                   m_page.Preview(), 0, 0, imaging::kPageWidth, imaging::kPageHeight);
+                                   m_page.Preview(), 0, 0, imaging::kPageWidth,
+                                   imaging::kPageHeight);
     }
 
   private:
@@ -114,8 +116,9 @@ void CWizTemplatePage::RefreshTemplatePreview() {
     if (m_workspace.m_strTemplateDir.empty())
         return;
     const std::string preview = m_workspace.m_strTemplateDir + "preview.bmp";
-    const std::string chosen =
-        platform::PathExists(preview) ? preview : m_workspace.m_strTemplateDir + "template00.bmp";
+    const std::string chosen = platform::PathExists(preview)
+                                   ? preview
+                                   : wizard::TemplatePagePath(m_workspace, "template", "00");
     imaging::DecodeResult loaded = imaging::ReadBmpFile(platform::ResolvePath(chosen));
     if (loaded.ok())
         m_dcTemplatePreview = std::move(loaded.image.pixels);

@@ -18,7 +18,7 @@
 #include "support/FileFixture.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MixedPage.h"
-#include "wizard/StagingFolder.h"
+#include "wizard/PageFiles.h"
 
 namespace gui_testing {
 
@@ -151,9 +151,7 @@ void BuildCurrentPage(skin::SkinWorkspace& ws) {
     platform::NullProgress progress;
     wizard::PrepareMixBuffers(ws, progress);
     wizard::MixPage(ws, imaging::BalanceFromBlendPos(100));
-    ASSERT_EQ(imaging::WritePageBitmap(
-                  wizard::StagingFolder(ws.m_strAppDir) + ws.m_strSkinName + page + ".bmp",
-                  ws.m_dcMix, 16),
+    ASSERT_EQ(imaging::WritePageBitmap(wizard::StagedPagePath(ws, page), ws.m_dcMix, 16),
               imaging::PageWriteError::None);
 }
 

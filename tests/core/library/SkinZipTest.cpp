@@ -24,8 +24,7 @@ using Strings = std::vector<std::string>;
 
 Bytes Page(int depth, int width = 240, int height = 294) {
     platform::Surface surface(width, height, 0x336699);
-    std::string reason;
-    return imaging::EncodePageBitmap(surface, depth, &reason);
+    return imaging::EncodePageBitmap(surface, depth);
 }
 
 Bytes Text(const std::string& text) {

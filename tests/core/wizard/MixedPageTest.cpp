@@ -57,10 +57,11 @@ TEST(PageFiles, PathsNameTheCurrentPageNumberAndNothingOutsideTheRecordedOnes) {
         s.workspace.m_nPageIndex = row.index;
         const std::string number = row.pageNumber;
         EXPECT_EQ(wizard::CurrentPageNumber(s.workspace), number) << row.name;
-        EXPECT_EQ(wizard::TemplatePagePath(s.workspace, "mask"),
+        EXPECT_EQ(wizard::TemplatePagePath(s.workspace, "mask", number),
                   s.dir.str() + "templates/T/mask" + number + ".bmp")
             << row.name;
-        EXPECT_EQ(wizard::StagedPagePath(s.workspace), s.dir.str() + "temp123/S" + number + ".bmp")
+        EXPECT_EQ(wizard::StagedPagePath(s.workspace, number),
+                  s.dir.str() + "temp123/S" + number + ".bmp")
             << row.name;
     }
 }
