@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/DeviceTarget.h"
 #include "device/DeviceLink.h"
+#include "device/StorageCards.h"
 #include "library/ArchiveCatalogue.h"
+#include "library/CheckSkin.h"
 #include "library/DeviceSkins.h"
 #include "library/RemoveSkin.h"
 #include "library/TransferSkin.h"
@@ -23,7 +26,7 @@ enum class Action { List, Transfer, Remove };
 
 struct DeviceOptions {
     std::string skin;
-    bool card = false;
+    CardOption card;
     bool json = false;
 };
 
@@ -100,7 +103,7 @@ int ListOnDevice(device::DeviceLink& link, const std::string& folder, bool json)
 }
 
 int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const std::string& folder,
-                     const std::string& skin, bool json) {
+                     const std::string& skin, bool json, bool yes) {
     skin::SkinWorkspace workspace;
     workspace.m_strAppDir = appDir;
     platform::SortedStringList archive;
@@ -108,6 +111,15 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
     const std::optional<std::string> name = FindName(archive.Entries(), skin);
     if (!name)
         return ReportFailure(skin, "no such skin in the archive");
+    // Before the first byte goes: what would fail on the handheld stops the transfer unless --yes.
+    const std::vector<std::string> problems = library::CheckSkin(appDir, *name, folder, link);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "paltrune-cli: %s: %s\n", TerminalSafe(*name).c_str(),
+                     TerminalSafe(problem).c_str());
+    if (!problems.empty() && !yes)
+        return ReportFailure(*name,
+                             "not transferred: it may not work on your BE300 (transfer it "
+                             "anyway with --yes)");
     TerminalStatus status(StderrIsTerminal());
     const library::TransferReport report =
         library::TransferSkin(appDir, *name, link, folder, status);
@@ -165,29 +177,46 @@ int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& 
         return ReportFailure(options.skin,
                              "not a skin name (a path separator or a control character)");
     const std::string appDir = AppDirOf(common);
-    const std::unique_ptr<device::DeviceLink> link = device::CreateDeviceLink(appDir);
+    std::optional<DeviceTarget> target = OpenDeviceTarget(appDir, options.card);
+    if (!target)
+        return kExitFailure;
+    device::DeviceLink* link = target->link.get();
+    const std::string& folder = target->folder;
     CliPrompter prompter(common.yes);
     if (!library::EnsureDeviceLink(*link, prompter))
         return kExitFailure;
-    const std::string folder = library::DeviceSkinsFolder(!options.card);
     switch (action) {
         case Action::List:
             return ListOnDevice(*link, folder, options.json);
         case Action::Transfer:
-            return TransferToDevice(appDir, *link, folder, options.skin, options.json);
+            return TransferToDevice(appDir, *link, folder, options.skin, options.json, common.yes);
         case Action::Remove:
             return RemoveFromDevice(*link, folder, options.skin, options.json, common.yes);
     }
     return kExitUsage;
 }
 
+int ListCards(bool json) {
+    const std::vector<std::string> cards = device::FindStorageCards();
+    if (json)
+        PrintJson(cards);
+    else
+        PrintLines(cards);
+    return kExitOk;
+}
+
 // One action of the device subcommand, with the options every action has.
 CLI::App* AddAction(CLI::App& device, Invocation& invocation, Action action, const char* name,
                     const char* help, const std::shared_ptr<DeviceOptions>& options) {
     CLI::App* sub = device.add_subcommand(name, help);
-    sub->add_flag("--card", options->card, "The storage card's Skins folder (default: Nand disk)");
+    sub->add_option("--card", options->card.path,
+                    "The storage card's Skins folder (default: Nand disk): the CF card found "
+                    "among the mounted volumes, or the one at PATH")
+        ->expected(0, 1)
+        ->type_name("[PATH]");
     sub->add_flag("--json", options->json, "Print the result as one JSON object");
-    sub->callback([action, options, &invocation] {
+    sub->callback([action, options, sub, &invocation] {
+        options->card.given = sub->count("--card") > 0;
         invocation.exitCode = RunDevice(action, *options, invocation.common);
     });
     return sub;
@@ -209,6 +238,12 @@ void SetupDevice(CLI::App& app, Invocation& invocation) {
               options)
         ->add_option("SKIN", options->skin, "Skin name, as listed by device list")
         ->required();
+    CLI::App* cards = device->add_subcommand(
+        "cards",
+        "List the CF cards mounted through card readers (volumes under /media, "
+        "/run/media or /mnt with a \"My Documents\" folder, or removable)");
+    cards->add_flag("--json", options->json, "Print a JSON array of folders");
+    cards->callback([options, &invocation] { invocation.exitCode = ListCards(options->json); });
 }
 
 }  // namespace cli

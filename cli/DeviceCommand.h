@@ -1,8 +1,10 @@
 #pragma once
-// paltrune-cli device list | transfer SKIN | remove SKIN: the handheld half of the library window.
-// --card chooses the storage card's Skins folder instead of the Nand disk's; --json prints one
-// JSON object on stdout. Exit codes as for every subcommand; a link that is down, a skin that is
-// not there, a removal not confirmed and a file that did not reach the handheld exit with 1.
+// paltrune-cli device list | transfer SKIN | remove SKIN | cards: the handheld half of the library
+// window. --card [PATH] chooses the storage card's Skins folder instead of the Nand disk's (the CF
+// card found among the mounted volumes, or the one at PATH); --json prints one JSON object on
+// stdout. Exit codes as for every subcommand; a link that is down, a skin that is not there, a
+// skin whose check found problems (unless --yes), a removal not confirmed and a file that did not
+// reach the handheld exit with 1.
 #include <CLI/CLI.hpp>
 
 #include "cli/CliContext.h"

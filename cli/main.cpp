@@ -10,6 +10,7 @@
 #include "cli/DeleteCommand.h"
 #include "cli/DeviceCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/ShareCommands.h"
 #include "cli/ShowCommand.h"
 #include "cli/TemplatesCommand.h"
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     cli::SetupBuild(app, invocation);
     cli::SetupCompose(app, invocation);
     cli::SetupDevice(app, invocation);
+    cli::SetupExport(app, invocation);
+    cli::SetupImport(app, invocation);
+    cli::SetupCheck(app, invocation);
 
     try {
         app.parse(argc, argv);

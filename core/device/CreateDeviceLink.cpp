@@ -18,17 +18,24 @@ std::string FromEnvironment(const char* name) {
 
 }  // namespace
 
+std::string DeviceRootFolder(const std::string& appDir) {
+    const std::string root = FromEnvironment("PALTRUNE_DEVICE");
+    return root.empty() ? appDir + "device" : root;
+}
+
 std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir) {
+    return CreateDeviceLink(appDir, FromEnvironment("PALTRUNE_STORAGE_CARD"));
+}
+
+std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir,
+                                             const std::string& storageCard) {
 #ifdef _WIN32
     (void)appDir;
+    (void)storageCard;
     return std::make_unique<PcladpDeviceLink>();
 #else
-    std::string root = FromEnvironment("PALTRUNE_DEVICE");
-    if (root.empty())
-        root = appDir + "device";
-    return std::make_unique<FolderDeviceLink>(
-        std::filesystem::path(root),
-        std::filesystem::path(FromEnvironment("PALTRUNE_STORAGE_CARD")));
+    return std::make_unique<FolderDeviceLink>(std::filesystem::path(DeviceRootFolder(appDir)),
+                                              std::filesystem::path(storageCard));
 #endif
 }
 

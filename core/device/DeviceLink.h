@@ -45,5 +45,11 @@ class DeviceLink {
 // The link this build talks through: PCLADP.dll on Windows, otherwise a desktop folder standing in
 // for the handheld (PALTRUNE_DEVICE, default appDir + "device").
 std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir);
+// The same, with "\storage card\" standing for the folder storageCard (a mounted CF card; empty:
+// the stand-in's own folder). PALTRUNE_STORAGE_CARD is not consulted.
+std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir,
+                                             const std::string& storageCard);
+// The folder standing in for the handheld's root: PALTRUNE_DEVICE, default appDir + "device".
+std::string DeviceRootFolder(const std::string& appDir);
 
 }  // namespace device

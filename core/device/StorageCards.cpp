@@ -1,10 +1,15 @@
 #include "device/StorageCards.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "device/DeviceLink.h"
+#include "platform/FileOps.h"
+#include "platform/PathResolve.h"
 
 namespace device {
 namespace {
@@ -87,6 +92,13 @@ CardChoice ChooseStorageCard(const std::string& environment, const std::string& 
     if (!standIn.empty())
         return {CardState::Chosen, standIn, {}};
     return {};
+}
+
+CardChoice ChooseStorageCard(const std::string& appDir, const std::string& chosen) {
+    const char* environment = std::getenv("PALTRUNE_STORAGE_CARD");
+    const std::string standIn = platform::ResolvePath(DeviceRootFolder(appDir) + "/storage card");
+    return ChooseStorageCard(environment ? environment : "", chosen, FindStorageCards(),
+                             platform::IsFolder(standIn) ? standIn : "");
 }
 
 }  // namespace device

@@ -38,5 +38,8 @@ struct CardChoice {
 // without any card the stand-in's own "storage card" folder (standIn, empty when it has none).
 CardChoice ChooseStorageCard(const std::string& environment, const std::string& chosen,
                              const std::vector<std::string>& found, const std::string& standIn);
+// The same for this desktop: PALTRUNE_STORAGE_CARD, the cards mounted now, and the "storage card"
+// folder of the handheld's stand-in (DeviceRootFolder).
+CardChoice ChooseStorageCard(const std::string& appDir, const std::string& chosen);
 
 }  // namespace device

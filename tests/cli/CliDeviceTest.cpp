@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/PageBitmapWriter.h"
 #include "support/CliRunner.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
@@ -70,7 +71,10 @@ TEST_F(CliDeviceTest, LinkDownExitsWithTheMessage) {
 }
 
 TEST_F(CliDeviceTest, TransferCopiesTheSkinWithoutABarWhenStderrIsNotATerminal) {
-    for (const char* name : {"sky00.bmp", "sky00.txt", "sky99.bmp", "skyline00.bmp"})
+    // A real page, so the check before the transfer has nothing to say.
+    const auto page = imaging::EncodePageBitmap(platform::Surface(240, 294, 0), 16);
+    WriteTextFile(Archive() / "sky00.bmp", std::string(page.begin(), page.end()));
+    for (const char* name : {"sky00.txt", "sky99.bmp", "skyline00.bmp"})
         WriteTextFile(Archive() / name, std::string(25'000, 'k'));
     CliResult result = Device({"transfer", "sky"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -78,7 +82,8 @@ TEST_F(CliDeviceTest, TransferCopiesTheSkinWithoutABarWhenStderrIsNotATerminal) 
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(testing_support::EntryNames(Nand()),
               (std::vector<std::string>{"sky00.bmp", "sky00.txt"}));
-    EXPECT_EQ(fs::file_size(Nand() / "sky00.bmp"), 25'000u);
+    EXPECT_EQ(fs::file_size(Nand() / "sky00.bmp"), page.size());
+    EXPECT_EQ(fs::file_size(Nand() / "sky00.txt"), 25'000u);
 }
 
 TEST_F(CliDeviceTest, TransferOfASkinNotInTheArchiveOrNotANameFails) {

@@ -1,0 +1,37 @@
+#include "cli/DeviceTarget.h"
+
+#include "cli/CliContext.h"
+#include "device/StorageCards.h"
+#include "library/DeviceSkins.h"
+#include "platform/FileOps.h"
+
+namespace cli {
+
+std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const CardOption& card) {
+    if (!card.given)
+        return DeviceTarget{device::CreateDeviceLink(appDir), library::DeviceSkinsFolder(true)};
+    if (!card.path.empty() && !platform::IsFolder(card.path)) {
+        ReportFailure(card.path, "--card: no such folder");
+        return std::nullopt;
+    }
+    const device::CardChoice choice = device::ChooseStorageCard(appDir, card.path);
+    switch (choice.state) {
+        case device::CardState::Chosen:
+            return DeviceTarget{device::CreateDeviceLink(appDir, choice.folder),
+                                library::DeviceSkinsFolder(false)};
+        case device::CardState::NoCard:
+            ReportFailure(
+                "no CF card found: put it in a card reader, or name its folder with "
+                "--card PATH");
+            return std::nullopt;
+        case device::CardState::SeveralCards:
+            break;
+    }
+    std::string cards;
+    for (const std::string& folder : choice.candidates)
+        cards += (cards.empty() ? "" : ", ") + folder;
+    ReportFailure("several CF cards are mounted (" + cards + "): choose one with --card PATH");
+    return std::nullopt;
+}
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+#pragma once
+// The handheld folder a device command works on, and the link that reaches it: the Nand disk's
+// Skins folder, or with --card the storage card's, "\storage card\" standing for the CF card
+// found among the mounted volumes (or the one --card PATH names).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "device/DeviceLink.h"
+
+namespace cli {
+
+struct CardOption {
+    bool given = false;  // --card, with or without a path
+    std::string path;    // --card PATH
+};
+
+struct DeviceTarget {
+    std::unique_ptr<device::DeviceLink> link;
+    std::string folder;  // the handheld's Skins folder, ending in '\'
+};
+
+// Nothing, after a failure line on stderr, when --card finds no card or several, or names a path
+// that is no folder.
+std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const CardOption& card);
+
+}  // namespace cli
