@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "dialogs/ControlIds.h"
+
 namespace dialogs {
 
 // Template ids.
@@ -15,12 +17,6 @@ inline constexpr int kCropPage = 107;
 inline constexpr int kBlendPage = 108;
 inline constexpr int kIntroPage = 110;
 inline constexpr int kFinishPage = 140;
-
-// The id of a control that has none.
-inline constexpr int kNoId = -1;
-// The platform's own ids of the OK and Cancel commands.
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
 
 // Bitmap resources of the intro page and the application icon.
 inline constexpr int kBitmapTemplate = 129;

@@ -3,38 +3,30 @@
 // through the page's mask at the balance of the "Template" … "Picture" trackbar, the font colour
 // for the whole skin, and the depth the page is written at. "Continue" writes the staged page
 // bitmap and goes on to the picture page for the next page number, or to the finish page.
-#include <QPointer>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "wizard/WizardPage.h"
-#include "gui/wizard/WizardServices.h"
+#include "gui/wizard/DialogPage.h"
 
-class QPainter;
+class QLabel;
+class QProgressBar;
+class QRadioButton;
 class QRect;
-class QWidget;
+class QSlider;
 
 namespace skin {
 struct SkinWorkspace;
 }
-namespace dialogs::ui {
-class TemplateDialog;
-}
 
 namespace wizard::ui {
 
-class CWizBlendPage final : public WizardPage {
+class CWizBlendPage final : public DialogPage {
   public:
     explicit CWizBlendPage(skin::SkinWorkspace& workspace, const WizardServices& services = {});
     ~CWizBlendPage() override;
 
-    // Opens a fresh window each time: StepNext or StepNextPage ("Continue"), StepBack ("Back")
-    // or StepQuit ("Exit", Escape, the close box).
-    std::int16_t DoModal() override;
-
-    // The window of the current showing; nullptr while the page is not shown.
-    dialogs::ui::TemplateDialog* Window() const { return m_pWindow.data(); }
+    // DoModal opens a fresh window each time: StepNext or StepNextPage ("Continue"), StepBack
+    // ("Back") or StepQuit ("Exit", Escape, the close box).
 
     // The handlers, as the window calls them (valid while a window is shown).
     // The one-shot timer of the showing: prepares the buffers and mixes; once a showing.
@@ -51,18 +43,25 @@ class CWizBlendPage final : public WizardPage {
     void SetMixObserver(std::function<void()> observer) { m_onMixed = std::move(observer); }
 
   private:
-    class PageWindow;
+    // The controls the handlers read, valid while a window is shown.
+    struct BlendControls {
+        QSlider* blend = nullptr;
+        QRadioButton* sixteenBits = nullptr;
+        QLabel* currentColor = nullptr;
+        QLabel* mixingNotice = nullptr;
+        QProgressBar* progress = nullptr;
+    };
 
-    void OnInitDialog();
-    void OnPaint(QPainter& painter, int right);
+    void BindControls(dialogs::ui::TemplateDialog& window) override;
+    void OnInitDialog() override;
+    // No control sends OK; should the platform, it is "Continue".
+    void OnOK() override { SaveMixedPage(); }
+    void OnPaint(QPainter& painter, int right) override;
     void Mix();
 
     skin::SkinWorkspace& m_workspace;
-    WizardServices m_services;
-    QPointer<dialogs::ui::TemplateDialog> m_pWindow;
-    // For the current showing: the collaborators in use, and whether the buffers hold its samples.
-    platform::Prompter* m_pShownPrompter = nullptr;
-    platform::Choosers* m_pShownChoosers = nullptr;
+    BlendControls m_controls;
+    // Whether the buffers hold the samples of the current showing.
     bool m_bPrepared = false;
     std::int16_t m_nBlendPos = 100;
     std::function<void()> m_onMixed;

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include "dialogs/ControlIds.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/QtScrollNotifier.h"
@@ -21,12 +22,7 @@
 namespace wizard::ui {
 namespace {
 
-constexpr int kBack = 1003;
-constexpr int kContinue = 1004;
-constexpr int kHorzBar = 1024;
-constexpr int kVertBar = 1025;
-constexpr int kScaleBar = 1029;
-constexpr int kShowMask = 1032;
+namespace ids = dialogs::ids::crop;
 
 constexpr int kPositionMax = 100;
 constexpr int kScaleMin = 100;
@@ -78,73 +74,45 @@ void SetUpScrollBar(QScrollBar& bar, int position) {
 
 }  // namespace
 
-class CWizCropPage::PageWindow final : public dialogs::ui::TemplateDialog {
-  public:
-    PageWindow(CWizCropPage& page, QWidget* owner)
-        : TemplateDialog(dialogs::kCropPage, owner), m_page(page) {}
-
-  protected:
-    bool OnInitDialog() override {
-        BringToForeground();
-        m_page.OnInitDialog();
-        return true;
-    }
-    // No control sends OK; should the platform, it is "Continue".
-    void OnOK() override { m_page.OnContinue(); }
-    void OnCancel() override { EndDialog(wizard::StepQuitCrop); }
-    void paintEvent(QPaintEvent* event) override {
-        TemplateDialog::paintEvent(event);
-        QPainter painter(this);
-        m_page.OnPaint(painter, width());
-    }
-
-  private:
-    CWizCropPage& m_page;
-};
-
 CWizCropPage::CWizCropPage(skin::SkinWorkspace& workspace, const WizardServices& services)
-    : m_workspace(workspace),
-      m_pOwner(services.owner),
+    : DialogPage(dialogs::kCropPage, services),
+      m_workspace(workspace),
       m_dcMaskView(imaging::kPageWidth, imaging::kPageHeight, platform::Rgb(255, 255, 255)) {}
 
 CWizCropPage::~CWizCropPage() = default;
 
-std::int16_t CWizCropPage::DoModal() {
-    PageWindow window(*this, m_pOwner);
-    m_pWindow = &window;
+void CWizCropPage::BindControls(dialogs::ui::TemplateDialog& window) {
+    m_controls = {
+        window.ControlAs<QScrollBar>(ids::kHorzBar), window.ControlAs<QScrollBar>(ids::kVertBar),
+        window.ControlAs<QSlider>(ids::kScaleBar), window.ControlAs<QCheckBox>(ids::kShowMask)};
     using Moves = QtScrollNotifier::Moves;
-    new QtScrollNotifier(*window.ControlAs<QScrollBar>(kHorzBar), Moves::ByHandler,
+    new QtScrollNotifier(*m_controls.horz, Moves::ByHandler,
                          [this](int code, int thumb) { OnHScroll(code, thumb); });
-    new QtScrollNotifier(*window.ControlAs<QScrollBar>(kVertBar), Moves::ByHandler,
+    new QtScrollNotifier(*m_controls.vert, Moves::ByHandler,
                          [this](int code, int thumb) { OnVScroll(code, thumb); });
-    new QtScrollNotifier(*window.ControlAs<QSlider>(kScaleBar), Moves::Itself,
-                         [this](int, int) { OnScaleScroll(); });
-    QObject::connect(window.ControlAs<QCheckBox>(kShowMask), &QCheckBox::clicked, &window,
-                     [this] { OnShowMask(); });
-    QObject::connect(window.ControlAs<QPushButton>(kBack), &QPushButton::clicked, &window,
-                     [&window] { window.EndDialog(wizard::StepBack); });
-    QObject::connect(window.ControlAs<QPushButton>(kContinue), &QPushButton::clicked, &window,
+    new QtScrollNotifier(*m_controls.scale, Moves::Itself, [this](int, int) { OnScaleScroll(); });
+    QObject::connect(m_controls.showMask, &QCheckBox::clicked, &window, [this] { OnShowMask(); });
+    QObject::connect(window.ControlAs<QPushButton>(ids::kBack), &QPushButton::clicked, &window,
+                     [this] { EndDialog(StepBack); });
+    QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
                      [this] { OnContinue(); });
-    const int code = window.DoModal();
-    m_pWindow = nullptr;
-    return static_cast<std::int16_t>(code);
 }
 
 void CWizCropPage::OnInitDialog() {
     WaitCursor wait;
-    SetUpScrollBar(*m_pWindow->ControlAs<QScrollBar>(kHorzBar), m_nHorzPos);
-    SetUpScrollBar(*m_pWindow->ControlAs<QScrollBar>(kVertBar), m_nVertPos);
+    SetUpScrollBar(*m_controls.horz, m_nHorzPos);
+    SetUpScrollBar(*m_controls.vert, m_nVertPos);
     const std::string page = CurrentPageNumber(m_workspace);
     m_dcLayout = LoadBitmapSurface(TemplatePagePath(m_workspace, "template", page));
     m_dcLayoutHalf = HalfSize(m_dcLayout);
     m_workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(m_workspace, "mask", page));
     BuildMaskView(m_workspace.m_dcMask, m_dcMaskView);
-    auto* scale = m_pWindow->ControlAs<QSlider>(kScaleBar);
+    QSlider* scale = m_controls.scale;
     scale->setRange(kScaleMin, kScaleMax);
     scale->setSingleStep(1);
     scale->setPageStep(kScalePage);
     scale->setValue(m_nScale);
-    m_pWindow->ControlAs<QCheckBox>(kShowMask)->setChecked(false);
+    m_controls.showMask->setChecked(false);
     ComposeCanvas(false);
 }
 
@@ -157,19 +125,18 @@ void CWizCropPage::OnPaint(QPainter& painter, int right) {
 }
 
 void CWizCropPage::OnHScroll(int code, int thumb) {
-    if (Scroll(*m_pWindow->ControlAs<QScrollBar>(kHorzBar), m_nHorzPos, code, thumb))
+    if (Scroll(*m_controls.horz, m_nHorzPos, code, thumb))
         ComposeCanvas(IsMaskShown());
 }
 
 void CWizCropPage::OnVScroll(int code, int thumb) {
-    if (Scroll(*m_pWindow->ControlAs<QScrollBar>(kVertBar), m_nVertPos, code, thumb))
+    if (Scroll(*m_controls.vert, m_nVertPos, code, thumb))
         ComposeCanvas(IsMaskShown());
 }
 
 void CWizCropPage::OnScaleScroll() {
     // The trackbar moves itself; during an action its slider position is already the new one.
-    m_nScale =
-        static_cast<std::int16_t>(m_pWindow->ControlAs<QSlider>(kScaleBar)->sliderPosition());
+    m_nScale = static_cast<std::int16_t>(m_controls.scale->sliderPosition());
     ComposeCanvas(IsMaskShown());
 }
 
@@ -180,7 +147,7 @@ void CWizCropPage::OnShowMask() {
 
 void CWizCropPage::OnContinue() {
     ComposeCanvas(false);
-    m_pWindow->EndDialog(wizard::StepNext);
+    EndDialog(StepNext);
 }
 
 void CWizCropPage::ComposeCanvas(bool showMask) {
@@ -192,14 +159,15 @@ void CWizCropPage::ComposeCanvas(bool showMask) {
 }
 
 bool CWizCropPage::IsMaskShown() const {
-    return m_pWindow->ControlAs<QCheckBox>(kShowMask)->isChecked();
+    return m_controls.showMask->isChecked();
 }
 
 void CWizCropPage::RepaintCanvasArea() {
-    if (m_pWindow == nullptr)
+    dialogs::ui::TemplateDialog* window = Window();
+    if (window == nullptr)
         return;
-    const int right = m_pWindow->width();
-    m_pWindow->repaint(
+    const int right = window->width();
+    window->repaint(
         QRect(right - kCanvasAreaFromRight, 0, kCanvasAreaFromRight, kCanvasAreaHeight));
 }
 

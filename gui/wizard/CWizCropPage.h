@@ -3,38 +3,30 @@
 // the "Scale" trackbar and the positions of the two scroll bars, the page's layout image at half
 // size beside it, and on request the canvas blacked out where the page's mask hides the picture.
 // Scale and positions belong to the page object and so carry over from one skin page to the next.
-#include <QPointer>
 #include <cstdint>
 #include <functional>
 
+#include "gui/wizard/DialogPage.h"
 #include "platform/Surface.h"
-#include "wizard/WizardPage.h"
-#include "gui/wizard/WizardServices.h"
 
-class QPainter;
-class QWidget;
+class QCheckBox;
+class QScrollBar;
+class QSlider;
 
 namespace skin {
 struct SkinWorkspace;
 }
-namespace dialogs::ui {
-class TemplateDialog;
-}
 
 namespace wizard::ui {
 
-class CWizCropPage final : public WizardPage {
+class CWizCropPage final : public DialogPage {
   public:
     // Of the services only the owner is used: the page reports nothing.
     explicit CWizCropPage(skin::SkinWorkspace& workspace, const WizardServices& services = {});
     ~CWizCropPage() override;
 
-    // Opens a fresh window each time: StepNext ("Continue", the canvas composed without the
-    // mask), StepBack ("Back") or StepQuitCrop ("Exit", Escape, the close box).
-    std::int16_t DoModal() override;
-
-    // The window of the current showing; nullptr while the page is not shown.
-    dialogs::ui::TemplateDialog* Window() const { return m_pWindow.data(); }
+    // DoModal opens a fresh window each time: StepNext ("Continue", the canvas composed without
+    // the mask), StepBack ("Back") or StepQuitCrop ("Exit", Escape, the close box).
 
     // The handlers, as the window's controls call them (valid while a window is shown). code is a
     // wizard::ScrollCode, thumb the thumb position the notification carries.
@@ -56,17 +48,26 @@ class CWizCropPage final : public WizardPage {
     void SetComposeObserver(std::function<void()> observer) { m_onComposed = std::move(observer); }
 
   private:
-    class PageWindow;
+    // The controls the handlers read, valid while a window is shown.
+    struct CropControls {
+        QScrollBar* horz = nullptr;
+        QScrollBar* vert = nullptr;
+        QSlider* scale = nullptr;
+        QCheckBox* showMask = nullptr;
+    };
 
-    void OnInitDialog();
-    void OnPaint(QPainter& painter, int right);
+    void BindControls(dialogs::ui::TemplateDialog& window) override;
+    void OnInitDialog() override;
+    // No control sends OK; should the platform, it is "Continue".
+    void OnOK() override { OnContinue(); }
+    void OnCancel() override { EndDialog(StepQuitCrop); }
+    void OnPaint(QPainter& painter, int right) override;
     void OnContinue();
     bool IsMaskShown() const;
     void RepaintCanvasArea();
 
     skin::SkinWorkspace& m_workspace;
-    QWidget* m_pOwner;
-    QPointer<dialogs::ui::TemplateDialog> m_pWindow;
+    CropControls m_controls;
     platform::Surface m_dcMaskView;
     std::int16_t m_nScale = 100;
     std::int16_t m_nVertPos = 50;

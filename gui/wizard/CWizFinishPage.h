@@ -3,8 +3,7 @@
 // text files and moves the staged skin into the archive. "Create another skin ..." (and Enter)
 // empties the skin name and goes back to the template page; "Exit", Escape and the close box end
 // the wizard.
-#include "wizard/WizardPage.h"
-#include "gui/wizard/WizardServices.h"
+#include "gui/wizard/DialogPage.h"
 
 namespace skin {
 struct SkinWorkspace;
@@ -12,16 +11,18 @@ struct SkinWorkspace;
 
 namespace wizard::ui {
 
-class CWizFinishPage final : public WizardPage {
+class CWizFinishPage final : public DialogPage {
   public:
     CWizFinishPage(skin::SkinWorkspace& workspace, const WizardServices& services);
 
-    // Opens a fresh window each time: StepRestart or StepQuit.
-    std::int16_t DoModal() override;
+    // DoModal opens a fresh window each time: StepRestart or StepQuit.
 
   private:
+    void BindControls(dialogs::ui::TemplateDialog& window) override;
+    void OnInitDialog() override;
+    void OnCreateAnother();
+
     skin::SkinWorkspace& m_workspace;
-    WizardServices m_services;
 };
 
 }  // namespace wizard::ui

@@ -3,22 +3,23 @@
 // template page; "Exit", Escape and the close box end the wizard.
 #include <QIcon>
 
-#include "wizard/WizardPage.h"
+#include "gui/wizard/DialogPage.h"
 
 class QWidget;
 
 namespace wizard::ui {
 
-class CWizIntroPage final : public WizardPage {
+class CWizIntroPage final : public DialogPage {
   public:
     // owner nullptr: the application's main window.
     explicit CWizIntroPage(QWidget* owner = nullptr);
 
-    // Opens a fresh window each time; StepNext or StepQuit.
-    std::int16_t DoModal() override;
+    // DoModal opens a fresh window each time; StepNext or StepQuit.
 
   private:
-    QWidget* m_pOwner;
+    void BindControls(dialogs::ui::TemplateDialog& window) override;
+    void OnOK() override { EndDialog(StepNext); }
+
     QIcon m_hIcon;
 };
 

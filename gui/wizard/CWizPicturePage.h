@@ -2,11 +2,14 @@
 // The picture page (template 105): which page of the template comes next, its layout image at
 // half size, and the user's picture, chosen with "Browse" or dropped onto the page. While no
 // picture has been chosen the chooser opens by itself shortly after the page shows.
+#include <QImage>
+#include <QString>
 #include <string>
 
+#include "gui/wizard/DialogPage.h"
 #include "platform/Surface.h"
-#include "wizard/WizardPage.h"
-#include "gui/wizard/WizardServices.h"
+
+class QLabel;
 
 namespace skin {
 struct SkinWorkspace;
@@ -14,7 +17,7 @@ struct SkinWorkspace;
 
 namespace wizard::ui {
 
-class CWizPicturePage final : public WizardPage {
+class CWizPicturePage final : public DialogPage {
   public:
     // The chooser's filter list.
     static constexpr char kPictureFilter[] =
@@ -25,8 +28,7 @@ class CWizPicturePage final : public WizardPage {
 
     CWizPicturePage(skin::SkinWorkspace& workspace, const WizardServices& services);
 
-    // Opens a fresh window each time: StepNext, StepBack or StepQuit.
-    std::int16_t DoModal() override;
+    // DoModal opens a fresh window each time: StepNext, StepBack or StepQuit.
 
     // Loads templateNN.bmp of the current page number from the template folder; empty when it
     // does not load, or when the page index names no recorded page number.
@@ -34,9 +36,28 @@ class CWizPicturePage final : public WizardPage {
     const platform::Surface& Layout() const { return m_dcLayout; }
 
   private:
+    // The controls the handlers read, valid while a window is shown.
+    struct PictureControls {
+        QLabel* counter = nullptr;
+    };
+
+    void BindControls(dialogs::ui::TemplateDialog& window) override;
+    void OnInitDialog() override;
+    void OnPaint(QPainter& painter, int right) override;
+    bool AcceptsDroppedFiles() const override { return true; }
+    // A dropped file is taken as if it had been chosen in the chooser.
+    void OnDropFile(const QString& file) override;
+    void OnTimer();
+    void ChoosePicture();
+    void ReloadPicture();
+    void RenderView();
+
     skin::SkinWorkspace& m_workspace;
-    WizardServices m_services;
+    PictureControls m_controls;
     platform::Surface m_dcLayout;  // empty: no layout image loaded
+    // Both images drawn once per change into a window-sized image, so a paint only copies it.
+    QImage m_view;
+    QString m_strNote;  // why the chosen file shows no picture; empty when it shows
 };
 
 }  // namespace wizard::ui

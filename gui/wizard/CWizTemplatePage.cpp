@@ -4,16 +4,16 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <memory>
 
+#include "dialogs/ControlIds.h"
 #include "gui/framework/QtListModel.h"
-#include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PageSize.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
+#include "platform/Prompter.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/PageFiles.h"
 #include "wizard/StageSkinFiles.h"
@@ -23,92 +23,61 @@
 namespace wizard::ui {
 namespace {
 
-constexpr int kTemplateList = 1000;
-constexpr int kContinue = 3;
-constexpr int kSkinName = 1030;
+namespace ids = dialogs::ids::templates;
 
 // The preview's top-left corner lies this far left of the client area's right edge.
 constexpr int kPreviewFromRight = 250;
 constexpr int kPreviewTop = 10;
 
-class TemplateWindow final : public dialogs::ui::TemplateDialog {
-  public:
-    TemplateWindow(CWizTemplatePage& page, skin::SkinWorkspace& workspace,
-                   const WizardServices& services)
-        : TemplateDialog(dialogs::kTemplatePage, services.owner),
-          m_page(page),
-          m_workspace(workspace),
-          m_pPrompter(services.prompter) {
-        if (m_pPrompter == nullptr) {
-            m_pOwnPrompter = std::make_unique<platform::ui::QtPrompter>(this);
-            m_pPrompter = m_pOwnPrompter.get();
-        }
-        connect(ControlAs<QListWidget>(kTemplateList), &QListWidget::itemSelectionChanged, this,
-                &TemplateWindow::OnSelChangeTemplate);
-        connect(ControlAs<QPushButton>(kContinue), &QPushButton::clicked, this,
-                &TemplateWindow::StageSkinFiles);
-    }
-
-  protected:
-    bool OnInitDialog() override {
-        BringToForeground();
-        platform::ui::QtListModel& list = *List(kTemplateList);
-        ListTemplates(m_workspace.m_strAppDir, list);
-        // With no template at all nothing is chosen; "Continue" then says so.
-        list.SetCurSel(0);
-        m_workspace.m_strTemplateDir = list.GetCount() > 0
-                                           ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(0))
-                                           : std::string();
-        ControlAs<QLineEdit>(kSkinName)->setText(QString::fromStdString(m_workspace.m_strSkinName));
-        RefreshTemplatePreview();
-        return true;
-    }
-    void OnCancel() override { EndDialog(wizard::StepQuit); }
-
-    void paintEvent(QPaintEvent* event) override {
-        TemplateDialog::paintEvent(event);
-        QPainter painter(this);
-        // Unscaled; where the preview is smaller or missing the window shows through.
-        platform::ui::PaintSurface(painter, width() - kPreviewFromRight, kPreviewTop,
-                                   m_page.Preview(), 0, 0, imaging::kPageWidth,
-                                   imaging::kPageHeight);
-    }
-
-  private:
-    void OnSelChangeTemplate() {
-        platform::ui::QtListModel& list = *List(kTemplateList);
-        const int selected = list.GetCurSel();
-        if (selected < 0)
-            return;
-        m_workspace.m_strTemplateDir =
-            TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected));
-        RefreshTemplatePreview();
-    }
-
-    void RefreshTemplatePreview() {
-        m_page.RefreshTemplatePreview();
-        repaint(width() - 255, 0, 255, 310);
-    }
-
-    void StageSkinFiles() {
-        const std::string typed = ControlAs<QLineEdit>(kSkinName)->text().toStdString();
-        EndDialog(wizard::StageSkinFiles(m_workspace, typed, *m_pPrompter));
-    }
-
-    CWizTemplatePage& m_page;
-    skin::SkinWorkspace& m_workspace;
-    platform::Prompter* m_pPrompter;
-    std::unique_ptr<platform::Prompter> m_pOwnPrompter;
-};
-
 }  // namespace
 
 CWizTemplatePage::CWizTemplatePage(skin::SkinWorkspace& workspace, const WizardServices& services)
-    : m_workspace(workspace), m_services(services) {}
+    : DialogPage(dialogs::kTemplatePage, services), m_workspace(workspace) {}
 
-std::int16_t CWizTemplatePage::DoModal() {
-    TemplateWindow window(*this, m_workspace, m_services);
-    return static_cast<std::int16_t>(window.DoModal());
+void CWizTemplatePage::BindControls(dialogs::ui::TemplateDialog& window) {
+    m_controls = {window.List(ids::kTemplateList), window.ControlAs<QLineEdit>(ids::kSkinName)};
+    QObject::connect(window.ControlAs<QListWidget>(ids::kTemplateList),
+                     &QListWidget::itemSelectionChanged, &window,
+                     [this] { OnSelChangeTemplate(); });
+    QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
+                     [this] { StageSkinFiles(); });
+}
+
+void CWizTemplatePage::OnInitDialog() {
+    platform::ui::QtListModel& list = *m_controls.templates;
+    ListTemplates(m_workspace.m_strAppDir, list);
+    // With no template at all nothing is chosen; "Continue" then says so.
+    list.SetCurSel(0);
+    m_workspace.m_strTemplateDir = list.GetCount() > 0
+                                       ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(0))
+                                       : std::string();
+    m_controls.skinName->setText(QString::fromStdString(m_workspace.m_strSkinName));
+    ShowTemplatePreview();
+}
+
+void CWizTemplatePage::OnPaint(QPainter& painter, int right) {
+    // Unscaled; where the preview is smaller or missing the window shows through.
+    platform::ui::PaintSurface(painter, right - kPreviewFromRight, kPreviewTop, m_dcTemplatePreview,
+                               0, 0, imaging::kPageWidth, imaging::kPageHeight);
+}
+
+void CWizTemplatePage::OnSelChangeTemplate() {
+    platform::ui::QtListModel& list = *m_controls.templates;
+    const int selected = list.GetCurSel();
+    if (selected < 0)
+        return;
+    m_workspace.m_strTemplateDir = TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected));
+    ShowTemplatePreview();
+}
+
+void CWizTemplatePage::ShowTemplatePreview() {
+    RefreshTemplatePreview();
+    Window()->repaint(Window()->width() - 255, 0, 255, 310);
+}
+
+void CWizTemplatePage::StageSkinFiles() {
+    const std::string typed = m_controls.skinName->text().toStdString();
+    EndDialog(wizard::StageSkinFiles(m_workspace, typed, Prompter()));
 }
 
 void CWizTemplatePage::RefreshTemplatePreview() {

@@ -2,23 +2,26 @@
 // The template page (template 103): the template list, the preview of the chosen template and the
 // skin name. "Continue" stages the skin (StageSkinFiles); "Exit", Escape and the close box end
 // the wizard.
+#include "gui/wizard/DialogPage.h"
 #include "platform/Surface.h"
-#include "wizard/WizardPage.h"
-#include "gui/wizard/WizardServices.h"
+
+class QLineEdit;
 
 namespace skin {
 struct SkinWorkspace;
 }
+namespace platform::ui {
+class QtListModel;
+}
 
 namespace wizard::ui {
 
-class CWizTemplatePage final : public WizardPage {
+class CWizTemplatePage final : public DialogPage {
   public:
     CWizTemplatePage(skin::SkinWorkspace& workspace, const WizardServices& services);
 
-    // Opens a fresh window each time: StepNext once staged, StepStay when "Continue" was refused,
-    // StepQuit on exit.
-    std::int16_t DoModal() override;
+    // DoModal opens a fresh window each time: StepNext once staged, StepStay when "Continue" was
+    // refused, StepQuit on exit.
 
     // The preview of m_strTemplateDir: preview.bmp when it exists, else template00.bmp; empty
     // when neither loads.
@@ -26,8 +29,21 @@ class CWizTemplatePage final : public WizardPage {
     const platform::Surface& Preview() const { return m_dcTemplatePreview; }
 
   private:
+    // The controls the handlers read, valid while a window is shown.
+    struct TemplateControls {
+        platform::ui::QtListModel* templates = nullptr;
+        QLineEdit* skinName = nullptr;
+    };
+
+    void BindControls(dialogs::ui::TemplateDialog& window) override;
+    void OnInitDialog() override;
+    void OnPaint(QPainter& painter, int right) override;
+    void OnSelChangeTemplate();
+    void ShowTemplatePreview();
+    void StageSkinFiles();
+
     skin::SkinWorkspace& m_workspace;
-    WizardServices m_services;
+    TemplateControls m_controls;
     platform::Surface m_dcTemplatePreview;  // empty: no preview loaded
 };
 

@@ -1,13 +1,12 @@
 #include "gui/wizard/SkinWizardPages.h"
 
-#include "gui/framework/TemplateDialog.h"  // the pages keep pointers to their windows
-#include "wizard/SkinWizard.h"
 #include "gui/wizard/CWizBlendPage.h"
 #include "gui/wizard/CWizCropPage.h"
 #include "gui/wizard/CWizFinishPage.h"
 #include "gui/wizard/CWizIntroPage.h"
 #include "gui/wizard/CWizPicturePage.h"
 #include "gui/wizard/CWizTemplatePage.h"
+#include "wizard/SkinWizard.h"
 
 namespace wizard::ui {
 

@@ -1,0 +1,124 @@
+#include "gui/wizard/DialogPage.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+#include <optional>
+
+#include "gui/framework/QtChoosers.h"
+#include "gui/framework/QtPrompter.h"
+#include "gui/framework/TemplateDialog.h"
+
+namespace wizard::ui {
+namespace {
+
+// The first local file of a drag, or nothing.
+std::optional<QString> DraggedLocalFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return std::nullopt;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+class DialogPage::PageWindow final : public dialogs::ui::TemplateDialog {
+  public:
+    PageWindow(DialogPage& page, int templateId)
+        : TemplateDialog(templateId, page.Owner()), m_page(page) {
+        setAcceptDrops(page.AcceptsDroppedFiles());
+    }
+
+  protected:
+    bool OnInitDialog() override {
+        BringToForeground();
+        m_page.OnInitDialog();
+        return true;
+    }
+    void OnOK() override { m_page.OnOK(); }
+    void OnCancel() override { m_page.OnCancel(); }
+
+    void paintEvent(QPaintEvent* event) override {
+        TemplateDialog::paintEvent(event);
+        QPainter painter(this);
+        m_page.OnPaint(painter, width());
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (DraggedLocalFile(event->mimeData()))
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (DraggedLocalFile(event->mimeData()))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        const std::optional<QString> file = DraggedLocalFile(event->mimeData());
+        if (!file)
+            return;
+        event->acceptProposedAction();
+        m_page.OnDropFile(*file);
+    }
+
+  private:
+    DialogPage& m_page;
+};
+
+DialogPage::DialogPage(int templateId, const WizardServices& services)
+    : m_templateId(templateId), m_services(services) {}
+
+DialogPage::~DialogPage() = default;
+
+std::int16_t DialogPage::DoModal() {
+    PageWindow window(*this, m_templateId);
+    m_pWindow = &window;
+    BindControls(window);
+    const int code = window.DoModal();
+    // What was made over this window goes with it.
+    m_pOwnPrompter.reset();
+    m_pOwnChoosers.reset();
+    m_pWindow = nullptr;
+    return static_cast<std::int16_t>(code);
+}
+
+dialogs::ui::TemplateDialog* DialogPage::Window() const {
+    return m_pWindow;
+}
+
+void DialogPage::OnOK() {
+    EndDialog(dialogs::kIdOk);
+}
+
+void DialogPage::OnCancel() {
+    EndDialog(StepQuit);
+}
+
+void DialogPage::OnPaint(QPainter&, int) {}
+
+void DialogPage::OnDropFile(const QString&) {}
+
+void DialogPage::EndDialog(int code) {
+    m_pWindow->EndDialog(code);
+}
+
+platform::Prompter& DialogPage::Prompter() {
+    if (m_services.prompter != nullptr)
+        return *m_services.prompter;
+    if (m_pOwnPrompter == nullptr)
+        m_pOwnPrompter = std::make_unique<platform::ui::QtPrompter>(m_pWindow);
+    return *m_pOwnPrompter;
+}
+
+platform::Choosers& DialogPage::Choosers(std::string lastChosen) {
+    if (m_services.choosers != nullptr)
+        return *m_services.choosers;
+    m_pOwnChoosers = std::make_unique<platform::ui::QtChoosers>(m_pWindow, std::move(lastChosen));
+    return *m_pOwnChoosers;
+}
+
+}  // namespace wizard::ui
