@@ -6,41 +6,13 @@
 
 #include "device/FindData.h"
 #include "device/Utf16.h"
+#include "platform/WindowsNames.h"
 
 namespace device {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr std::u16string_view kStorageCard = u"storage card";
-
-char16_t FoldCase(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c;
-}
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
-}
-
-// The handheld's '*' and '?' over UTF-16 units, letters compared without regard to case.
-bool Matches(std::u16string_view name, std::u16string_view pattern) {
-    std::size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++, starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
-            ++p, ++n;
-        } else if (starP != std::u16string_view::npos) {
-            p = starP + 1, n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
-}
 
 // Desktop names are UTF-8 bytes here and UTF-16 on Windows.
 std::u16string NameOf(const fs::path& path) {
@@ -100,13 +72,12 @@ fs::path FindEntry(const fs::path& folder, const std::u16string& part) {
     std::error_code ec;
     if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found)
         return exact;
-    std::vector<fs::path> matches;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (SameName(NameOf(it->path()), part))
-            matches.push_back(it->path());
-    if (matches.empty())
-        return exact;
-    return *std::min_element(matches.begin(), matches.end());
+    const std::u16string found =
+        platform::FirstNameIgnoringCase(std::u16string_view(part), [&](auto offer) {
+            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+                offer(NameOf(it->path()));
+        });
+    return found.empty() ? exact : folder / PathOf(found);
 }
 
 std::uint32_t AttributesOf(const fs::directory_entry& entry) {
@@ -125,7 +96,8 @@ std::optional<fs::path> FolderDeviceLink::Resolve(std::u16string_view handheldPa
         return std::nullopt;
     fs::path base = m_root;
     std::size_t first = 0;
-    if (!m_storageCard.empty() && !parts->empty() && SameName((*parts)[0], kStorageCard)) {
+    if (!m_storageCard.empty() && !parts->empty() &&
+        platform::SameNameIgnoringCase(std::u16string_view((*parts)[0]), kStorageCard)) {
         base = m_storageCard;
         first = 1;
     }
@@ -189,7 +161,8 @@ WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* 
     std::error_code ec;
     for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::u16string name = NameOf(it->path());
-        if (name.size() >= kMaxDevicePath || !Matches(name, namePattern))
+        if (name.size() >= kMaxDevicePath ||
+            !platform::MatchesWildcards(std::u16string_view(name), namePattern))
             continue;
         std::error_code sizeError;
         const std::uint64_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
@@ -197,15 +170,10 @@ WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* 
     }
     if (search.names.empty())
         return kInvalidHandle;
-    auto upper = [](std::u16string s) {
-        for (char16_t& c : s)
-            if (c >= u'a' && c <= u'z')
-                c = c - u'a' + u'A';
-        return s;
-    };
-    std::sort(
-        search.names.begin(), search.names.end(),
-        [&](const FoundName& a, const FoundName& b) { return upper(a.name) < upper(b.name); });
+    std::sort(search.names.begin(), search.names.end(), [](const FoundName& a, const FoundName& b) {
+        return platform::PrecedesInSearchOrder(std::u16string_view(a.name),
+                                               std::u16string_view(b.name));
+    });
     const FoundName& found = search.names[0];
     FillFindData(*data, found.name, found.attributes, found.size);
     search.next = 1;

@@ -5,15 +5,11 @@
 #include <system_error>
 
 #include "platform/PathResolve.h"
+#include "platform/WindowsNames.h"
 
 namespace platform {
 
 namespace {
-
-bool SameLetter(char a, char b) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return upper(a) == upper(b);
-}
 
 FoundEntry EntryOf(const std::filesystem::directory_entry& dirEntry) {
     std::error_code ec;
@@ -46,8 +42,7 @@ FileSearch::FileSearch(const std::string& pattern) {
             m_aEntries.push_back(std::move(entry));
     }
     std::sort(m_aEntries.begin(), m_aEntries.end(), [](const FoundEntry& a, const FoundEntry& b) {
-        std::string ua = UpperCased(a.name), ub = UpperCased(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
+        return PrecedesInSearchOrder(std::string_view(a.name), std::string_view(b.name));
     });
 }
 
@@ -60,27 +55,7 @@ bool FileSearch::Next(FoundEntry& entry) {
 
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
     // "*.*" is the platform's way of asking for every entry, names without a dot included.
-    if (pattern == "*.*")
-        return true;
-    // Iterative wildcard match: remember the last '*' and retry from one character further.
-    std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
+    return pattern == "*.*" || MatchesWildcards(std::string_view(name), std::string_view(pattern));
 }
 
 bool IsSkinFileOf(const std::string& fileName, const std::string& skinName) {

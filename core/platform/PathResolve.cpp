@@ -1,17 +1,15 @@
 #include "platform/PathResolve.h"
 
-#include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/WindowsNames.h"
 
 namespace platform {
 
 namespace {
-
-char UpperOf(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::vector<std::string> SplitComponents(const std::string& path) {
     std::vector<std::string> parts;
@@ -37,32 +35,22 @@ bool EntryExists(const std::string& path) {
 
 // The entry of folder whose name equals component without regard to case; empty when none.
 std::string FindInFolder(const std::string& folder, const std::string& component) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
-    std::string best;
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (!EqualIgnoringCase(name, component))
-            continue;
-        if (best.empty() || UpperCased(name) < UpperCased(best) ||
-            (UpperCased(name) == UpperCased(best) && name < best))
-            best = name;
-    }
-    return best;
+    return FirstNameIgnoringCase(std::string_view(component), [&](auto offer) {
+        std::error_code ec;
+        std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+        for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+            offer(it->path().filename().string());
+    });
 }
 
 }  // namespace
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return UpperOf(x) == UpperOf(y);
-           });
+    return SameNameIgnoringCase(std::string_view(a), std::string_view(b));
 }
 
 std::string UpperCased(const std::string& text) {
-    std::string upper = text;
-    std::transform(upper.begin(), upper.end(), upper.begin(), UpperOf);
-    return upper;
+    return UpperCasedName(std::string_view(text));
 }
 
 std::string ResolvePath(const std::string& path) {
