@@ -1,20 +1,11 @@
 #include "imaging/PageBitmapWriter.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <new>
-#include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform/ReplaceFile.h"
 
 namespace imaging {
 
@@ -126,77 +117,21 @@ PageWriteError FromErrno(int err, PageWriteError fallback) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// A short name of our own beside the target, so a long target name does not make it too long.
-std::filesystem::path TempPathBeside(const std::filesystem::path& target, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const long pid = 0;
-#else
-    const long pid = static_cast<long>(::getpid());
-#endif
-    std::string name = ".paltrune-" + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
-                       std::to_string(attempt) + ".tmp";
-    return target.parent_path() / name;
-}
-
-// A write error (a full disk) shows at the flush at the latest. No fsync: a page is written on
-// every "Continue", and the rename already keeps a half-written file from ever standing at path.
-bool FlushFile(std::FILE* f) {
-    return std::fflush(f) == 0;
-}
-
-// Creates a fresh temporary file beside the target; "x" refuses to reuse an existing one.
-FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& tempPath, int& err) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        tempPath = TempPathBeside(target, attempt);
-        errno = 0;
-        FilePtr f(std::fopen(tempPath.string().c_str(), "wbx"));
-        if (f)
-            return f;
-        err = errno;
-        if (err != EEXIST)
-            break;
-    }
-    return nullptr;
-}
-
-// Writes bytes to a temporary file and renames it over path, so the target is either the old file
-// or the complete new one.
+// The file written whole through a temporary file, its failure as the page writer names it.
 PageWriteError ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::filesystem::path target(path);
-    std::filesystem::path tempPath;
-    int err = 0;
-    FilePtr f = CreateTemp(target, tempPath, err);
-    if (!f)
-        return FromErrno(err, PageWriteError::CannotCreate);
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-    err = errno;
-    const bool synced = written && FlushFile(f.get());
-    if (!synced && err == 0)
-        err = errno;
-    const bool closed = std::fclose(f.release()) == 0;
-    if (!closed && err == 0)
-        err = errno;
-    std::error_code ec;
-    if (!written || !synced || !closed) {
-        std::filesystem::remove(tempPath, ec);
-        return FromErrno(err, PageWriteError::CannotWrite);
+    using Stage = platform::ReplaceOutcome::Stage;
+    const platform::ReplaceOutcome outcome = platform::ReplaceFileContents(path, bytes);
+    switch (outcome.stage) {
+        case Stage::Done:
+            return PageWriteError::None;
+        case Stage::Create:
+            return FromErrno(outcome.err, PageWriteError::CannotCreate);
+        case Stage::Write:
+            return FromErrno(outcome.err, PageWriteError::CannotWrite);
+        case Stage::Replace:
+            return FromErrno(outcome.err, PageWriteError::CannotReplace);
     }
-    std::filesystem::rename(tempPath, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tempPath, ignored);
-        const std::error_condition why = ec.default_error_condition();
-        return FromErrno(why.category() == std::generic_category() ? why.value() : 0,
-                         PageWriteError::CannotReplace);
-    }
-    return PageWriteError::None;
+    return PageWriteError::CannotWrite;
 }
 
 }  // namespace
@@ -255,6 +190,25 @@ std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int
     else
         PutPixels24(bytes.data() + layout.dataOffset, surface, layout.rowBytes);
     return bytes;
+}
+
+platform::Color StoredColor(platform::Color color, int depth) {
+    if (depth != 16)
+        return color & 0x00FFFFFFu;
+    const auto widen = [](unsigned channel) { return ((channel >> 3) * 255 + 15) / 31; };
+    return platform::Rgb(widen(platform::RedOf(color)), widen(platform::GreenOf(color)),
+                         widen(platform::BlueOf(color)));
+}
+
+void StoreAtDepth(const platform::Surface& source, int depth, platform::Surface& target) {
+    if (target.Width() != source.Width() || target.Height() != source.Height())
+        target = platform::Surface::Uninitialized(source.Width(), source.Height());
+    for (int y = 0; y < source.Height(); ++y) {
+        const platform::Color* from = source.Row(y);
+        platform::Color* to = target.Row(y);
+        for (int x = 0; x < source.Width(); ++x)
+            to[x] = StoredColor(from[x], depth);
+    }
 }
 
 PageWriteError WritePageBitmap(const std::string& path, const platform::Surface& surface,

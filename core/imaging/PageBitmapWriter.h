@@ -36,4 +36,12 @@ std::string_view PageWriteErrorName(PageWriteError error);
 std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int depth,
                                            PageWriteError* error = nullptr);
 
+// What a page file of that depth holds for a colour, read back as a bitmap reader expands it:
+// at 16 bits each channel keeps its top five bits (dropped, never rounded, as the writer drops
+// them) and is widened to eight again by v × 255 / 31, rounded; at 24 bits the colour itself.
+platform::Color StoredColor(platform::Color color, int depth);
+
+// Every pixel of source as StoredColor gives it, into target (resized to the source's size).
+void StoreAtDepth(const platform::Surface& source, int depth, platform::Surface& target);
+
 }  // namespace imaging

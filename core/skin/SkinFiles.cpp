@@ -70,4 +70,22 @@ std::string DescriptionText(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
+std::string FitDescription(std::string_view text) {
+    std::size_t end = std::min(text.find('\0'), text.size());
+    if (end > kDescriptionTextMax) {
+        end = kDescriptionTextMax;
+        // A continuation byte (10xxxxxx) at the cut belongs to the character before it.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u)
+            --end;
+    }
+    return std::string(text.substr(0, end));
+}
+
+std::vector<std::uint8_t> DescriptionFileBytes(std::string_view text) {
+    const std::string fitted = FitDescription(text);
+    std::vector<std::uint8_t> bytes(fitted.begin(), fitted.end());
+    bytes.push_back('*');
+    return bytes;
+}
+
 }  // namespace skin

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/FileOps.h"
 #include "platform/Surface.h"
@@ -39,5 +41,16 @@ platform::FileResult WriteFontColor(const std::string& path, platform::Color col
 // The shown part of a description: of the first 260 bytes, those before the first zero byte,
 // cut before the last '*' among them when there is one.
 std::string DescriptionText(std::span<const std::uint8_t> bytes);
+
+// The longest description a file can carry: the 260 bytes read less the closing '*'.
+inline constexpr std::size_t kDescriptionTextMax = kDescriptionBytes - 1;
+
+// Text as a description can hold it: up to its first zero byte (where reading stops), at most
+// 259 bytes, cut back to the start of a UTF-8 character so no character is left in halves.
+std::string FitDescription(std::string_view text);
+
+// The bytes of a description file showing text: FitDescription of it closed by the '*' that the
+// reading rule cuts at, so a '*' of the user's own shows as typed.
+std::vector<std::uint8_t> DescriptionFileBytes(std::string_view text);
 
 }  // namespace skin

@@ -5,14 +5,15 @@
 // null is an empty surface, whose every pixel reads as kInvalidColor (white).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "imaging/PageSize.h"
-#include "skin/SkinLimits.h"
 #include "imaging/CLoadedPicture.h"
+#include "imaging/PageSize.h"
 #include "platform/ListModel.h"
 #include "platform/Surface.h"
+#include "skin/SkinLimits.h"
 
 namespace skin {
 
@@ -25,6 +26,8 @@ struct SkinWorkspace {
     std::int16_t m_nPageCount = 0;
     std::int16_t m_nPageIndex = 0;
     platform::Color m_crFontColor = 0;
+    // The description typed for the skin; nothing keeps the template's page-99 text as it is.
+    std::optional<std::string> m_strDescription;
 
     imaging::CLoadedPicture m_picture;
 

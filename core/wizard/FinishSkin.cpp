@@ -4,6 +4,8 @@
 
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
+#include "platform/ReplaceFile.h"
 #include "skin/AppFolders.h"
 #include "skin/SkinFiles.h"
 
@@ -21,6 +23,20 @@ void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompt
                                             platform::MessageButtons::Ok,
                                             platform::MessageIcon::None});
     }
+}
+
+std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& workspace) {
+    if (!workspace.m_strDescription)
+        return std::nullopt;
+    const std::string path = skin::PageFilePath(skin::StagingFolder(workspace.m_strAppDir),
+                                                workspace.m_strSkinName, "99", ".txt");
+    if (!platform::PathExists(path))
+        return std::nullopt;
+    const platform::ReplaceOutcome outcome = platform::ReplaceFileContents(
+        platform::ResolvePath(path), skin::DescriptionFileBytes(*workspace.m_strDescription));
+    if (outcome.ok())
+        return std::nullopt;
+    return workspace.m_strSkinName + "99.txt: " + platform::DescribeReplaceOutcome(outcome);
 }
 
 ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace) {

@@ -1,6 +1,7 @@
 #pragma once
 // The finish page's work: the font colour into the staged page text files, then every staged
 // file into the archive.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ArchiveMoveReport {
 
     bool Complete() const { return left.empty(); }
 };
+// Writes m_strDescription, when there is one, over the staged page-99 text file (S99.txt) in the
+// description format; a skin staged without that file keeps no description. Nothing on success
+// or when there is nothing to write; otherwise the file's name and why it failed.
+std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& workspace);
 
 // Moves every staged file into the archive under its own name, never replacing an archived file.
 // Files that do not get there (no archive folder, a file of that name already there, a refused

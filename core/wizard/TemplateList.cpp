@@ -1,8 +1,10 @@
 #include "wizard/TemplateList.h"
 
+#include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFiles.h"
 
 namespace wizard {
 
@@ -18,6 +20,13 @@ void ListTemplates(const std::string& appDir, platform::ListModel& list) {
 
 std::string TemplateDirOf(const std::string& appDir, const std::string& templateName) {
     return platform::ResolvePath(skin::TemplatesFolder(appDir) + templateName + "/");
+}
+
+std::optional<std::string> TemplateDescription(const std::string& templateDir) {
+    const auto bytes = platform::ReadFileStart(templateDir + "text99.txt", skin::kDescriptionBytes);
+    if (!bytes)
+        return std::nullopt;
+    return skin::DescriptionText(*bytes);
 }
 
 }  // namespace wizard

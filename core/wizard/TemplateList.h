@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/ListModel.h"
@@ -12,5 +13,9 @@ void ListTemplates(const std::string& appDir, platform::ListModel& list);
 // appDir + "templates/" + name + "/", spelled as the folders are on disk whatever their letter
 // case.
 std::string TemplateDirOf(const std::string& appDir, const std::string& templateName);
+
+// The description a skin of the template starts with: the shown text of its text99.txt; nothing
+// when the template has none, so its skins carry no description.
+std::optional<std::string> TemplateDescription(const std::string& templateDir);
 
 }  // namespace wizard

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/BmpReader.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -189,6 +190,50 @@ TEST(WritePageBitmap, ReadOnlyFolderKeepsTheOldFile) {
               PageWriteError::NotPermitted);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(ReadFileBytes(folder / "S00.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every channel value in every channel, so each of the 32 five-bit levels is met from all its
+// eight 8-bit values.
+Surface AllChannelValues() {
+    Surface s(256, 3);
+    for (unsigned v = 0; v < 256; ++v) {
+        s.SetPixel(static_cast<int>(v), 0, Rgb(v, 255 - v, v / 2));
+        s.SetPixel(static_cast<int>(v), 1, Rgb(v / 3, v, 255 - v));
+        s.SetPixel(static_cast<int>(v), 2, Rgb(255 - v, v / 5, v));
+    }
+    return s;
+}
+
+TEST(StoreAtDepth, IsWhatTheWrittenFileHolds) {
+    const Surface mix = AllChannelValues();
+    for (int depth : {16, 24}) {
+        TempDir dir;
+        const std::string path = (dir.path() / "page.bmp").string();
+        ASSERT_EQ(imaging::WritePageBitmap(path, mix, depth), PageWriteError::None);
+        const imaging::DecodeResult read = imaging::ReadBmpFile(path);
+        ASSERT_TRUE(read.ok());
+        Surface shown;
+        imaging::StoreAtDepth(mix, depth, shown);
+        EXPECT_EQ(shown, read.image.pixels) << depth;
+    }
+}
+
+TEST(StoreAtDepth, DropsTheLowBitsAndWidensTheRest) {
+    struct Row {
+        platform::Color in;
+        int depth;
+        platform::Color out;
+    } rows[] = {
+        {Rgb(255, 255, 255), 16, Rgb(255, 255, 255)}, {Rgb(7, 7, 7), 16, Rgb(0, 0, 0)},
+        {Rgb(8, 15, 16), 16, Rgb(8, 8, 16)},          {Rgb(18, 52, 86), 16, Rgb(16, 49, 82)},
+        {Rgb(18, 52, 86), 24, Rgb(18, 52, 86)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(imaging::StoredColor(r.in, r.depth), r.out) << std::hex << r.in << " " << r.depth;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,38 @@ TEST(SkinFilesTest, DescriptionText) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(skin::DescriptionText(Bytes(row.bytes)), row.shown) << row.name;
+}
+
+// What the writer stores must read back, by the library's own rule, as the text typed (cut to fit).
+TEST(SkinFilesTest, DescriptionFormat) {
+    const std::string euro = "\xE2\x82\xAC";  // three bytes
+    struct Row {
+        const char* name;
+        std::string typed;
+        std::string shown;
+    } rows[] = {
+        {"plain", "My own skin", "My own skin"},
+        {"empty", "", ""},
+        {"a star of the user's own", "5 * 5 stars*", "5 * 5 stars*"},
+        {"259 bytes fit", std::string(259, 'a'), std::string(259, 'a')},
+        {"260 bytes lose one", std::string(260, 'a'), std::string(259, 'a')},
+        {"a zero byte ends it", std::string("before\0after", 12), "before"},
+        {"character across the cut", std::string(257, 'a') + euro, std::string(257, 'a')},
+        {"character ending at the cut", std::string(256, 'a') + euro + "b",
+         std::string(256, 'a') + euro},
+        {"two-byte character across", std::string(258, 'a') + "\xC3\xA9", std::string(258, 'a')},
+        {"four-byte character across", std::string(256, 'a') + "\xF0\x9F\x8C\x85",
+         std::string(256, 'a')},
+    };
+    for (const Row& row : rows) {
+        const std::vector<std::uint8_t> file = skin::DescriptionFileBytes(row.typed);
+        ASSERT_FALSE(file.empty()) << row.name;
+        EXPECT_LE(file.size(), skin::kDescriptionBytes) << row.name;
+        EXPECT_EQ(file.back(), '*') << row.name;
+        EXPECT_EQ(std::count(file.begin(), file.end(), std::uint8_t{0}), 0) << row.name;
+        EXPECT_EQ(skin::FitDescription(row.typed), row.shown) << row.name;
+        EXPECT_EQ(skin::DescriptionText(file), row.shown) << row.name;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ const GeometryRow kGeometry[] = {
     {"StepBeyondRightAndTop", 640, 480, 100, 101, -1, 1.0, 640, 480, -648, 301},
     {"PageFits", 240, 294, 100, 50, 50, 1.0, 240, 294, 0, 0},
     {"EmptyPicture", 0, 0, 100, 50, 50, 1.0, 0, 0, 120, 147},
+    // At the fit scale, the trackbar's last position, the whole picture lies on the page.
+    {"FitLandscape24MP", 6000, 4000, 2500, 50, 50, 0.03999999910593033, 239, 159, 0, 67},
+    {"FitPortrait24MP", 4000, 6000, 2041, 50, 50, 0.04899559170007706, 195, 293, 22, 0},
+    {"Fit96MP", 12000, 8000, 5000, 50, 50, 0.019999999552965164, 239, 159, 0, 67},
+    {"Fit96MPOffTheEdges", 12000, 8000, 5000, 0, 100, 0.019999999552965164, 239, 159, 240, -159},
+    {"FitOnePixelOver", 241, 295, 101, 50, 50, 0.9900990128517151, 238, 292, 1, 1},
+    {"FitLargestSide", 32767, 32767, 13653, 50, 50, 0.007324397563934326, 239, 239, 0, 27},
 };
 
 class CanvasGeometryTable : public testing::TestWithParam<GeometryRow> {};

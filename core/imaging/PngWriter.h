@@ -1,0 +1,20 @@
+#pragma once
+// A surface as an 8-bit RGB PNG file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace imaging {
+
+// The PNG bytes of the surface; empty, with reason, for an empty surface or when libpng fails.
+std::vector<std::uint8_t> EncodePng(const platform::Surface& surface,
+                                    std::string* reason = nullptr);
+
+// Writes the file whole (temporary file, then rename); false, with reason, when it failed and
+// nothing was left at path.
+bool WritePng(const std::string& path, const platform::Surface& surface,
+              std::string* reason = nullptr);
+
+}  // namespace imaging

@@ -1,0 +1,73 @@
+#include "library/SkinPages.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "imaging/BmpHeader.h"
+#include "imaging/BmpReader.h"
+#include "platform/FileOps.h"
+#include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
+#include "skin/SkinFiles.h"
+
+namespace library {
+
+namespace {
+
+bool IsBitmapName(const std::string& name) {
+    return name.size() >= 4 && platform::EqualIgnoringCase(name.substr(name.size() - 4), ".bmp");
+}
+
+// The page's own text file, SNN.txt, when the page takes a font colour.
+std::optional<platform::Color> FontColorOf(const std::string& folder, const std::string& bitmap) {
+    const std::string text = bitmap.substr(0, bitmap.size() - 4) + ".txt";
+    if (!skin::TakesFontColor(text))
+        return std::nullopt;
+    const auto prefix = platform::ReadFileStart(folder + text, skin::kFontColorPrefixLength);
+    if (!prefix)
+        return std::nullopt;
+    return skin::ParseFontColor(*prefix);
+}
+
+SkinPage ReadPage(const std::string& folder, const std::string& name, std::size_t skinLength) {
+    SkinPage page;
+    page.number = name.substr(skinLength, 2);
+    page.fileName = name;
+    std::error_code ec;
+    page.fileSize = std::filesystem::file_size(folder + name, ec);
+    if (ec)
+        page.fileSize = 0;
+    if (const auto bytes = platform::ReadFileStart(folder + name, page.fileSize)) {
+        const imaging::BmpHeaderResult header = imaging::ParseBmpHeader(*bytes);
+        imaging::DecodeResult decoded = imaging::ReadBmp(*bytes);
+        if (decoded.ok()) {
+            page.depth = header.header.bitCount;
+            page.pixels = std::move(decoded.image.pixels);
+        }
+    }
+    page.fontColor = FontColorOf(folder, name);
+    return page;
+}
+
+}  // namespace
+
+SkinPages ReadSkinPages(const std::string& folder, const std::string& skin) {
+    SkinPages result;
+    result.skin = skin;
+    platform::FileSearch search(folder + "*");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (!entry.isFolder && IsBitmapName(entry.name) && entry.name.size() == skin.size() + 6 &&
+            platform::IsSkinFileOf(entry.name, skin))
+            result.pages.push_back(ReadPage(search.Folder(), entry.name, skin.size()));
+    }
+    std::stable_sort(result.pages.begin(), result.pages.end(),
+                     [](const SkinPage& a, const SkinPage& b) { return a.number < b.number; });
+    if (const auto bytes =
+            platform::ReadFileStart(folder + skin + "99.txt", skin::kDescriptionBytes))
+        result.description = skin::DescriptionText(*bytes);
+    return result;
+}
+
+}  // namespace library

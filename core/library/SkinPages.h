@@ -1,0 +1,33 @@
+#pragma once
+// Every page of a skin as its files hold it, for the pages window, the finish page's strip and
+// the command line's contact sheet.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace library {
+
+struct SkinPage {
+    std::string number;           // the two characters after the skin name: "00"
+    std::string fileName;         // as spelled on disk
+    std::uintmax_t fileSize = 0;  // bytes
+    int depth = 0;                // bits per pixel of the file; 0 when it does not read as a BMP
+    platform::Surface pixels;     // empty when the file does not read
+    // Pages 00 to 29 with a text file: its font-colour prefix.
+    std::optional<platform::Color> fontColor;
+};
+
+struct SkinPages {
+    std::string skin;
+    std::vector<SkinPage> pages;  // by page number
+    std::string description;      // as the library shows it; empty without S99.txt
+};
+
+// The pages of skin in folder (ending in '/'): every S + NN + ".bmp" there, names compared as the
+// archive compares them, the skin name taken literally.
+SkinPages ReadSkinPages(const std::string& folder, const std::string& skin);
+
+}  // namespace library

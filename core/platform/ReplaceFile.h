@@ -1,0 +1,29 @@
+#pragma once
+// Writing a file whole: the bytes go to a temporary file beside it that is then renamed over it,
+// so the path names either the old file or the complete new one, never a half-written one.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+struct ReplaceOutcome {
+    enum class Stage : std::uint8_t {
+        Done,
+        Create,   // the temporary file could not be created
+        Write,    // a write, the flush or the close failed
+        Replace,  // the finished file could not take the path's place
+    };
+    Stage stage = Stage::Done;
+    int err = 0;  // the errno behind it, 0 when there was none
+    bool ok() const { return stage == Stage::Done; }
+};
+
+// path holds exactly bytes when it succeeds; otherwise the old file (if any) is untouched and no
+// temporary file is left.
+ReplaceOutcome ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// "cannot create the file: No such file or directory" ...; empty for success.
+std::string DescribeReplaceOutcome(const ReplaceOutcome& outcome);
+
+}  // namespace platform
