@@ -221,7 +221,8 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
         if (auto failure =
                 wizard::ComposePage(ws, wizard::TemplatePagePath(ws, "template", page),
                                     wizard::TemplatePagePath(ws, "mask", page), r.geometry))
-            return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
+            return ReportFailure(failure->path.empty() ? r.picture : failure->path,
+                                 imaging::ImageErrorName(failure->error));
         const std::string path = wizard::StagedPagePath(ws, page);
         if (const auto error = imaging::WritePageBitmap(path, ws.m_dcMix, r.depth);
             error != imaging::PageWriteError::None)
@@ -254,6 +255,8 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
         return kExitUsage;
     }
     skin::SkinWorkspace ws;
+    // Each page is drawn once: decode only what it shows.
+    ws.m_picture.SetDecodeOnDraw(true);
     ws.m_strAppDir = AppDirOf(common);
     const auto templateName = ListedTemplate(ws.m_strAppDir, o.templateName);
     if (!templateName)

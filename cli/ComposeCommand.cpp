@@ -41,12 +41,14 @@ void AddGeometryOptions(CLI::App& sub, wizard::PageGeometry& geometry) {
 
 int RunCompose(const ComposeOptions& options) {
     skin::SkinWorkspace workspace;
+    workspace.m_picture.SetDecodeOnDraw(true);
     if (!workspace.m_picture.LoadFromFile(options.picturePath))
         return ReportFailure(options.picturePath,
                              imaging::ImageErrorName(workspace.m_picture.LastError()));
     if (auto failure = wizard::ComposePage(workspace, options.templatePath, options.maskPath,
                                            options.geometry))
-        return ReportFailure(failure->path, imaging::ImageErrorName(failure->error));
+        return ReportFailure(failure->path.empty() ? options.picturePath : failure->path,
+                             imaging::ImageErrorName(failure->error));
     if (const auto error =
             imaging::WritePageBitmap(options.outputPath, workspace.m_dcMix, options.depth);
         error != imaging::PageWriteError::None)

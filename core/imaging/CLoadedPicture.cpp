@@ -1,32 +1,109 @@
 #include "imaging/CLoadedPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <new>
 #include <span>
+#include <system_error>
 #include <vector>
 
+#include "imaging/ExifOrientation.h"
+#include "imaging/JpegBlocks.h"
 #include "imaging/PictureDecoder.h"
 #include "imaging/ReductionPyramid.h"
 #include "imaging/Resample.h"
+#include "imaging/StretchTaps.h"
 
 namespace imaging {
 
 namespace {
 constexpr std::int32_t kHimetricPerInch = 2540;
+
+bool IsJpeg(std::span<const std::uint8_t> bytes) {
+    return SniffPictureFormat(bytes) == PictureFormat::Jpeg;
+}
+
+// The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
+ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
+                              int level, const PlaneRect& want, RgbxBlock& out) {
+    const int k = 1 << level;
+    RgbxBlock stored;
+    if (ImageError e = DecodeJpegBlock(bytes, k, want, stored); e != ImageError::None)
+        return e;
+    if (layout.orientation == 1) {
+        out = std::move(stored);
+        return ImageError::None;
+    }
+    try {
+        const int sw = (layout.width + k - 1) / k;
+        const int sh = (layout.height + k - 1) / k;
+        out.rect = UprightBlockOf(stored.rect, sw, sh, layout.orientation);
+        out.pixels.resize(stored.pixels.size());
+        OrientPixels(stored.pixels.data(), stored.Width(), stored.Height(), layout.orientation,
+                     out.pixels.data());
+    } catch (const std::bad_alloc&) {
+        out = RgbxBlock{};
+        return ImageError::OutOfMemory;
+    }
+    return ImageError::None;
+}
+
+// Every level whole, the reduced ones on threads of their own while this one decodes 1/1.
+ImageError DecodeAllLevels(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
+                           std::array<RgbxBlock, kJpegLevels>& levels) {
+    std::array<ImageError, kJpegLevels> errors{};
+    auto decode = [&](int level) {
+        errors[static_cast<std::size_t>(level)] =
+            DecodeUprightBlock(bytes, layout, level, {}, levels[static_cast<std::size_t>(level)]);
+    };
+    std::vector<std::future<void>> pending;
+    for (int level = kJpegLevels - 1; level > 0; --level) {
+        try {
+            pending.push_back(std::async(std::launch::async, decode, level));
+        } catch (const std::system_error&) {
+            decode(level);  // no thread to be had: in turn, then
+        }
+    }
+    decode(0);
+    for (std::future<void>& done : pending)
+        done.get();
+    for (ImageError e : errors)
+        if (e != ImageError::None)
+            return e;
+    return ImageError::None;
+}
+
 }  // namespace
 
-// The decoded pixels, held once, and the reductions made from them on first need.
+// A JPEG is drawn from the decoder's own reductions (its DCT scales), every other picture from
+// its decoded pixels and the 2× reductions made from them on first need.
 class PictureData {
   public:
-    explicit PictureData(DecodedImage decoded) : image(std::move(decoded)), pyramid(image) {}
+    explicit PictureData(DecodedImage decoded)
+        : width(decoded.pixels.Width()),
+          height(decoded.pixels.Height()),
+          image(std::move(decoded)),
+          pyramid(std::make_unique<ReductionPyramid>(image)) {}
+    PictureData(const JpegLayout& jpegLayout, int uprightWidth, int uprightHeight)
+        : width(uprightWidth), height(uprightHeight), jpeg(true), layout(jpegLayout) {}
     PictureData(const PictureData&) = delete;
     PictureData& operator=(const PictureData&) = delete;
 
+    int width = 0;  // upright
+    int height = 0;
+
     DecodedImage image;
-    ReductionPyramid pyramid;  // refers to image
+    std::unique_ptr<ReductionPyramid> pyramid;  // refers to image
+
+    bool jpeg = false;
+    JpegLayout layout;
+    std::vector<std::uint8_t> bytes;  // the file, when blocks are decoded on draw
+    // Upright levels 1/1, 1/2, 1/4 and 1/8, when decoded whole.
+    std::array<RgbxBlock, kJpegLevels> levels;
 };
 
 CLoadedPicture::CLoadedPicture() = default;
@@ -66,6 +143,9 @@ bool CLoadedPicture::LoadFromFile(const std::string& path) {
     const std::streamsize got = file.gcount();
     if (got <= 0)
         return false;
+    bytes.resize(static_cast<std::size_t>(got));
+    if (IsJpeg(bytes))
+        return LoadJpeg(std::move(bytes));
     return LoadFromMemory(bytes.data(), static_cast<std::uint32_t>(got));
 }
 
@@ -76,7 +156,10 @@ bool CLoadedPicture::LoadFromMemory(const std::uint8_t* data, std::uint32_t coun
         return false;
     }
     try {
-        DecodeResult result = DecodePicture(std::span<const std::uint8_t>(data, count));
+        const std::span<const std::uint8_t> bytes(data, count);
+        if (IsJpeg(bytes))
+            return LoadJpeg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        DecodeResult result = DecodePicture(bytes);
         if (!result.ok()) {
             m_nLastError = result.error;
             return false;
@@ -116,16 +199,43 @@ bool CLoadedPicture::LoadFromDecoded(DecodedImage image) {
     return true;
 }
 
+bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
+    FreePicture();
+    try {
+        JpegLayout layout;
+        m_nLastError = ReadJpegLayout(bytes, layout);
+        if (m_nLastError != ImageError::None)
+            return false;
+        const bool swaps = SwapsAxes(layout.orientation);
+        auto data = std::make_unique<PictureData>(layout, swaps ? layout.height : layout.width,
+                                                  swaps ? layout.width : layout.height);
+        // A progressive file is decoded whole by any block of it, so its levels are kept.
+        if (m_bDecodeOnDraw && !layout.multiScan) {
+            data->bytes = std::move(bytes);
+        } else {
+            m_nLastError = DecodeAllLevels(bytes, layout, data->levels);
+            if (m_nLastError != ImageError::None)
+                return false;
+        }
+        m_pPicture = std::move(data);
+    } catch (const std::bad_alloc&) {
+        m_nLastError = ImageError::OutOfMemory;
+        return false;
+    }
+    m_nLastError = ImageError::None;
+    return true;
+}
+
 std::int32_t CLoadedPicture::NaturalWidth() const {
     if (IsEmpty())
         return 0;
-    return MulDiv(m_pPicture->image.pixels.Width(), kHimetricPerInch, kLogPixels);
+    return MulDiv(m_pPicture->width, kHimetricPerInch, kLogPixels);
 }
 
 std::int32_t CLoadedPicture::NaturalHeight() const {
     if (IsEmpty())
         return 0;
-    return MulDiv(m_pPicture->image.pixels.Height(), kHimetricPerInch, kLogPixels);
+    return MulDiv(m_pPicture->height, kHimetricPerInch, kLogPixels);
 }
 
 PixelSize CLoadedPicture::GetPixelSize(const platform::Surface& /*surface*/) const {
@@ -166,15 +276,67 @@ bool CLoadedPicture::DrawInRect(platform::Surface& surface, std::int32_t x, std:
         return false;
     if (width == 0 || height == 0)
         return true;
+    if (m_pPicture->jpeg)
+        return DrawJpeg(surface, x, y, width, height);
     const platform::Surface& pixels = m_pPicture->image.pixels;
     int level = ReductionPyramid::LevelFor(pixels.Width(), pixels.Height(), width, height);
     try {
-        const PixelPlane plane = m_pPicture->pyramid.Plane(level);
+        const PixelPlane plane = m_pPicture->pyramid->Plane(level);
         const std::int64_t den = std::int64_t{1} << level;
         StretchPlane(surface, x, y, width, height, plane, SourceAxis{0, pixels.Width(), den},
                      SourceAxis{0, pixels.Height(), den});
     } catch (const std::bad_alloc&) {
         return false;  // a paint handler must not throw; the surface keeps what it had drawn
+    }
+    return true;
+}
+
+// The deepest DCT scale from which the picture is still reduced (or kept) along both axes, as
+// the pyramid levels go; past 1/8 the area averaging takes more pixels of that level.
+bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y,
+                              std::int32_t width, std::int32_t height) const {
+    PictureData& p = *m_pPicture;
+    const int level =
+        std::min(ReductionPyramid::LevelFor(p.width, p.height, width, height), kJpegLevels - 1);
+    const int k = 1 << level;
+    const int planeW = (p.width + k - 1) / k;
+    const int planeH = (p.height + k - 1) / k;
+    // A level's partly covered pixel is its last as stored; where the orientation reverses an
+    // axis it comes first, and the picture starts that much into it.
+    auto axis = [k](int extent, int plane, bool reversed) {
+        const std::int64_t pad = static_cast<std::int64_t>(plane) * k - extent;
+        return SourceAxis{0, extent, k, reversed ? pad * stretch::kOne / k : 0};
+    };
+    const SourceAxis sx = axis(p.width, planeW, ReversesUprightX(p.layout.orientation));
+    const SourceAxis sy = axis(p.height, planeH, ReversesUprightY(p.layout.orientation));
+    const RgbxBlock& whole = p.levels[static_cast<std::size_t>(level)];
+    try {
+        if (!whole.rect.IsEmpty()) {
+            StretchPlane(surface, x, y, width, height, whole.Plane(), sx, sy);
+            return true;
+        }
+        const PlaneRect block = SourceBlockFor(surface.Width(), surface.Height(), x, y, width,
+                                               height, planeW, planeH, sx, sy);
+        if (block.IsEmpty())
+            return true;
+        const bool swaps = SwapsAxes(p.layout.orientation);
+        const PlaneRect stored = StoredBlockOf(block, swaps ? planeH : planeW,
+                                               swaps ? planeW : planeH, p.layout.orientation);
+        RgbxBlock decoded;
+        if (ImageError e = DecodeUprightBlock(p.bytes, p.layout, level, stored, decoded);
+            e != ImageError::None) {
+            m_nLastError = e;
+            return false;
+        }
+        PixelPlane plane = decoded.Plane();
+        plane.left = decoded.rect.x0;
+        plane.top = decoded.rect.y0;
+        plane.fullWidth = planeW;
+        plane.fullHeight = planeH;
+        StretchPlane(surface, x, y, width, height, plane, sx, sy);
+    } catch (const std::bad_alloc&) {
+        m_nLastError = ImageError::OutOfMemory;
+        return false;
     }
     return true;
 }

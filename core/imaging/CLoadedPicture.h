@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "imaging/DecodedImage.h"
 #include "imaging/ImageError.h"
@@ -35,8 +36,15 @@ class CLoadedPicture {
     // empty, when it has no pixels.
     bool LoadFromDecoded(DecodedImage image);
     void FreePicture();
+    // For a holder drawn a few times, each at its own scale (the command line): a JPEG then
+    // keeps its file's bytes, and every draw decodes only the block of the picture it shows, at
+    // the DCT scale it needs. Off (the wizard, which redraws on every movement), a JPEG is decoded
+    // whole at every DCT scale when it loads. Draws give the same pixels either way. Takes
+    // effect at the next load.
+    void SetDecodeOnDraw(bool on) { m_bDecodeOnDraw = on; }
     bool IsEmpty() const { return m_pPicture == nullptr; }
-    // Why the last load failed; ImageError::None after a success.
+    // Why the last load failed, or a later draw that decodes on draw; ImageError::None after a
+    // success.
     ImageError LastError() const { return m_nLastError; }
 
     // Natural size in HIMETRIC (hundredths of a millimetre).
@@ -57,8 +65,14 @@ class CLoadedPicture {
                     std::int32_t height) const;
 
   private:
+    bool LoadJpeg(std::vector<std::uint8_t> bytes);
+    bool DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height) const;
+
     std::unique_ptr<PictureData> m_pPicture;
-    ImageError m_nLastError = ImageError::None;
+    // Why the last load, or the last draw that had to decode, failed.
+    mutable ImageError m_nLastError = ImageError::None;
+    bool m_bDecodeOnDraw = false;
 };
 
 // The platform's MulDiv for the positive values that occur: rounded, halves upward.

@@ -2,6 +2,8 @@
 
 #include <libexif/exif-data.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace imaging {
@@ -73,24 +75,99 @@ int ReadExifOrientation(std::span<const std::uint8_t> app1) {
     return value >= 1 && value <= 8 ? value : 1;
 }
 
+namespace {
+
+// Stored element of upright pixel (x, y): first + x·stepX + y·stepY, for a stored picture w × h.
+struct Walk {
+    std::ptrdiff_t first = 0;
+    std::ptrdiff_t stepX = 1;
+    std::ptrdiff_t stepY = 0;
+};
+
+Walk WalkOf(int orientation, std::ptrdiff_t w, std::ptrdiff_t h) {
+    switch (orientation) {
+        case 2:
+            return {w - 1, -1, w};
+        case 3:
+            return {(h - 1) * w + w - 1, -1, -w};
+        case 4:
+            return {(h - 1) * w, 1, -w};
+        case 5:
+            return {0, w, 1};
+        case 6:
+            return {(h - 1) * w, -w, 1};
+        case 7:
+            return {(h - 1) * w + w - 1, -w, -1};
+        case 8:
+            return {w - 1, w, -1};
+        default:
+            return {0, 1, w};
+    }
+}
+
+int Inverse(int orientation) {
+    return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+}
+
+PlaneRect MapBlock(const PlaneRect& r, int w, int h, int orientation) {
+    if (r.IsEmpty())
+        return {};
+    const SourceMap map{orientation, w, h};
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    map(r.x0, r.y0, ax, ay);
+    map(r.x1 - 1, r.y1 - 1, bx, by);
+    return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1};
+}
+
+}  // namespace
+
+void OrientPixels(const std::uint32_t* stored, int w, int h, int orientation,
+                  std::uint32_t* upright) {
+    const bool swaps = SwapsAxes(orientation);
+    const int uw = swaps ? h : w;
+    const int uh = swaps ? w : h;
+    const Walk walk = WalkOf(orientation, w, h);
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < uh; ty += kTile) {
+        const int yEnd = std::min(uh, ty + kTile);
+        for (int tx = 0; tx < uw; tx += kTile) {
+            const int xEnd = std::min(uw, tx + kTile);
+            for (int y = ty; y < yEnd; ++y) {
+                std::uint32_t* out = upright + static_cast<std::ptrdiff_t>(y) * uw;
+                const std::uint32_t* in = stored + walk.first + y * walk.stepY;
+                for (int x = tx; x < xEnd; ++x)
+                    out[x] = in[x * walk.stepX];
+            }
+        }
+    }
+}
+
 platform::Surface OrientUpright(const platform::Surface& stored, int orientation) {
     if (orientation < 2 || orientation > 8 || stored.IsEmpty())
         return stored;
     const int w = stored.Width();
     const int h = stored.Height();
-    const bool swaps = orientation >= 5;
-    platform::Surface upright(swaps ? h : w, swaps ? w : h);
-    const SourceMap source{orientation, w, h};
-    for (int y = 0; y < upright.Height(); ++y) {
-        platform::Color* row = upright.Row(y);
-        for (int x = 0; x < upright.Width(); ++x) {
-            int sx = 0;
-            int sy = 0;
-            source(x, y, sx, sy);
-            row[x] = stored.Row(sy)[sx];
-        }
-    }
+    const bool swaps = SwapsAxes(orientation);
+    platform::Surface upright = platform::Surface::Uninitialized(swaps ? h : w, swaps ? w : h);
+    OrientPixels(stored.Row(0), w, h, orientation, upright.Row(0));
     return upright;
+}
+
+bool ReversesUprightX(int orientation) {
+    return orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7;
+}
+
+bool ReversesUprightY(int orientation) {
+    return orientation == 3 || orientation == 4 || orientation == 7 || orientation == 8;
+}
+
+PlaneRect StoredBlockOf(const PlaneRect& upright, int w, int h, int orientation) {
+    return MapBlock(upright, w, h, orientation);
+}
+
+PlaneRect UprightBlockOf(const PlaneRect& stored, int w, int h, int orientation) {
+    const bool swaps = SwapsAxes(orientation);
+    return MapBlock(stored, swaps ? h : w, swaps ? w : h, Inverse(orientation));
 }
 
 }  // namespace imaging

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "imaging/Resample.h"
 #include "platform/Surface.h"
 
 namespace imaging {
@@ -15,5 +16,20 @@ int ReadExifOrientation(std::span<const std::uint8_t> app1);
 // 4 flipped, 5 transposed, 6 turned a quarter clockwise, 7 transversed, 8 a quarter
 // anticlockwise. 5–8 swap width and height; 1 and unknown values give the picture as stored.
 platform::Surface OrientUpright(const platform::Surface& stored, int orientation);
+// The same for raw pixels: stored is w × h, upright gets the turned picture (h × w for 5–8).
+// Works in tiles, so a quarter turn of a large picture stays within the caches.
+void OrientPixels(const std::uint32_t* stored, int w, int h, int orientation,
+                  std::uint32_t* upright);
+
+// Whether the upright picture's x (or y) axis runs against the stored axis it comes from.
+bool ReversesUprightX(int orientation);
+bool ReversesUprightY(int orientation);
+inline bool SwapsAxes(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
+// For a stored picture w × h: the stored block that turns into the upright block `upright`, and
+// the upright block that the stored block `stored` turns into.
+PlaneRect StoredBlockOf(const PlaneRect& upright, int w, int h, int orientation);
+PlaneRect UprightBlockOf(const PlaneRect& stored, int w, int h, int orientation);
 
 }  // namespace imaging

@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 
 #include "imaging/ExifOrientation.h"
+#include "imaging/JpegBlocks.h"
 #include "imaging/JpegCostLimit.h"
 #include "imaging/PictureDecoder.h"
 
@@ -93,40 +94,40 @@ void CmykRowToColor(const JSAMPLE* cmyk, platform::Color* out, JDIMENSION width,
     }
 }
 
-// Both readers return false when a row never arrived, which leaves the surface incomplete.
-bool ReadCmykRows(jpeg_decompress_struct& info, platform::Surface& surface) {
+// What to decode: the DCT scale, and the block of the reduced picture wanted (all when empty).
+struct Request {
+    int denom = 1;
+    PlaneRect want;
+};
+
+// Rows land in `block`, width info.output_width each, from row `first` of the output on; false
+// when a row never arrived, which leaves the block incomplete.
+bool ReadCmykRows(jpeg_decompress_struct& info, std::uint32_t* block, int rows) {
     JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
                                                   JPOOL_IMAGE, info.output_width * 4, 1);
     const bool inverted = info.saw_Adobe_marker;
-    while (info.output_scanline < info.output_height) {
-        const int y = static_cast<int>(info.output_scanline);
+    for (int y = 0; y < rows; ++y) {
         if (jpeg_read_scanlines(&info, buffer, 1) != 1)
             return false;
-        CmykRowToColor(buffer[0], surface.Row(y), info.output_width, inverted);
+        CmykRowToColor(buffer[0], block + static_cast<std::size_t>(y) * info.output_width,
+                       info.output_width, inverted);
     }
     return true;
 }
 
-// RGBX lands straight in the surface: R, G, B, X bytes are 0x00BBGGRR on a little-endian machine
-// once the X byte, which libjpeg sets to 0xFF, is cleared.
-bool ReadRgbxRows(jpeg_decompress_struct& info, platform::Surface& surface) {
+// RGBX lands straight in the block: R, G, B, X bytes are 0xXXBBGGRR on a little-endian machine.
+bool ReadRgbxRows(jpeg_decompress_struct& info, std::uint32_t* block, int rows) {
     constexpr int kBatch = 16;
-    JSAMPROW rows[kBatch];
-    while (info.output_scanline < info.output_height) {
-        const int first = static_cast<int>(info.output_scanline);
-        const int count = std::min<int>(kBatch, static_cast<int>(info.output_height) - first);
-        for (int i = 0; i < count; ++i) {
-            rows[i] = reinterpret_cast<JSAMPROW>(surface.Row(first + i));
-        }
-        const int read = static_cast<int>(jpeg_read_scanlines(&info, rows, count));
+    JSAMPROW buffers[kBatch];
+    for (int y = 0; y < rows;) {
+        const int count = std::min(kBatch, rows - y);
+        for (int i = 0; i < count; ++i)
+            buffers[i] = reinterpret_cast<JSAMPROW>(block + static_cast<std::size_t>(y + i) *
+                                                                info.output_width);
+        const int read = static_cast<int>(jpeg_read_scanlines(&info, buffers, count));
         if (read == 0)
             return false;
-        const int width = surface.Width();  // a local, so the stores below cannot alias it
-        for (int i = 0; i < read; ++i) {
-            platform::Color* row = surface.Row(first + i);
-            for (int x = 0; x < width; ++x)
-                row[x] &= 0x00FFFFFFu;
-        }
+        y += read;
     }
     return true;
 }
@@ -153,12 +154,11 @@ ImageError CheckSize(JDIMENSION width, JDIMENSION height) {
     return ImageError::None;
 }
 
-// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
-ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, DecodedImage& out,
-                     int& orientation) {
+// Header, size check, output format and scale; then the decoder is started.
+// A layout alone starts only a single-scan decoder: starting a progressive one decodes it all.
+ImageError Start(Decompressor& d, std::span<const std::uint8_t> bytes, int denom,
+                 JpegLayout& layout, bool layoutOnly) {
     jpeg_decompress_struct& info = d.info;
-    if (setjmp(d.error.jump) != 0)
-        return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
     jpeg_create_decompress(&info);
     InstallJpegCostGuard(info, d.cost);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -169,42 +169,155 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, Decod
         size != ImageError::None) {
         return size;
     }
+    layout.width = static_cast<int>(info.image_width);
+    layout.height = static_cast<int>(info.image_height);
+    layout.orientation = OrientationOf(info);
+    layout.multiScan = jpeg_has_multiple_scans(&info) != 0;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(denom);
     jpeg_calc_output_dimensions(&info);
-    // The picture, and its upright copy when it must be turned.
-    const std::uint64_t picture = std::uint64_t{info.output_width} * info.output_height *
-                                  sizeof(platform::Color) * (OrientationOf(info) == 1 ? 1 : 2);
+    // Counted at full size, turned when it must be, whatever this decode's scale or block, so
+    // every decode of one picture is allowed or refused alike.
+    const std::uint64_t picture = std::uint64_t{info.image_width} * info.image_height *
+                                  sizeof(platform::Color) * (layout.orientation == 1 ? 1 : 2);
     if (ImageError cost = CheckJpegCost(info, picture); cost != ImageError::None)
         return cost;
-    jpeg_start_decompress(&info);
-    // Every row is written below, or the picture is refused.
-    out.pixels = platform::Surface::Uninitialized(static_cast<int>(info.output_width),
-                                                  static_cast<int>(info.output_height));
-    if (!(cmyk ? ReadCmykRows(info, out.pixels) : ReadRgbxRows(info, out.pixels)))
-        return ImageError::JpegCorrupt;
-    orientation = OrientationOf(info);
-    jpeg_finish_decompress(&info);
+    if (!(layoutOnly && layout.multiScan))
+        jpeg_start_decompress(&info);
     return ImageError::None;
+}
+
+// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
+ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const Request& request,
+                     RgbxBlock& out, JpegLayout& layout) {
+    jpeg_decompress_struct& info = d.info;
+    if (setjmp(d.error.jump) != 0)
+        return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
+    if (ImageError e = Start(d, bytes, request.denom, layout, false); e != ImageError::None)
+        return e;
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    PlaneRect block{0, 0, width, height};
+    if (!request.want.IsEmpty()) {
+        // One pixel more on every side: the chroma upsampling treats the edge of a cropped row
+        // as the picture's edge, so the outermost pixels of a block may differ from the whole
+        // decode's; one pixel in, they never do.
+        block.x0 = std::clamp(request.want.x0 - 1, 0, width);
+        block.x1 = std::clamp(request.want.x1 + 1, block.x0, width);
+        block.y0 = std::clamp(request.want.y0 - 1, 0, height);
+        block.y1 = std::clamp(request.want.y1 + 1, block.y0, height);
+        if (block.IsEmpty())
+            return ImageError::None;
+        if (block.x0 > 0 || block.x1 < width) {
+            JDIMENSION x = static_cast<JDIMENSION>(block.x0);
+            JDIMENSION w = static_cast<JDIMENSION>(block.x1 - block.x0);
+            jpeg_crop_scanline(&info, &x, &w);  // widens the block to whole blocks of the file
+            block.x0 = static_cast<int>(x);
+            block.x1 = static_cast<int>(x + w);
+        }
+        if (block.y0 > 0 && jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(block.y0)) !=
+                                static_cast<JDIMENSION>(block.y0))
+            return ImageError::JpegCorrupt;
+    }
+    out.rect = block;
+    out.pixels.resize(static_cast<std::size_t>(block.x1 - block.x0) *
+                      static_cast<std::size_t>(block.y1 - block.y0));
+    const bool cmyk = info.out_color_space == JCS_CMYK;
+    const int rows = block.y1 - block.y0;
+    if (!(cmyk ? ReadCmykRows(info, out.pixels.data(), rows)
+               : ReadRgbxRows(info, out.pixels.data(), rows)))
+        return ImageError::JpegCorrupt;
+    // A whole picture is read to its end, so damage after the last row counts as it always did;
+    // a block stops at its last row.
+    if (request.want.IsEmpty())
+        jpeg_finish_decompress(&info);
+    return ImageError::None;
+}
+
+ImageError RunLayout(Decompressor& d, std::span<const std::uint8_t> bytes, JpegLayout& layout) {
+    if (setjmp(d.error.jump) != 0)
+        return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
+    return Start(d, bytes, kMaxJpegReduction, layout, true);
+}
+
+using DecompressorPtr = std::unique_ptr<Decompressor, DecompressorDeleter>;
+
+DecompressorPtr NewDecompressor() {
+    DecompressorPtr d(new Decompressor);
+    d->info.err = jpeg_std_error(&d->error.pub);
+    d->error.pub.error_exit = OnError;
+    d->error.pub.emit_message = OnMessage;
+    return d;
 }
 
 }  // namespace
 
+PixelPlane RgbxBlock::Plane() const {
+    PixelPlane plane;
+    if (rect.IsEmpty())
+        return plane;
+    plane.pixels = pixels.data();
+    plane.stride = static_cast<std::size_t>(Width());
+    plane.width = Width();
+    plane.height = Height();
+    return plane;
+}
+
+ImageError ReadJpegLayout(std::span<const std::uint8_t> bytes, JpegLayout& layout) {
+    if (bytes.empty())
+        return ImageError::UnknownFormat;
+    try {
+        DecompressorPtr d = NewDecompressor();
+        return RunLayout(*d, bytes, layout);
+    } catch (const std::bad_alloc&) {
+        return ImageError::OutOfMemory;
+    }
+}
+
+ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const PlaneRect& want,
+                           RgbxBlock& out, JpegLayout* layout) {
+    out = RgbxBlock{};
+    if (bytes.empty())
+        return ImageError::UnknownFormat;
+    if (denom != 1 && denom != 2 && denom != 4 && denom != 8)
+        return ImageError::JpegUnsupported;
+    ImageError error = ImageError::None;
+    try {
+        DecompressorPtr d = NewDecompressor();
+        JpegLayout read;
+        error = RunDecode(*d, bytes, Request{denom, want}, out, read);
+        if (layout != nullptr)
+            *layout = read;
+    } catch (const std::bad_alloc&) {
+        error = ImageError::OutOfMemory;
+    }
+    if (error != ImageError::None)
+        out = RgbxBlock{};
+    return error;
+}
+
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
-    if (bytes.empty()) {
-        result.error = ImageError::UnknownFormat;
-        return result;
-    }
     try {
-        std::unique_ptr<Decompressor, DecompressorDeleter> d(new Decompressor);
-        d->info.err = jpeg_std_error(&d->error.pub);
-        d->error.pub.error_exit = OnError;
-        d->error.pub.emit_message = OnMessage;
-        int orientation = 1;
-        result.error = RunDecode(*d, bytes, result.image, orientation);
-        if (result.ok() && orientation != 1) {
-            result.image.pixels = OrientUpright(result.image.pixels, orientation);
+        JpegLayout layout;
+        RgbxBlock block;
+        result.error = DecodeJpegBlock(bytes, 1, {}, block, &layout);
+        if (result.ok()) {
+            platform::Surface stored =
+                platform::Surface::Uninitialized(block.Width(), block.Height());
+            for (int y = 0; y < block.Height(); ++y) {
+                const std::uint32_t* in =
+                    block.pixels.data() + static_cast<std::size_t>(y) * block.Width();
+                platform::Color* row = stored.Row(y);
+                for (int x = 0; x < block.Width(); ++x)
+                    row[x] = in[x] & 0x00FFFFFFu;
+            }
+            block = RgbxBlock{};
+            result.image.pixels = layout.orientation == 1
+                                      ? std::move(stored)
+                                      : OrientUpright(stored, layout.orientation);
         }
     } catch (const std::bad_alloc&) {
         result.error = ImageError::OutOfMemory;

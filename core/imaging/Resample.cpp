@@ -1,6 +1,7 @@
 #include "imaging/Resample.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "imaging/OpaqueStretch.h"
@@ -221,29 +222,104 @@ bool ExtentOk(std::int64_t v) {
 
 }  // namespace
 
+namespace {
+
+// What a stretch onto a dstWidth × dstHeight surface covers: the destination pixels inside the
+// surface, relative to the rectangle at (dx, dy), and whether whole source pixels map onto whole
+// destination pixels.
+struct StretchClip {
+    std::int64_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    bool copy = false;
+    bool IsEmpty() const { return cx0 >= cx1 || cy0 >= cy1; }
+};
+
+StretchClip ClipStretch(int dstWidth, int dstHeight, int dx, int dy, int dw, int dh,
+                        const SourceAxis& sx, const SourceAxis& sy) {
+    StretchClip c;
+    if (!ExtentOk(dw) || !ExtentOk(dh))
+        return c;
+    if (sx.den <= 0 || sy.den <= 0 || !ExtentOk(sx.num) || !ExtentOk(sy.num))
+        return c;
+    c.cx0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dx));
+    c.cy0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dy));
+    c.cx1 = std::min<std::int64_t>(dw, std::int64_t{dstWidth} - dx);
+    c.cy1 = std::min<std::int64_t>(dh, std::int64_t{dstHeight} - dy);
+    c.copy = sx.num == dw * sx.den && sy.num == dh * sy.den && sx.shift == 0 && sy.shift == 0;
+    return c;
+}
+
+// The source block [lo, hi) one axis of the taps reads.
+void TapSpan(const stretch::AxisTaps& taps, std::int64_t& lo, std::int64_t& hi) {
+    lo = std::numeric_limits<std::int64_t>::max();
+    hi = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 0; i < taps.first.size(); ++i) {
+        if (taps.count[i] == 0)
+            continue;
+        lo = std::min<std::int64_t>(lo, taps.first[i]);
+        hi = std::max<std::int64_t>(hi, std::int64_t{taps.first[i]} + taps.count[i]);
+    }
+}
+
+}  // namespace
+
 void StretchPlane(platform::Surface& dst, int dx, int dy, int dw, int dh, const PixelPlane& src,
                   SourceAxis sx, SourceAxis sy) {
-    if (!ExtentOk(dw) || !ExtentOk(dh) || src.pixels == nullptr)
+    if (src.pixels == nullptr)
         return;
-    if (sx.den <= 0 || sy.den <= 0 || !ExtentOk(sx.num) || !ExtentOk(sy.num))
+    const StretchClip c = ClipStretch(dst.Width(), dst.Height(), dx, dy, dw, dh, sx, sy);
+    if (c.IsEmpty())
         return;
-    // Destination pixels inside dst, relative to the rectangle.
-    const std::int64_t cx0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dx));
-    const std::int64_t cy0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dy));
-    const std::int64_t cx1 = std::min<std::int64_t>(dw, std::int64_t{dst.Width()} - dx);
-    const std::int64_t cy1 = std::min<std::int64_t>(dh, std::int64_t{dst.Height()} - dy);
-    if (cx0 >= cx1 || cy0 >= cy1)
-        return;
-    const int x0 = static_cast<int>(dx + cx0);
-    const int y0 = static_cast<int>(dy + cy0);
-    if (sx.num == dw * sx.den && sy.num == dh * sy.den) {
+    // A window: its own pixels count from 0, the plane's from -left.
+    const bool window = src.fullWidth > 0 && src.fullHeight > 0;
+    const std::int64_t fullW = window ? src.fullWidth : src.width;
+    const std::int64_t fullH = window ? src.fullHeight : src.height;
+    sx.origin -= src.left;
+    sy.origin -= src.top;
+    const int x0 = static_cast<int>(dx + c.cx0);
+    const int y0 = static_cast<int>(dy + c.cy0);
+    if (c.copy) {
         // Whole source pixels onto whole destination pixels: a plain copy, exact by construction.
-        CopyWholePixels(dst, x0, static_cast<int>(dx + cx1), y0, static_cast<int>(dy + cy1), src,
-                        sx.origin - dx, sy.origin - dy);
+        CopyWholePixels(dst, x0, static_cast<int>(dx + c.cx1), y0, static_cast<int>(dy + c.cy1),
+                        src, sx.origin - dx, sy.origin - dy);
         return;
     }
-    Stretch(dst, x0, y0, src, stretch::BuildAxisTaps(dw, cx0, cx1, sx, src.width),
-            stretch::BuildAxisTaps(dh, cy0, cy1, sy, src.height));
+    const stretch::AxisTaps tx =
+        stretch::BuildAxisTaps(dw, c.cx0, c.cx1, sx, fullW - src.left, -src.left);
+    const stretch::AxisTaps ty =
+        stretch::BuildAxisTaps(dh, c.cy0, c.cy1, sy, fullH - src.top, -src.top);
+    std::int64_t lo = 0, hi = 0;
+    TapSpan(tx, lo, hi);
+    if (lo < 0 || hi > src.width)
+        return;  // a window that lacks pixels the stretch needs
+    TapSpan(ty, lo, hi);
+    if (lo < 0 || hi > src.height)
+        return;
+    Stretch(dst, x0, y0, src, tx, ty);
+}
+
+PlaneRect SourceBlockFor(int dstWidth, int dstHeight, int dx, int dy, int dw, int dh,
+                         int planeWidth, int planeHeight, SourceAxis sx, SourceAxis sy) {
+    const StretchClip c = ClipStretch(dstWidth, dstHeight, dx, dy, dw, dh, sx, sy);
+    if (c.IsEmpty() || planeWidth <= 0 || planeHeight <= 0)
+        return {};
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (c.copy) {
+        x0 = sx.origin - dx + (dx + c.cx0);
+        x1 = sx.origin - dx + (dx + c.cx1);
+        y0 = sy.origin - dy + (dy + c.cy0);
+        y1 = sy.origin - dy + (dy + c.cy1);
+    } else {
+        TapSpan(stretch::BuildAxisTaps(dw, c.cx0, c.cx1, sx, planeWidth), x0, x1);
+        TapSpan(stretch::BuildAxisTaps(dh, c.cy0, c.cy1, sy, planeHeight), y0, y1);
+    }
+    PlaneRect r;
+    r.x0 = static_cast<int>(std::clamp<std::int64_t>(x0, 0, planeWidth));
+    r.x1 = static_cast<int>(std::clamp<std::int64_t>(x1, 0, planeWidth));
+    r.y0 = static_cast<int>(std::clamp<std::int64_t>(y0, 0, planeHeight));
+    r.y1 = static_cast<int>(std::clamp<std::int64_t>(y1, 0, planeHeight));
+    if (r.IsEmpty())
+        return {};
+    return r;
 }
 
 void StretchBlt(platform::Surface& dst, int dx, int dy, int dw, int dh,

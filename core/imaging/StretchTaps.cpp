@@ -12,10 +12,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 // Appends the taps of one destination pixel, dropping those outside [0, limit).
 void PushTaps(AxisTaps& taps, std::int64_t start, const std::int64_t* weights, int n,
-              std::int64_t limit) {
+              std::int64_t low, std::int64_t limit) {
     int lo = 0;
     int hi = n;
-    while (lo < hi && start + lo < 0)
+    while (lo < hi && start + lo < low)
         ++lo;
     while (hi > lo && start + hi - 1 >= limit)
         --hi;
@@ -31,10 +31,10 @@ void PushTaps(AxisTaps& taps, std::int64_t start, const std::int64_t* weights, i
 
 // Area averaging: the overlaps of the span with each source pixel, scaled to sum to kOne.
 void AddAreaTaps(AxisTaps& taps, std::int64_t d, std::int64_t dLen, const SourceAxis& s,
-                 std::int64_t limit, std::vector<std::int64_t>& scratch) {
+                 std::int64_t low, std::int64_t limit, std::vector<std::int64_t>& scratch) {
     const std::int64_t scale = dLen * s.den;
-    const std::int64_t p0 = FloorDiv(d * s.num * kOne, scale);
-    const std::int64_t p1 = FloorDiv((d + 1) * s.num * kOne, scale);
+    const std::int64_t p0 = FloorDiv(d * s.num * kOne, scale) + s.shift;
+    const std::int64_t p1 = FloorDiv((d + 1) * s.num * kOne, scale) + s.shift;
     const std::int64_t span = p1 - p0;  // at least kOne, since the axis is reduced
     const std::int64_t i0 = p0 >> kWeightBits;
     const std::int64_t i1 = (p1 - 1) >> kWeightBits;
@@ -47,32 +47,33 @@ void AddAreaTaps(AxisTaps& taps, std::int64_t d, std::int64_t dLen, const Source
         scratch.push_back(upTo - given);
         given = upTo;
     }
-    PushTaps(taps, s.origin + i0, scratch.data(), static_cast<int>(scratch.size()), limit);
+    PushTaps(taps, s.origin + i0, scratch.data(), static_cast<int>(scratch.size()), low, limit);
 }
 
 // Bilinear: two neighbours of the sampling point at the pixel's centre, clamped to the extent.
 void AddBilinearTaps(AxisTaps& taps, std::int64_t d, std::int64_t dLen, const SourceAxis& s,
-                     std::int64_t limit) {
-    const std::int64_t last = ((s.num + s.den - 1) / s.den - 1) * kOne;
-    std::int64_t u = FloorDiv((2 * d + 1) * s.num * kOne, 2 * dLen * s.den) - kOne / 2;
+                     std::int64_t low, std::int64_t limit) {
+    const std::int64_t last =
+        ((s.num * kOne + s.shift * s.den + s.den * kOne - 1) / (s.den * kOne) - 1) * kOne;
+    std::int64_t u = FloorDiv((2 * d + 1) * s.num * kOne, 2 * dLen * s.den) - kOne / 2 + s.shift;
     u = std::clamp<std::int64_t>(u, 0, last);
     const std::int64_t frac = u & (kOne - 1);
     const std::int64_t w[2] = {kOne - frac, frac};
-    PushTaps(taps, s.origin + (u >> kWeightBits), w, frac == 0 ? 1 : 2, limit);
+    PushTaps(taps, s.origin + (u >> kWeightBits), w, frac == 0 ? 1 : 2, low, limit);
 }
 
 }  // namespace
 
 AxisTaps BuildAxisTaps(std::int64_t dLen, std::int64_t c0, std::int64_t c1, const SourceAxis& s,
-                       std::int64_t limit) {
+                       std::int64_t limit, std::int64_t lo) {
     AxisTaps taps;
     const bool enlarging = s.num < dLen * s.den;
     std::vector<std::int64_t> scratch;
     for (std::int64_t d = c0; d < c1; ++d) {
         if (enlarging)
-            AddBilinearTaps(taps, d, dLen, s, limit);
+            AddBilinearTaps(taps, d, dLen, s, lo, limit);
         else
-            AddAreaTaps(taps, d, dLen, s, limit, scratch);
+            AddAreaTaps(taps, d, dLen, s, lo, limit, scratch);
     }
     return taps;
 }

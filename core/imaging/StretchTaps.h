@@ -21,11 +21,11 @@ struct AxisTaps {
     bool partial = false;  // some source pixels lay outside the plane
 };
 
-// Destination pixels [c0, c1) of an axis dLen long, drawn from source axis s of a plane `limit`
-// pixels long: area averaging when reduced (or kept), bilinear when enlarged. Source pixels
-// outside the plane are left out (and `partial` set).
+// Destination pixels [c0, c1) of an axis dLen long, drawn from source axis s of a plane that
+// holds pixels [lo, limit): area averaging when reduced (or kept), bilinear when enlarged. Source
+// pixels outside the plane are left out (and `partial` set).
 AxisTaps BuildAxisTaps(std::int64_t dLen, std::int64_t c0, std::int64_t c1, const SourceAxis& s,
-                       std::int64_t limit);
+                       std::int64_t limit, std::int64_t lo = 0);
 
 // The taps padded to the same count k for every destination pixel (zero weights), so inner loops
 // have a fixed length; the window slides left where it would pass the plane's end.

@@ -39,6 +39,9 @@ std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
                           static_cast<std::int16_t>(geometry.scale),
                           static_cast<std::int16_t>(geometry.hpos),
                           static_cast<std::int16_t>(geometry.vpos), nullptr);
+    // A picture decoded on draw meets damage only now.
+    if (workspace.m_picture.LastError() != imaging::ImageError::None)
+        return PageLoadFailure{std::string(), workspace.m_picture.LastError()};
     workspace.m_dcMix = workspace.m_dcTemplate;
     platform::NullProgress progress;
     PrepareMixBuffers(workspace, progress);

@@ -15,7 +15,8 @@ struct PageGeometry {
     int blend = 100;  // the blend page's starting value
 };
 
-// A layout image or mask that could not be read.
+// A layout image or mask that could not be read, or the picture (no path) when it is decoded on
+// draw and its drawn part could not be.
 struct PageLoadFailure {
     std::string path;
     imaging::ImageError error;

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "imaging/CLoadedPicture.h"
 #include "imaging/PageSize.h"
+#include "support/PhotoJpeg.h"
 
 using platform::Color;
 using platform::Surface;
@@ -179,3 +182,49 @@ TEST(ComposeCanvas, MaskViewBlacksOutExactlyItsBlackPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DecodeOnDrawRow {
+    const char* name;
+    testing_support::PhotoJpegOptions options;
+};
+
+}  // namespace
+
+// The command line decodes only the block a page shows, at the DCT scale it needs; the wizard
+// decodes every scale whole. Both must compose the very same canvas, at every scale (below 200
+// and past 800 included) and position, turned by EXIF or not.
+TEST(ComposeCanvas, AJpegDecodedOnDrawComposesTheCanvasOfTheWholeDecode) {
+    using testing_support::Chroma;
+    const DecodeOnDrawRow rows[] = {
+        {"420", {Chroma::Quarter420, 90, false, 1}},
+        {"422TurnedHalfRound", {Chroma::Half422, 85, false, 3}},
+        {"420QuarterClockwise", {Chroma::Quarter420, 90, false, 6}},
+        {"444Transversed", {Chroma::Full444, 90, false, 7}},
+        {"GreyMirrored", {Chroma::Grey, 90, false, 2}},
+        {"ProgressiveQuarterAnticlockwise", {Chroma::Quarter420, 80, true, 8}},
+    };
+    const std::int16_t scales[] = {100, 150, 199, 200, 400, 730, 800, 1600, 2500};
+    const std::array<std::int16_t, 2> positions[] = {{50, 50}, {13, 81}, {100, 37}, {0, 100}};
+    for (const DecodeOnDrawRow& row : rows) {
+        // Odd sizes, so the last pixel of every reduced level is only partly covered.
+        const std::vector<std::uint8_t> jpeg = testing_support::PhotoJpeg(1003, 757, row.options);
+        imaging::CLoadedPicture whole, onDraw;
+        onDraw.SetDecodeOnDraw(true);
+        ASSERT_TRUE(whole.LoadFromMemory(jpeg.data(), static_cast<std::uint32_t>(jpeg.size())));
+        ASSERT_TRUE(onDraw.LoadFromMemory(jpeg.data(), static_cast<std::uint32_t>(jpeg.size())));
+        Surface canvas(imaging::kPageWidth, imaging::kPageHeight);
+        ASSERT_EQ(whole.GetPixelSize(canvas), onDraw.GetPixelSize(canvas)) << row.name;
+        for (std::int16_t scale : scales) {
+            for (const auto& [horz, vert] : positions) {
+                Surface expected(imaging::kPageWidth, imaging::kPageHeight);
+                ComposeCanvas(expected, whole, scale, horz, vert, nullptr);
+                ComposeCanvas(canvas, onDraw, scale, horz, vert, nullptr);
+                EXPECT_EQ(canvas, expected)
+                    << row.name << " at scale " << scale << ", " << horz << ", " << vert;
+                EXPECT_EQ(onDraw.LastError(), imaging::ImageError::None);
+            }
+        }
+    }
+}
