@@ -1,5 +1,6 @@
 #include "gui/framework/TemplateDialog.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -32,6 +33,10 @@ TemplateDialog::TemplateDialog(int templateId, QWidget* owner)
         connect(ok, &QPushButton::clicked, this, &TemplateDialog::accept);
     if (auto* cancel = m_builder->ControlAs<QPushButton>(kIdCancel))
         connect(cancel, &QPushButton::clicked, this, &TemplateDialog::reject);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->window() == this)
+            ShowDefaultFor(now);
+    });
 }
 
 TemplateDialog::~TemplateDialog() = default;
@@ -58,6 +63,16 @@ void TemplateDialog::FocusFirstTabStop() {
             return;
         }
     }
+}
+
+void TemplateDialog::ShowDefaultFor(QWidget* focused) {
+    // The focused push button is the one Enter clicks, so it wears the default frame; elsewhere
+    // the frame goes back to the template's default button, if there is one.
+    auto* focusedButton = qobject_cast<QPushButton*>(focused);
+    QPushButton* framed = focusedButton != nullptr ? focusedButton : m_builder->DefaultButton();
+    for (QWidget* control : m_builder->Controls())
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            button->setDefault(button == framed);
 }
 
 void TemplateDialog::keyPressEvent(QKeyEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // A dialog window built from a dialog template, with the platform's dialog behaviour: OnInitDialog
 // before the window shows, Enter to the focused push button or else to the default one (OnOK when
-// there is none), Escape and the close box to OnCancel, buttons 1 and 2 to OnOK and OnCancel, and
-// DoModal returning the code given to EndDialog.
+// there is none), the default frame on the button Enter would click, Escape and the close box to
+// OnCancel, buttons 1 and 2 to OnOK and OnCancel, and DoModal returning the code given to
+// EndDialog.
 #include <QDialog>
 #include <memory>
 
@@ -49,6 +50,7 @@ class TemplateDialog : public QDialog {
 
   private:
     void FocusFirstTabStop();
+    void ShowDefaultFor(QWidget* focused);
 
     std::unique_ptr<DialogBuilder> m_builder;
 };
