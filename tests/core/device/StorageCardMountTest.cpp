@@ -1,0 +1,66 @@
+// Mounts a real volume under /media, so it runs alone (RUN_SERIAL): no other test may see it.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "device/StorageCards.h"
+#include "support/CliRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tmpfs mounted at a fresh folder under /media for the test's life; always unmounted.
+class MountedCard {
+  public:
+    MountedCard() : m_path("/media/paltrune-card-" + std::to_string(::getpid())) {
+        std::error_code ec;
+        fs::create_directories(m_path, ec);
+        if (ec)
+            return;
+        m_bMounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=1m") == 0;
+        m_strError = std::strerror(errno);
+    }
+    ~MountedCard() {
+        if (m_bMounted)
+            ::umount2(m_path.c_str(), MNT_DETACH);
+        std::error_code ec;
+        fs::remove(m_path, ec);
+    }
+    bool Mounted() const { return m_bMounted; }
+    const std::string& Error() const { return m_strError; }
+    const fs::path& Path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+    bool m_bMounted = false;
+    std::string m_strError = "cannot make the folder";
+};
+
+TEST(StorageCardMount, AVolumeUnderMediaWithMyDocumentsIsTheCard) {
+    MountedCard card;
+    if (!card.Mounted())
+        GTEST_SKIP() << "mounting is not permitted here: " << card.Error();
+    auto found = device::FindStorageCards();
+    EXPECT_EQ(std::count(found.begin(), found.end(), card.Path().string()), 0)
+        << "a volume without My Documents, and no removable device, is no card";
+
+    fs::create_directories(card.Path() / "MY DOCUMENTS" / "Skins");
+    found = device::FindStorageCards();
+    EXPECT_EQ(std::count(found.begin(), found.end(), card.Path().string()), 1);
+
+    if (testing_support::CliAvailable()) {
+        const testing_support::CliResult listed = testing_support::RunCli({"device", "cards"});
+        EXPECT_EQ(listed.exitCode, 0);
+        EXPECT_NE(listed.out.find(card.Path().string() + "\n"), std::string::npos) << listed.out;
+    }
+}
+
+}  // namespace
