@@ -112,9 +112,10 @@ ResolvedPage Resolve(const BuildOptions& o, const std::string& page) {
 }
 
 // The template as listed (its spelling on disk), so a typed name never reaches another folder.
-std::optional<std::string> ListedTemplate(const std::string& appDir, const std::string& typed) {
+std::optional<std::string> ListedTemplate(const std::string& appDir, const std::string& sharedDir,
+                                          const std::string& typed) {
     platform::SortedStringList templates;
-    wizard::ListTemplates(appDir, templates);
+    wizard::ListTemplates(appDir, templates, sharedDir);
     for (const std::string& name : templates.Entries())
         if (name == typed)
             return name;
@@ -258,10 +259,11 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     // Each page is drawn once: decode only what it shows.
     ws.m_picture.SetDecodeOnDraw(true);
     ws.m_strAppDir = AppDirOf(common);
-    const auto templateName = ListedTemplate(ws.m_strAppDir, o.templateName);
+    ws.m_strSharedDir = SharedDirOf(common);
+    const auto templateName = ListedTemplate(ws.m_strAppDir, ws.m_strSharedDir, o.templateName);
     if (!templateName)
         return ReportFailure(o.templateName, "no template of that name");
-    ws.m_strTemplateDir = wizard::TemplateDirOf(ws.m_strAppDir, *templateName);
+    ws.m_strTemplateDir = wizard::TemplateDirOf(ws.m_strAppDir, *templateName, ws.m_strSharedDir);
     const auto templatePages = wizard::TemplatePageNumbers(ws.m_strTemplateDir);
     if (templatePages.empty())
         return ReportFailure(ws.m_strTemplateDir, "no page masks (maskNN.bmp) in the template");

@@ -1,5 +1,7 @@
 #include "cli/CliContext.h"
 
+#include "skin/ProgramFolders.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -68,8 +70,18 @@ std::string ExecutableDir() {
     return WithSlash(std::filesystem::current_path(ec).string());
 }
 
+skin::ProgramFolders ProgramFoldersOf(const CommonOptions& options) {
+    if (!options.appDir.empty())
+        return {WithSlash(options.appDir), ""};
+    return skin::ProgramFoldersFor(ExecutableDir());
+}
+
 std::string AppDirOf(const CommonOptions& options) {
-    return options.appDir.empty() ? ExecutableDir() : WithSlash(options.appDir);
+    return ProgramFoldersOf(options).appDir;
+}
+
+std::string SharedDirOf(const CommonOptions& options) {
+    return ProgramFoldersOf(options).sharedDir;
 }
 
 std::string TerminalSafe(std::string_view text) {

@@ -39,8 +39,11 @@ struct Invocation {
 
 // The folder of the running executable, ending in '/'.
 std::string ExecutableDir();
-// --app-dir when given, otherwise the executable's folder; always ending in '/'.
+// --app-dir when given; otherwise the executable's folder when it is a portable one, and for an
+// installed program the user's data folder (seeded on first start). Always ending in '/'.
 std::string AppDirOf(const CommonOptions& options);
+// An installed program's share/paltrune/ (its templates follow the user's); empty otherwise.
+std::string SharedDirOf(const CommonOptions& options);
 
 // Text as it may reach a terminal: control characters (C0, DEL, C1) removed and bytes that are
 // not UTF-8 shown as '?', so a file name cannot move the cursor or retitle the window.

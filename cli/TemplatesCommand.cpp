@@ -17,10 +17,12 @@ struct TemplatesOptions {
 int RunTemplates(const TemplatesOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
     platform::SortedStringList templates;
-    wizard::ListTemplates(appDir, templates);
+    const std::string sharedDir = SharedDirOf(common);
+    wizard::ListTemplates(appDir, templates, sharedDir);
     nlohmann::json out = nlohmann::json::array();
     for (const std::string& name : templates.Entries()) {
-        const auto pages = wizard::TemplatePageNumbers(wizard::TemplateDirOf(appDir, name));
+        const auto pages =
+            wizard::TemplatePageNumbers(wizard::TemplateDirOf(appDir, name, sharedDir));
         if (options.json) {
             out.push_back({{"name", name}, {"pages", pages}});
             continue;

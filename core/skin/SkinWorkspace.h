@@ -19,6 +19,7 @@ namespace skin {
 
 struct SkinWorkspace {
     std::string m_strAppDir;       // the executable's folder, ending in '/'
+    std::string m_strSharedDir;    // an installed program's share/paltrune/, else empty
     std::string m_strTemplateDir;  // m_strAppDir + "templates/" + name + "/"
     std::string m_strSkinName = "myskin";
     std::string m_strPicturePath;

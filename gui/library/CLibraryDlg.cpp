@@ -9,17 +9,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "skin/SkinWorkspace.h"
 #include "device/DeviceLink.h"
+#include "gui/framework/QtListModel.h"
+#include "gui/framework/QtPrompter.h"
+#include "gui/framework/SurfacePainter.h"
+#include "gui/library/QtStatusSink.h"
+#include "gui/wizard/SkinWizardPages.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/DeviceSkins.h"
 #include "library/RemoveSkin.h"
 #include "library/TransferSkin.h"
-#include "gui/library/QtStatusSink.h"
-#include "gui/framework/QtListModel.h"
-#include "gui/framework/QtPrompter.h"
-#include "gui/framework/SurfacePainter.h"
-#include "gui/wizard/SkinWizardPages.h"
+#include "skin/ProgramFolders.h"
+#include "skin/SkinWorkspace.h"
 
 namespace library::ui {
 namespace {
@@ -100,7 +101,13 @@ bool CLibraryDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
     m_workspace.m_pAvailableList = List(kAvailableList);
     m_workspace.m_pDeviceList = List(kDeviceList);
-    m_workspace.m_strAppDir = m_services.appDir.empty() ? ExecutableFolder() : m_services.appDir;
+    if (m_services.appDir.empty()) {
+        const skin::ProgramFolders folders = skin::ProgramFoldersFor(ExecutableFolder());
+        m_workspace.m_strAppDir = folders.appDir;
+        m_workspace.m_strSharedDir = folders.sharedDir;
+    } else {
+        m_workspace.m_strAppDir = m_services.appDir;
+    }
     m_workspace.m_hPreviewDC = platform::Surface();
     if (m_services.link == nullptr) {
         // Made, not contacted: the handheld is reached only when the user asks for it.
@@ -130,7 +137,8 @@ void CLibraryDlg::paintEvent(QPaintEvent* event) {
     painter.fillRect(frame.right(), frame.top(), 1, frame.height(), Qt::black);
     // Unscaled; where the preview is smaller or missing the window shows through.
     platform::ui::PaintSurface(painter, kPreviewOrigin.x(), kPreviewOrigin.y(),
-                               m_workspace.m_hPreviewDC, 0, 0, imaging::kPageWidth, imaging::kPageHeight);
+                               m_workspace.m_hPreviewDC, 0, 0, imaging::kPageWidth,
+                               imaging::kPageHeight);
 }
 
 void CLibraryDlg::ShowPreviewAndDescription() {

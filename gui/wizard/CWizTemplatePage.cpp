@@ -45,12 +45,13 @@ void CWizTemplatePage::BindControls(dialogs::ui::TemplateDialog& window) {
 
 void CWizTemplatePage::OnInitDialog() {
     platform::ui::QtListModel& list = *m_controls.templates;
-    ListTemplates(m_workspace.m_strAppDir, list);
+    ListTemplates(m_workspace.m_strAppDir, list, m_workspace.m_strSharedDir);
     // With no template at all nothing is chosen; "Continue" then says so.
     list.SetCurSel(0);
-    m_workspace.m_strTemplateDir = list.GetCount() > 0
-                                       ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(0))
-                                       : std::string();
+    m_workspace.m_strTemplateDir =
+        list.GetCount() > 0
+            ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(0), m_workspace.m_strSharedDir)
+            : std::string();
     m_controls.skinName->setText(QString::fromStdString(m_workspace.m_strSkinName));
     ShowTemplatePreview();
 }
@@ -66,7 +67,8 @@ void CWizTemplatePage::OnSelChangeTemplate() {
     const int selected = list.GetCurSel();
     if (selected < 0)
         return;
-    m_workspace.m_strTemplateDir = TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected));
+    m_workspace.m_strTemplateDir =
+        TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected), m_workspace.m_strSharedDir);
     ShowTemplatePreview();
 }
 

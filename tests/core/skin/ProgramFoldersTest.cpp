@@ -1,0 +1,96 @@
+#include "skin/ProgramFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ListModel.h"
+#include "support/FileFixture.h"
+#include "support/TestSupport.h"
+#include "wizard/TemplateList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::EntryNames;
+using testing_support::WriteTextFile;
+using Strings = std::vector<std::string>;
+
+// An installed tree: bin/ with no templates beside it, share/paltrune/ with templates and the
+// sample skin.
+struct InstalledTree {
+    InstalledTree() {
+        fs::create_directories(root.path() / "bin");
+        WriteTextFile(Shared() / "templates" / "Classic" / "mask00.bmp");
+        WriteTextFile(Shared() / "templates" / "Horizon" / "mask00.bmp");
+        WriteTextFile(Shared() / "archive" / "Lake00.bmp", "sample");
+        WriteTextFile(Shared() / "archive" / "Lake00.txt", "000,000,000");
+    }
+    fs::path Shared() const { return root.path() / "share" / "paltrune"; }
+    std::string Bin() const { return (root.path() / "bin").string() + "/"; }
+    testing_support::TempDir root, home;
+};
+
+TEST(ProgramFoldersTest, APortableFolderKeepsEverythingBesideTheProgram) {
+    testing_support::TempDir app;
+    fs::create_directories(app.path() / "templates");
+    const skin::ProgramFolders folders = skin::ChooseProgramFolders(app.str(), "/xdg", "/home/u");
+    EXPECT_EQ(folders.appDir, app.str());
+    EXPECT_EQ(folders.sharedDir, "");
+}
+
+TEST(ProgramFoldersTest, AnInstalledProgramUsesTheUsersDataFolder) {
+    const InstalledTree tree;
+    const std::string shared = tree.Shared().string() + "/";
+    struct Case {
+        const char* label;
+        std::string xdg;
+        std::string appDir;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DATA_HOME", "/data/me", "/data/me/paltrune/"},
+        {"unset", "", tree.home.str() + ".local/share/paltrune/"},
+        {"relative is ignored", "data", tree.home.str() + ".local/share/paltrune/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto folders = skin::ChooseProgramFolders(tree.Bin(), c.xdg, tree.home.str());
+        EXPECT_EQ(folders.appDir, c.appDir);
+        EXPECT_EQ(folders.sharedDir, shared);
+    }
+}
+
+TEST(ProgramFoldersTest, TheFirstStartSeedsTheSampleSkinOnce) {
+    const InstalledTree tree;
+    const auto folders = skin::ChooseProgramFolders(tree.Bin(), "", tree.home.str());
+    skin::SeedUserFolder(folders);
+    const fs::path app(folders.appDir);
+    EXPECT_EQ(EntryNames(app), (Strings{"archive", "device", "templates"}));
+    EXPECT_EQ(EntryNames(app / "archive"), (Strings{"Lake00.bmp", "Lake00.txt"}));
+    EXPECT_TRUE(fs::is_directory(app / "device" / "nand disk" / "my documents" / "skins"));
+    // A sample the user deleted stays deleted.
+    fs::remove(app / "archive" / "Lake00.bmp");
+    skin::SeedUserFolder(folders);
+    EXPECT_EQ(EntryNames(app / "archive"), Strings{"Lake00.txt"});
+}
+
+TEST(ProgramFoldersTest, TheUsersTemplatesComeFirstAndHideInstalledOnesOfTheirName) {
+    const InstalledTree tree;
+    const auto folders = skin::ChooseProgramFolders(tree.Bin(), "", tree.home.str());
+    WriteTextFile(fs::path(folders.appDir) / "templates" / "classic" / "mask00.bmp");
+    WriteTextFile(fs::path(folders.appDir) / "templates" / "Mine" / "mask00.bmp");
+    platform::SortedStringList list;
+    wizard::ListTemplates(folders.appDir, list, folders.sharedDir);
+    EXPECT_EQ(list.Entries(), (Strings{"classic", "Horizon", "Mine"}));
+    EXPECT_EQ(wizard::TemplateDirOf(folders.appDir, "Classic", folders.sharedDir),
+              folders.appDir + "templates/classic/");
+    EXPECT_EQ(wizard::TemplateDirOf(folders.appDir, "Horizon", folders.sharedDir),
+              folders.sharedDir + "templates/Horizon/");
+    // Without the installed folder only the user's are there.
+    wizard::ListTemplates(folders.appDir, list);
+    EXPECT_EQ(list.Entries(), (Strings{"classic", "Mine"}));
+}
+
+}  // namespace
