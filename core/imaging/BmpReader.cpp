@@ -1,13 +1,12 @@
 #include "imaging/BmpReader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <vector>
 
 #include "imaging/BmpHeader.h"
 #include "imaging/BmpPixels.h"
 #include "imaging/BmpRle.h"
+#include "imaging/PictureFile.h"
 
 namespace imaging {
 
@@ -42,34 +41,10 @@ DecodeResult ReadBmp(std::span<const std::uint8_t> bytes) {
 
 DecodeResult ReadBmpFile(const std::string& path) {
     DecodeResult result;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        result.error = ImageError::FileOpen;
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = ImageError::FileOpen;
-        return result;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        result.error = ImageError::FileOpen;
-        return result;
-    }
     std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        result.error = ImageError::OutOfMemory;
+    result.error = ReadPictureFile(path, bytes, BeginsBitmap);
+    if (result.error != ImageError::None)
         return result;
-    }
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        result.error = ImageError::FileOpen;
-        return result;
-    }
     return ReadBmp(bytes);
 }
 

@@ -23,8 +23,9 @@ namespace imaging {
 // - An OS/2 bitmap array gives its first picture. Embedded JPEG or PNG, OS/2 Huffman and RLE24
 //   compression and 64 bits a pixel are refused (BmpBadCompression, BmpBadBitCount).
 DecodeResult ReadBmp(std::span<const std::uint8_t> bytes);
-// The platform's LoadImage from a file: a BMP at its own size. FileOpen when the path is not a
-// readable regular file.
+// The platform's LoadImage from a file: a BMP at its own size. Files are read as
+// ReadPictureFile reads them (PictureFile.h): FileOpen when the path cannot be read, NotAFile for
+// a folder, a pipe or a device, FileTooLarge, UnknownFormat when it does not begin as a bitmap.
 DecodeResult ReadBmpFile(const std::string& path);
 
 }  // namespace imaging

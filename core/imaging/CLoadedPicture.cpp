@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <future>
 #include <limits>
 #include <new>
@@ -14,6 +13,7 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/JpegBlocks.h"
 #include "imaging/PictureDecoder.h"
+#include "imaging/PictureFile.h"
 #include "imaging/ReductionPyramid.h"
 #include "imaging/Resample.h"
 #include "imaging/StretchTaps.h"
@@ -118,35 +118,13 @@ void CLoadedPicture::FreePicture() {
 
 bool CLoadedPicture::LoadFromFile(const std::string& path) {
     FreePicture();
-    m_nLastError = ImageError::FileOpen;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff length = file.tellg();
-    if (length < 0 ||
-        static_cast<std::uint64_t>(length) > std::numeric_limits<std::uint32_t>::max())
-        return false;
-    if (length == 0) {
-        m_nLastError = ImageError::Empty;
-        return false;
-    }
     std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        m_nLastError = ImageError::OutOfMemory;
+    m_nLastError = ReadPictureFile(path, bytes);
+    if (m_nLastError != ImageError::None)
         return false;
-    }
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), length);
-    // A file that shrank while being read hands on only what was read.
-    const std::streamsize got = file.gcount();
-    if (got <= 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(got));
     if (IsJpeg(bytes))
         return LoadJpeg(std::move(bytes));
-    return LoadFromMemory(bytes.data(), static_cast<std::uint32_t>(got));
+    return LoadFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
 bool CLoadedPicture::LoadFromMemory(const std::uint8_t* data, std::uint32_t count) {

@@ -8,6 +8,10 @@ std::string_view ImageErrorName(ImageError error) {
             return "no error";
         case ImageError::FileOpen:
             return "cannot be opened or read";
+        case ImageError::NotAFile:
+            return "is not a file (a folder, a pipe or a device)";
+        case ImageError::FileTooLarge:
+            return "is larger than 256 MB, more than any picture this program can use";
         case ImageError::Empty:
             return "is empty";
         case ImageError::UnknownFormat:

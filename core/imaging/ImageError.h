@@ -8,6 +8,8 @@ namespace imaging {
 enum class ImageError : std::uint8_t {
     None,
     FileOpen,          // the file cannot be opened or read
+    NotAFile,          // a folder, a pipe or a device
+    FileTooLarge,      // over kMaxPictureFileBytes
     Empty,             // zero bytes
     UnknownFormat,     // not BMP, JPEG or GIF by its bytes
     BmpBadHeader,      // a header field out of its range

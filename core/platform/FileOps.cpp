@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -94,6 +95,25 @@ bool IsFolder(const std::string& path) {
     return fs::is_directory(StatusOf(ResolvePath(path)));
 }
 
+FileKind KindOf(const std::string& path, std::uint64_t* size) {
+    std::error_code ec;
+    const std::string resolved = ResolvePath(path);
+    const fs::file_status status = fs::status(resolved, ec);
+    if (size)
+        *size = 0;
+    if (!fs::exists(status))
+        return FileKind::Missing;
+    if (fs::is_directory(status))
+        return FileKind::Folder;
+    if (!fs::is_regular_file(status))
+        return FileKind::Other;
+    if (size) {
+        const std::uintmax_t bytes = fs::file_size(resolved, ec);
+        *size = ec ? 0 : bytes;
+    }
+    return FileKind::Regular;
+}
+
 FileResult CopyFileReplacing(const std::string& from, const std::string& to) {
     const std::string source = ResolvePath(from), target = ResolvePath(to);
     fs::file_status status = StatusOf(source);
@@ -171,10 +191,14 @@ struct Descriptor {
     }
 };
 
-bool OpenRegular(const std::string& path, int flags, Descriptor& file) {
+bool OpenRegular(const std::string& path, int flags, Descriptor& file, off_t* size = nullptr) {
     file.fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
-    return file.fd >= 0 && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (size)
+        *size = info.st_size;
+    return true;
 }
 
 }  // namespace
@@ -182,8 +206,11 @@ bool OpenRegular(const std::string& path, int flags, Descriptor& file) {
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path,
                                                        std::size_t maxBytes) {
     Descriptor file;
-    if (!OpenRegular(ResolvePath(path), O_RDONLY, file))
+    off_t size = 0;
+    if (!OpenRegular(ResolvePath(path), O_RDONLY, file, &size))
         return std::nullopt;
+    // A file that grows while it is read gives what it held when it was opened.
+    maxBytes = std::min(maxBytes, static_cast<std::size_t>(std::max<off_t>(size, 0)));
     std::vector<std::uint8_t> bytes(maxBytes);
     std::size_t total = 0;
     while (total < maxBytes) {

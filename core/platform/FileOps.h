@@ -27,6 +27,15 @@ std::string_view DescribeFileResult(FileResult result);
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
 
+enum class FileKind {
+    Missing,
+    Regular,
+    Folder,
+    Other,  // a pipe, a device or a socket: reading it may block or never end
+};
+// What path names, links followed; its size in bytes when it is a regular file.
+FileKind KindOf(const std::string& path, std::uint64_t* size = nullptr);
+
 // Copies a file, replacing a file of the destination's name.
 FileResult CopyFileReplacing(const std::string& from, const std::string& to);
 // Moves a file; never replaces an existing entry, the destination is left as it was then.
@@ -38,7 +47,8 @@ FileResult CreateFolder(const std::string& path);
 // Removes a folder that holds nothing.
 FileResult RemoveEmptyFolder(const std::string& path);
 
-// At most maxBytes from the start of a file; nothing when it cannot be opened as a file.
+// At most maxBytes from the start of a file; nothing when it cannot be opened as a regular file.
+// The open never blocks, and only the file's own size is allocated.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path,
                                                        std::size_t maxBytes);
 // Writes bytes at offset 0 of an existing file, keeping what lies beyond them; the file is

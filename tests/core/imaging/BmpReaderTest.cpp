@@ -581,7 +581,7 @@ TEST(BmpReaderTest, ReadsAFileFromDisk) {
 TEST(BmpReaderTest, MissingFoldersAndEmptyFilesAreRefused) {
     const testing_support::TempDir dir;
     EXPECT_EQ(imaging::ReadBmpFile(dir.str() + "missing.bmp").error, ImageError::FileOpen);
-    EXPECT_EQ(imaging::ReadBmpFile(dir.str()).error, ImageError::FileOpen);
+    EXPECT_EQ(imaging::ReadBmpFile(dir.str()).error, ImageError::NotAFile);
     const std::string empty = dir.str() + "empty.bmp";
     std::ofstream{empty};
     EXPECT_EQ(imaging::ReadBmpFile(empty).error, ImageError::Empty);

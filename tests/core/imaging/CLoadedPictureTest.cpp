@@ -9,6 +9,10 @@
 
 #include "support/TestSupport.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using imaging::CLoadedPicture;
 using imaging::DecodedImage;
 using imaging::ImageError;
@@ -62,7 +66,7 @@ TEST(CLoadedPicture, FailedLoadsLeaveTheHolderEmptyWithTheReason) {
     const Row rows[] = {
         {"zero-length file", (dir.path() / "empty.jpg").string(), ImageError::Empty},
         {"missing file", (dir.path() / "none.bmp").string(), ImageError::FileOpen},
-        {"folder", dir.path().string(), ImageError::FileOpen},
+        {"folder", dir.path().string(), ImageError::NotAFile},
         {"not a picture", (dir.path() / "text.gif").string(), ImageError::UnknownFormat},
     };
     for (const Row& r : rows) {
@@ -75,6 +79,51 @@ TEST(CLoadedPicture, FailedLoadsLeaveTheHolderEmptyWithTheReason) {
         EXPECT_EQ(picture.GetPixelSize(Surface(1, 1)), (PixelSize{0, 0})) << r.name;
     }
 }
+
+#ifndef _WIN32
+// Files that are no picture file at all: a pipe would block the open (and the page with it)
+// for ever, a device would never end, and a huge file would be read whole before its bytes were
+// looked at.
+TEST(CLoadedPicture, RefusesPipesDevicesAndHugeFilesWithoutReadingThem) {
+    testing_support::TempDir dir;
+    const std::string fifo = dir.str() + "picture.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.str() + "huge.jpg";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out.write("\xFF\xD8\xFF\xE0", 4);
+    }
+    // Sparse: a byte past 256 MiB costs no disk.
+    std::filesystem::resize_file(huge, (256ull << 20) + 1);
+    const std::string bigGarbage = dir.str() + "garbage.bmp";
+    {
+        std::ofstream out(bigGarbage, std::ios::binary);
+        out.write("PK\x03\x04", 4);
+    }
+    std::filesystem::resize_file(bigGarbage, 64ull << 20);
+    struct Row {
+        const char* name;
+        std::string path;
+        ImageError error;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"pipe", fifo, ImageError::NotAFile, "is not a file (a folder, a pipe or a device)"},
+        {"endless device", "/dev/zero", ImageError::NotAFile,
+         "is not a file (a folder, a pipe or a device)"},
+        {"over 256 MiB", huge, ImageError::FileTooLarge,
+         "is larger than 256 MB, more than any picture this program can use"},
+        {"large but not a picture", bigGarbage, ImageError::UnknownFormat,
+         "is not a BMP, JPEG or GIF picture"},
+    };
+    for (const Row& r : rows) {
+        CLoadedPicture picture;
+        EXPECT_FALSE(picture.LoadFromFile(r.path)) << r.name;
+        EXPECT_EQ(picture.LastError(), r.error) << r.name;
+        EXPECT_EQ(imaging::ImageErrorName(picture.LastError()), r.message) << r.name;
+    }
+}
+#endif
 
 // A 24-bit bottom-up bitmap file of the given rows (top row first).
 std::string Bmp24(const std::vector<std::vector<platform::Color>>& rows) {

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a picture file from disk without trusting it: only a regular file is opened (a pipe or
+// a device would block or never end), its size is capped, and its first bytes must name a picture
+// format before the rest is read.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "imaging/ImageError.h"
+
+namespace imaging {
+
+// Larger than any picture of at most kMaxPicturePixels needs, in any of the formats read here.
+inline constexpr std::uint64_t kMaxPictureFileBytes = 256ull << 20;
+
+// Whether the first bytes of a file (up to 16) may begin a picture of the kind wanted.
+using FirstBytesCheck = bool (*)(std::span<const std::uint8_t> head);
+bool BeginsAnyPicture(std::span<const std::uint8_t> head);  // BMP, JPEG or GIF
+bool BeginsBitmap(std::span<const std::uint8_t> head);      // "BM", or "BA" (an OS/2 array)
+
+// The whole file into bytes, or the reason it was refused: FileOpen, NotAFile, Empty,
+// FileTooLarge, UnknownFormat (told from the first bytes alone), OutOfMemory.
+ImageError ReadPictureFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                           FirstBytesCheck check = BeginsAnyPicture);
+
+}  // namespace imaging
