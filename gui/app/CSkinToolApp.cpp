@@ -2,9 +2,10 @@
 
 #include <QFileInfo>
 
-#include "skin/SkinWorkspace.h"
-#include "gui/library/CLibraryDlg.h"
+#include "gui/app/LibraryServices.h"
 #include "gui/framework/DialogBuilder.h"
+#include "gui/library/CLibraryDlg.h"
+#include "skin/SkinWorkspace.h"
 
 namespace app::ui {
 
@@ -17,7 +18,7 @@ CSkinToolApp::CSkinToolApp(int& argc, char** argv) : QApplication(argc, argv) {
 bool CSkinToolApp::InitInstance() {
     skin::SkinWorkspace& workspace = skin::TheWorkspace();
     {
-        library::ui::CLibraryDlg dialog(workspace);
+        library::ui::CLibraryDlg dialog(workspace, LibraryServices(workspace));
         // The canvas is made with the workspace; the other three surfaces start with no bitmap.
         workspace.m_dcTemplate = platform::Surface();
         workspace.m_dcMask = platform::Surface();

@@ -10,11 +10,11 @@
 #include <QRadioButton>
 
 #include "device/DeviceLink.h"
+#include "dialogs/ControlIds.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/library/QtStatusSink.h"
-#include "gui/wizard/SkinWizardPages.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/DeviceSkins.h"
 #include "library/RemoveSkin.h"
@@ -25,19 +25,7 @@
 namespace library::ui {
 namespace {
 
-constexpr int kAvailableList = 1000;
-constexpr int kDeviceList = 1001;
-constexpr int kDescription = 1003;
-constexpr int kRemove = 1004;
-constexpr int kDelete = 1005;
-constexpr int kTransfer = 1006;
-constexpr int kUpdateArchive = 1007;
-constexpr int kUpdateDevice = 1008;
-constexpr int kCard = 1009;
-constexpr int kNand = 1010;
-constexpr int kStatusPanel = 1011;
-constexpr int kProgressBar = 1012;
-constexpr int kCreateSkin = 1013;
+namespace ids = dialogs::ids::library;
 
 constexpr char kNotUpdated[] = "Not Updated";
 
@@ -63,44 +51,44 @@ CLibraryDlg::CLibraryDlg(skin::SkinWorkspace& workspace, Services services)
         m_pOwnPrompter = std::make_unique<platform::ui::QtPrompter>(this);
         m_services.prompter = m_pOwnPrompter.get();
     }
-    m_pStatus = std::make_unique<QtStatusSink>(*this, *ControlAs<QLabel>(kStatusPanel),
-                                               *ControlAs<QProgressBar>(kProgressBar));
+    m_pStatus = std::make_unique<QtStatusSink>(*this, *ControlAs<QLabel>(ids::kStatusPanel),
+                                               *ControlAs<QProgressBar>(ids::kProgressBar));
     ConnectHandlers();
 }
 
 CLibraryDlg::~CLibraryDlg() {
     // The lists go with the window.
-    if (m_workspace.m_pAvailableList == List(kAvailableList))
+    if (m_workspace.m_pAvailableList == List(ids::kAvailableList))
         m_workspace.m_pAvailableList = nullptr;
-    if (m_workspace.m_pDeviceList == List(kDeviceList))
+    if (m_workspace.m_pDeviceList == List(ids::kDeviceList))
         m_workspace.m_pDeviceList = nullptr;
 }
 
 void CLibraryDlg::ConnectHandlers() {
-    connect(ControlAs<QListWidget>(kAvailableList), &QListWidget::itemSelectionChanged, this,
+    connect(ControlAs<QListWidget>(ids::kAvailableList), &QListWidget::itemSelectionChanged, this,
             &CLibraryDlg::OnSelChangeAvailable);
-    connect(ControlAs<QPushButton>(kUpdateArchive), &QPushButton::clicked, this,
+    connect(ControlAs<QPushButton>(ids::kUpdateArchive), &QPushButton::clicked, this,
             &CLibraryDlg::OnUpdateArchive);
-    connect(ControlAs<QPushButton>(kDelete), &QPushButton::clicked, this,
+    connect(ControlAs<QPushButton>(ids::kDelete), &QPushButton::clicked, this,
             &CLibraryDlg::OnDeleteSkin);
-    connect(ControlAs<QPushButton>(kUpdateDevice), &QPushButton::clicked, this,
+    connect(ControlAs<QPushButton>(ids::kUpdateDevice), &QPushButton::clicked, this,
             &CLibraryDlg::OnUpdateDevice);
-    connect(ControlAs<QRadioButton>(kCard), &QRadioButton::clicked, this,
+    connect(ControlAs<QRadioButton>(ids::kCard), &QRadioButton::clicked, this,
             &CLibraryDlg::OnUpdateDevice);
-    connect(ControlAs<QRadioButton>(kNand), &QRadioButton::clicked, this,
+    connect(ControlAs<QRadioButton>(ids::kNand), &QRadioButton::clicked, this,
             &CLibraryDlg::OnUpdateDevice);
-    connect(ControlAs<QPushButton>(kTransfer), &QPushButton::clicked, this,
+    connect(ControlAs<QPushButton>(ids::kTransfer), &QPushButton::clicked, this,
             &CLibraryDlg::OnTransfer);
-    connect(ControlAs<QPushButton>(kRemove), &QPushButton::clicked, this,
+    connect(ControlAs<QPushButton>(ids::kRemove), &QPushButton::clicked, this,
             &CLibraryDlg::OnRemoveSkin);
-    connect(ControlAs<QPushButton>(kCreateSkin), &QPushButton::clicked, this,
+    connect(ControlAs<QPushButton>(ids::kCreateSkin), &QPushButton::clicked, this,
             &CLibraryDlg::RunSkinWizard);
 }
 
 bool CLibraryDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
-    m_workspace.m_pAvailableList = List(kAvailableList);
-    m_workspace.m_pDeviceList = List(kDeviceList);
+    m_workspace.m_pAvailableList = List(ids::kAvailableList);
+    m_workspace.m_pDeviceList = List(ids::kDeviceList);
     if (m_services.appDir.empty()) {
         const skin::ProgramFolders folders = skin::ProgramFoldersFor(ExecutableFolder());
         m_workspace.m_strAppDir = folders.appDir;
@@ -117,14 +105,14 @@ bool CLibraryDlg::OnInitDialog() {
     ListArchiveSkins(m_workspace, *m_workspace.m_pAvailableList);
     m_workspace.m_pAvailableList->SetCurSel(0);
     ShowPreviewAndDescription();
-    ControlAs<QRadioButton>(kCard)->setChecked(false);
-    ControlAs<QRadioButton>(kNand)->setChecked(true);
+    ControlAs<QRadioButton>(ids::kCard)->setChecked(false);
+    ControlAs<QRadioButton>(ids::kNand)->setChecked(true);
     m_workspace.m_pDeviceList->AddString(kNotUpdated);
     return true;
 }
 
 bool CLibraryDlg::IsNandSelected() const {
-    return ControlAs<QRadioButton>(kNand)->isChecked();
+    return ControlAs<QRadioButton>(ids::kNand)->isChecked();
 }
 
 void CLibraryDlg::paintEvent(QPaintEvent* event) {
@@ -144,7 +132,7 @@ void CLibraryDlg::paintEvent(QPaintEvent* event) {
 void CLibraryDlg::ShowPreviewAndDescription() {
     std::string description;
     ShowArchivePreview(m_workspace, *m_workspace.m_pAvailableList, description);
-    ControlAs<QLabel>(kDescription)->setText(QString::fromStdString(description));
+    ControlAs<QLabel>(ids::kDescription)->setText(QString::fromStdString(description));
 }
 
 void CLibraryDlg::OnSelChangeAvailable() {
@@ -178,14 +166,8 @@ void CLibraryDlg::OnRemoveSkin() {
 }
 
 void CLibraryDlg::RunSkinWizard() {
-    if (m_services.runWizard) {
-        m_services.runWizard();
-        return;
-    }
-    wizard::ui::WizardServices services = m_services.wizard;
-    if (services.owner == nullptr)
-        services.owner = this;
-    wizard::ui::RunSkinWizard(m_workspace, *m_workspace.m_pAvailableList, services);
+    if (m_services.runWizard)
+        m_services.runWizard(*this, *m_workspace.m_pAvailableList);
 }
 
 }  // namespace library::ui

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "gui/framework/TemplateDialog.h"
-#include "gui/wizard/WizardServices.h"
 
 namespace skin {
 struct SkinWorkspace;
@@ -16,8 +15,9 @@ namespace device {
 class DeviceLink;
 }
 namespace platform {
+class ListModel;
 class Prompter;
-}
+}  // namespace platform
 
 namespace library::ui {
 
@@ -30,8 +30,9 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
         platform::Prompter* prompter = nullptr;  // message boxes owned by the window
         device::DeviceLink* link = nullptr;      // the link of this build, made at initialisation
         std::string appDir;                      // the executable's folder, ending in '/'
-        std::function<void()> runWizard;         // the skin wizard
-        wizard::ui::WizardServices wizard;       // what its pages talk through; owner: this window
+        // "Create a Custom Skin ...": runs the skin wizard over the window, which lists the
+        // archive again in availableList when it ends. Empty: the button does nothing.
+        std::function<void(QWidget& owner, platform::ListModel& availableList)> runWizard;
     };
 
     explicit CLibraryDlg(skin::SkinWorkspace& workspace, Services services);

@@ -15,25 +15,28 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "skin/SkinWorkspace.h"
+#include "dialogs/ControlIds.h"
+#include "gui/framework/TemplateDialog.h"
+#include "gui/wizard/CWizBlendPage.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PageMixer.h"
 #include "platform/Choosers.h"
-#include "gui/framework/TemplateDialog.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedChoosers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
-#include "gui/wizard/CWizBlendPage.h"
 
 namespace {
 
+namespace ids = dialogs::ids::blend;
+
 namespace fs = std::filesystem;
+using dialogs::ui::TemplateDialog;
 using platform::Color;
 using platform::Rgb;
 using platform::Surface;
-using dialogs::ui::TemplateDialog;
 using wizard::ui::CWizBlendPage;
 
 constexpr int kStillOpen = 99;
@@ -106,7 +109,9 @@ class BlendPageTest : public ::testing::Test {
         return mix;
     }
 
-    static QSlider& Trackbar(TemplateDialog& window) { return *window.ControlAs<QSlider>(1018); }
+    static QSlider& Trackbar(TemplateDialog& window) {
+        return *window.ControlAs<QSlider>(ids::kBlendBar);
+    }
     static void Click(TemplateDialog& window, int id) {
         window.ControlAs<QAbstractButton>(id)->click();
     }
@@ -133,18 +138,18 @@ TEST_F(BlendPageTest, ShowsTheLayoutUntilTheTimerMixesAtPosition100) {
         [this](TemplateDialog& window) {
             EXPECT_EQ(m_nMixes, 0);
             EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcTemplate);
-            EXPECT_TRUE(window.Control(1022)->isVisible());
-            EXPECT_TRUE(window.Control(1023)->isVisible());
+            EXPECT_TRUE(window.Control(ids::kMixingNotice)->isVisible());
+            EXPECT_TRUE(window.Control(ids::kProgressBar)->isVisible());
             EXPECT_EQ(Trackbar(window).minimum(), 0);
             EXPECT_EQ(Trackbar(window).maximum(), 200);
             EXPECT_EQ(Trackbar(window).value(), 100);
-            EXPECT_TRUE(window.ControlAs<QRadioButton>(1013)->isChecked());
+            EXPECT_TRUE(window.ControlAs<QRadioButton>(ids::kSixteenBits)->isChecked());
             for (int i = 0; m_nMixes == 0 && i < 500; ++i)
                 QTest::qWait(10);
             EXPECT_EQ(m_nMixes, 1);
-            EXPECT_FALSE(window.Control(1022)->isVisible());
-            EXPECT_FALSE(window.Control(1023)->isVisible());
-            EXPECT_EQ(window.ControlAs<QProgressBar>(1023)->value(), 240);
+            EXPECT_FALSE(window.Control(ids::kMixingNotice)->isVisible());
+            EXPECT_FALSE(window.Control(ids::kProgressBar)->isVisible());
+            EXPECT_EQ(window.ControlAs<QProgressBar>(ids::kProgressBar)->value(), 240);
             EXPECT_EQ(m_workspace.m_dcMix, Expected(100));
             // What the window paints at (right − 250, 10) is the mix.
             const QImage shown = window.grab().toImage();
@@ -211,16 +216,16 @@ TEST_F(BlendPageTest, BlendPositionCarriesOverAndTheDepthStartsAt16BitsEveryShow
     Show([](TemplateDialog& window) {
         Trackbar(window).setFocus();
         QTest::keyClick(&Trackbar(window), Qt::Key_End);
-        Click(window, 1014);
-        Click(window, 1004);
+        Click(window, ids::kTwentyFourBits);
+        Click(window, ids::kContinue);
     });
     EXPECT_EQ(fs::file_size(Staged("S00.bmp")), 54u + 240u * 3u * 294u) << "24 bits";
     Show([this](TemplateDialog& window) {
         EXPECT_EQ(Trackbar(window).value(), 200);
         EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcCanvas) << "the first mix is at 200";
-        EXPECT_TRUE(window.ControlAs<QRadioButton>(1013)->isChecked());
-        EXPECT_FALSE(window.ControlAs<QRadioButton>(1014)->isChecked());
-        Click(window, 1004);
+        EXPECT_TRUE(window.ControlAs<QRadioButton>(ids::kSixteenBits)->isChecked());
+        EXPECT_FALSE(window.ControlAs<QRadioButton>(ids::kTwentyFourBits)->isChecked());
+        Click(window, ids::kContinue);
     });
     EXPECT_EQ(fs::file_size(Staged("S01.bmp")), 66u + 240u * 2u * 294u) << "16 bits";
 }
@@ -230,18 +235,18 @@ TEST_F(BlendPageTest, ColourChooserCancelKeepsTheColourAndOkRepaintsTheSwatch) {
     m_choosers.ChooseColorAnswer(Rgb(200, 10, 30));
     Show([this](TemplateDialog& window) {
         const QRect swatch = m_page.SwatchRect();
-        const QRect label = window.Control(1017)->geometry();
+        const QRect label = window.Control(ids::kCurrentColor)->geometry();
         EXPECT_EQ(swatch, QRect(label.x() + label.width() + 5, label.y() - 3, 20, 20));
         const auto shownAt = [&window](QPoint p) {
             return QColor(window.grab().toImage().pixel(p));
         };
         EXPECT_EQ(shownAt(swatch.topLeft()), QColor(1, 2, 3));
 
-        Click(window, 1019);
+        Click(window, ids::kChange);
         EXPECT_EQ(m_workspace.m_crFontColor, Rgb(1, 2, 3));
         EXPECT_EQ(shownAt(swatch.center()), QColor(1, 2, 3));
 
-        Click(window, 1019);
+        Click(window, ids::kChange);
         EXPECT_EQ(m_workspace.m_crFontColor, Rgb(200, 10, 30));
         EXPECT_EQ(shownAt(swatch.topLeft()), QColor(200, 10, 30));
         EXPECT_EQ(shownAt(swatch.bottomRight()), QColor(200, 10, 30));
@@ -255,9 +260,9 @@ TEST_F(BlendPageTest, ContinueWritesEveryPageOfTheSkinThenGoesToTheFinishPage) {
     for (int page = 0; page < 3; ++page) {
         Surface mixed;
         const std::int16_t code = Show([this, &mixed](TemplateDialog& window) {
-            Click(window, 1014);
+            Click(window, ids::kTwentyFourBits);
             mixed = m_workspace.m_dcMix;
-            Click(window, 1004);
+            Click(window, ids::kContinue);
         });
         EXPECT_EQ(code, expected[page]) << page;
         EXPECT_EQ(m_workspace.m_nPageIndex, page + 1);
@@ -273,9 +278,11 @@ TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {
     const platform::Message told{"File write error!", "", platform::MessageButtons::Ok,
                                  platform::MessageIcon::None};
     fs::create_directories(Staged("S00.bmp"));
-    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), wizard::StepNextPage);
+    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, ids::kContinue); }),
+              wizard::StepNextPage);
     fs::remove_all(m_appDir.path() / "temp123");
-    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, 1004); }), wizard::StepNextPage);
+    EXPECT_EQ(Show([](TemplateDialog& window) { Click(window, ids::kContinue); }),
+              wizard::StepNextPage);
     EXPECT_EQ(m_prompter.Messages(), (std::vector<platform::Message>{told, told}));
     EXPECT_EQ(m_workspace.m_nPageIndex, 2);
 }
@@ -283,8 +290,8 @@ TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {
 TEST_F(BlendPageTest, ContinueBeforeTheTimerStillWritesTheMixedPage) {
     Show(
         [](TemplateDialog& window) {
-            Click(window, 1014);
-            Click(window, 1004);
+            Click(window, ids::kTwentyFourBits);
+            Click(window, ids::kContinue);
         },
         false);
     EXPECT_EQ(m_nMixes, 1);
@@ -301,9 +308,10 @@ struct EndCase {
 
 TEST_F(BlendPageTest, BackAndExitEndThePageWithoutMovingOn) {
     const EndCase cases[] = {
-        {"Back", [](TemplateDialog& w) { Click(w, 1003); }, wizard::StepBack},
-        {"Exit", [](TemplateDialog& w) { Click(w, 2); }, wizard::StepQuit},
-        {"Escape", [](TemplateDialog& w) { QTest::keyClick(w.Control(1018), Qt::Key_Escape); },
+        {"Back", [](TemplateDialog& w) { Click(w, ids::kBack); }, wizard::StepBack},
+        {"Exit", [](TemplateDialog& w) { Click(w, ids::kExit); }, wizard::StepQuit},
+        {"Escape",
+         [](TemplateDialog& w) { QTest::keyClick(w.Control(ids::kBlendBar), Qt::Key_Escape); },
          wizard::StepQuit},
         {"close box", [](TemplateDialog& w) { w.close(); }, wizard::StepQuit},
     };
@@ -321,7 +329,7 @@ TEST_F(BlendPageTest, AWiderLayoutGivesAWiderPageWhoseExtraColumnsKeepTheLayout)
         ASSERT_EQ(m_workspace.m_dcMix.Height(), 240);
         EXPECT_EQ(m_workspace.m_dcMix, Expected(100));
         EXPECT_EQ(m_workspace.m_dcMix.GetPixel(300, 10), wide.GetPixel(300, 10));
-        Click(window, 1004);
+        Click(window, ids::kContinue);
     });
     const imaging::DecodeResult read = imaging::ReadBmpFile(Staged("S00.bmp").string());
     ASSERT_TRUE(read.ok());

@@ -14,16 +14,19 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "skin/SkinWorkspace.h"
+#include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
+#include "gui/wizard/CWizCropPage.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MaskThreshold.h"
 #include "wizard/ScrollRule.h"
-#include "gui/wizard/CWizCropPage.h"
 
 namespace {
+
+namespace ids = dialogs::ids::crop;
 
 namespace fs = std::filesystem;
 using platform::Rgb;
@@ -103,14 +106,14 @@ QScrollBar& Bar(dialogs::ui::TemplateDialog& window, int id) {
 
 TEST_F(CropPageTest, OpensWithDefaultsAndComposesTheCentredPicture) {
     const std::int16_t code = Show([](dialogs::ui::TemplateDialog& window) {
-        EXPECT_EQ(Bar(window, 1024).value(), 50);
-        EXPECT_EQ(Bar(window, 1025).value(), 50);
-        EXPECT_EQ(Bar(window, 1024).maximum(), 100);
-        auto* scale = window.ControlAs<QSlider>(1029);
+        EXPECT_EQ(Bar(window, ids::kHorzBar).value(), 50);
+        EXPECT_EQ(Bar(window, ids::kVertBar).value(), 50);
+        EXPECT_EQ(Bar(window, ids::kHorzBar).maximum(), 100);
+        auto* scale = window.ControlAs<QSlider>(ids::kScaleBar);
         EXPECT_EQ(scale->minimum(), 100);
         EXPECT_EQ(scale->maximum(), 800);
         EXPECT_EQ(scale->value(), 100);
-        EXPECT_FALSE(window.ControlAs<QCheckBox>(1032)->isChecked());
+        EXPECT_FALSE(window.ControlAs<QCheckBox>(ids::kShowMask)->isChecked());
         // What the window paints at (right − 250, 10) is the workspace canvas.
         const QImage shown = window.grab().toImage();
         const int left = window.width() - 250;
@@ -131,7 +134,7 @@ TEST_F(CropPageTest, LineStepLeftAtZeroComposesAtMinusOneThenAtZeroOnTheEndNotif
 
         m_page.OnHScroll(wizard::kScrollLineUp, 0);
         EXPECT_EQ(m_page.HorzPos(), -1);
-        EXPECT_EQ(Bar(window, 1024).value(), 0) << "the scroll bar stays within its range";
+        EXPECT_EQ(Bar(window, ids::kHorzBar).value(), 0) << "the scroll bar stays within its range";
         m_page.OnHScroll(wizard::kScrollEnd, 0);
         EXPECT_EQ(ComposedHorz(), (std::vector<std::int16_t>{-1, 0}));
         ASSERT_EQ(m_composed.size(), 2u);
@@ -141,17 +144,17 @@ TEST_F(CropPageTest, LineStepLeftAtZeroComposesAtMinusOneThenAtZeroOnTheEndNotif
 
         // The same through the keyboard: the key press steps, its release ends.
         m_composed.clear();
-        Bar(window, 1024).setFocus();
-        QTest::keyClick(&Bar(window, 1024), Qt::Key_Left);
+        Bar(window, ids::kHorzBar).setFocus();
+        QTest::keyClick(&Bar(window, ids::kHorzBar), Qt::Key_Left);
         EXPECT_EQ(ComposedHorz(), (std::vector<std::int16_t>{-1, 0}));
         EXPECT_EQ(m_page.HorzPos(), 0);
-        EXPECT_EQ(Bar(window, 1024).value(), 0);
+        EXPECT_EQ(Bar(window, ids::kHorzBar).value(), 0);
     });
 }
 
 TEST_F(CropPageTest, ClickingTheLeftArrowAtZeroStepsOnPressAndEndsOnRelease) {
     Show([this](dialogs::ui::TemplateDialog& window) {
-        QScrollBar& bar = Bar(window, 1024);
+        QScrollBar& bar = Bar(window, ids::kHorzBar);
         m_page.OnHScroll(wizard::kScrollThumbPosition, 0);
         m_composed.clear();
         QStyleOptionSlider option;
@@ -175,7 +178,7 @@ TEST_F(CropPageTest, LineStepRightAtHundredOnTheVerticalBarGoesTo101AndBack) {
     Show([this](dialogs::ui::TemplateDialog& window) {
         m_page.OnVScroll(wizard::kScrollThumbTrack, 100);
         m_composed.clear();
-        QScrollBar& bar = Bar(window, 1025);
+        QScrollBar& bar = Bar(window, ids::kVertBar);
         bar.setFocus();
         QTest::keyPress(&bar, Qt::Key_Down);
         EXPECT_EQ(m_page.VertPos(), 101);
@@ -214,7 +217,7 @@ TEST_F(CropPageTest, PageTopAndBottomCodesMoveByOne) {
             m_page.OnVScroll(row.code, 7);
             EXPECT_EQ(m_page.HorzPos(), row.expected) << row.name;
             EXPECT_EQ(m_page.VertPos(), row.expected) << row.name;
-            EXPECT_EQ(Bar(window, 1024).value(), row.expected) << row.name;
+            EXPECT_EQ(Bar(window, ids::kHorzBar).value(), row.expected) << row.name;
             EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, row.expected, row.expected))
                 << row.name;
         }
@@ -242,15 +245,15 @@ TEST_F(CropPageTest, KeysOnTheScrollBarsMoveByOneWhateverTheOrientation) {
     };
     Show([this, &cases](dialogs::ui::TemplateDialog& window) {
         for (const KeyCase& row : cases) {
-            for (const int id : {1024, 1025}) {
+            for (const int id : {ids::kHorzBar, ids::kVertBar}) {
                 QScrollBar& bar = Bar(window, id);
-                if (id == 1024)
+                if (id == ids::kHorzBar)
                     m_page.OnHScroll(wizard::kScrollThumbTrack, 40);
                 else
                     m_page.OnVScroll(wizard::kScrollThumbTrack, 40);
                 bar.setFocus();
                 QTest::keyClick(&bar, row.key, row.modifiers);
-                EXPECT_EQ(id == 1024 ? m_page.HorzPos() : m_page.VertPos(), row.expected)
+                EXPECT_EQ(id == ids::kHorzBar ? m_page.HorzPos() : m_page.VertPos(), row.expected)
                     << row.name << " on " << id;
                 EXPECT_EQ(bar.value(), row.expected) << row.name << " on " << id;
             }
@@ -260,7 +263,7 @@ TEST_F(CropPageTest, KeysOnTheScrollBarsMoveByOneWhateverTheOrientation) {
 
 TEST_F(CropPageTest, DraggingTheThumbComposesAtEveryMove) {
     Show([this](dialogs::ui::TemplateDialog& window) {
-        QScrollBar& bar = Bar(window, 1024);
+        QScrollBar& bar = Bar(window, ids::kHorzBar);
         QStyleOptionSlider option;
         option.initFrom(&bar);
         option.orientation = Qt::Horizontal;
@@ -287,7 +290,7 @@ TEST_F(CropPageTest, DraggingTheThumbComposesAtEveryMove) {
 
 TEST_F(CropPageTest, TrackbarAt800ShowsThePictureAtOneEighthCentred) {
     Show([this](dialogs::ui::TemplateDialog& window) {
-        auto* scale = window.ControlAs<QSlider>(1029);
+        auto* scale = window.ControlAs<QSlider>(ids::kScaleBar);
         scale->setFocus();
         m_composed.clear();
         QTest::keyClick(scale, Qt::Key_End);
@@ -324,7 +327,7 @@ TEST_F(CropPageTest, MaskCheckBoxBlacksExactlyWhereTheMaskViewIsBlack) {
         EXPECT_EQ(view.GetPixel(119, 0), 0u);
         EXPECT_EQ(view.GetPixel(120, 0), kWhite);
 
-        auto* check = window.ControlAs<QCheckBox>(1032);
+        auto* check = window.ControlAs<QCheckBox>(ids::kShowMask);
         QTest::mouseClick(check, Qt::LeftButton);
         ASSERT_TRUE(check->isChecked());
         for (int x = 0; x < 240; ++x)
@@ -340,29 +343,29 @@ TEST_F(CropPageTest, MaskCheckBoxBlacksExactlyWhereTheMaskViewIsBlack) {
         EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, 51, 50));
         QTest::mouseClick(check, Qt::LeftButton);
         // "Continue" leaves the canvas without the mask.
-        window.ControlAs<QPushButton>(1004)->click();
+        window.ControlAs<QPushButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(m_workspace.m_dcCanvas, Expected(100, 51, 50));
 }
 
 TEST_F(CropPageTest, ScaleAndPositionsCarryOverToTheNextShowingWhileTheCheckBoxClears) {
     const std::int16_t first = Show([this](dialogs::ui::TemplateDialog& window) {
-        auto* scale = window.ControlAs<QSlider>(1029);
+        auto* scale = window.ControlAs<QSlider>(ids::kScaleBar);
         scale->setFocus();
         QTest::keyClick(scale, Qt::Key_PageDown);
         m_page.OnHScroll(wizard::kScrollThumbPosition, 30);
         m_page.OnVScroll(wizard::kScrollThumbPosition, 70);
-        window.ControlAs<QCheckBox>(1032)->click();
-        window.ControlAs<QPushButton>(1003)->click();
+        window.ControlAs<QCheckBox>(ids::kShowMask)->click();
+        window.ControlAs<QPushButton>(ids::kBack)->click();
     });
     EXPECT_EQ(first, wizard::StepBack);
     m_workspace.m_nPageIndex = 1;
     m_composed.clear();
     Show([](dialogs::ui::TemplateDialog& window) {
-        EXPECT_EQ(window.ControlAs<QSlider>(1029)->value(), 240);
-        EXPECT_EQ(Bar(window, 1024).value(), 30);
-        EXPECT_EQ(Bar(window, 1025).value(), 70);
-        EXPECT_FALSE(window.ControlAs<QCheckBox>(1032)->isChecked());
+        EXPECT_EQ(window.ControlAs<QSlider>(ids::kScaleBar)->value(), 240);
+        EXPECT_EQ(Bar(window, ids::kHorzBar).value(), 30);
+        EXPECT_EQ(Bar(window, ids::kVertBar).value(), 70);
+        EXPECT_FALSE(window.ControlAs<QCheckBox>(ids::kShowMask)->isChecked());
     });
     ASSERT_EQ(m_composed.size(), 1u);
     EXPECT_EQ(m_composed[0].canvas, Expected(240, 30, 70));
@@ -406,12 +409,13 @@ TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
         };
     };
     const EndCase cases[] = {
-        {"Continue", click(1004), wizard::StepNext},
-        {"Back", click(1003), wizard::StepBack},
-        {"Exit", click(2), wizard::StepQuitCrop},
-        {"Escape", key(1029, Qt::Key_Escape), wizard::StepQuitCrop},
-        {"Enter on the trackbar is the default button", key(1029, Qt::Key_Return), wizard::StepNext},
-        {"Enter on Back clicks Back", key(1003, Qt::Key_Return), wizard::StepBack},
+        {"Continue", click(ids::kContinue), wizard::StepNext},
+        {"Back", click(ids::kBack), wizard::StepBack},
+        {"Exit", click(ids::kExit), wizard::StepQuitCrop},
+        {"Escape", key(ids::kScaleBar, Qt::Key_Escape), wizard::StepQuitCrop},
+        {"Enter on the trackbar is the default button", key(ids::kScaleBar, Qt::Key_Return),
+         wizard::StepNext},
+        {"Enter on Back clicks Back", key(ids::kBack, Qt::Key_Return), wizard::StepBack},
         {"close box", [](dialogs::ui::TemplateDialog& w) { w.close(); }, wizard::StepQuitCrop},
     };
     for (const EndCase& row : cases)
@@ -420,15 +424,16 @@ TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
 
 TEST_F(CropPageTest, TabFollowsTheTemplateOrder) {
     Show([](dialogs::ui::TemplateDialog& window) {
-        EXPECT_EQ(window.focusWidget(), window.Control(2)) << "the first tab stop: Exit";
+        EXPECT_EQ(window.focusWidget(), window.Control(ids::kExit)) << "the first tab stop: Exit";
         std::vector<QWidget*> order;
         for (int i = 0; i < 5; ++i) {
             QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
             order.push_back(window.focusWidget());
         }
-        EXPECT_EQ(order, (std::vector<QWidget*>{window.Control(1003), window.Control(1004),
-                                                window.Control(1029), window.Control(1032),
-                                                window.Control(2)}));
+        EXPECT_EQ(order, (std::vector<QWidget*>{
+                             window.Control(ids::kBack), window.Control(ids::kContinue),
+                             window.Control(ids::kScaleBar), window.Control(ids::kShowMask),
+                             window.Control(ids::kExit)}));
     });
 }
 
@@ -440,12 +445,12 @@ TEST_F(CropPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
     m_workspace.m_strTemplateDir = classic.string() + "/";
     ASSERT_TRUE(m_workspace.m_picture.LoadFromFile(landscape.string()));
     Show([](dialogs::ui::TemplateDialog& window) {
-        auto* scale = window.ControlAs<QSlider>(1029);
+        auto* scale = window.ControlAs<QSlider>(ids::kScaleBar);
         scale->setFocus();
         QTest::keyClick(scale, Qt::Key_PageDown);
-        window.ControlAs<QCheckBox>(1032)->click();
+        window.ControlAs<QCheckBox>(ids::kShowMask)->click();
         gui_testing::SaveScreenshot(window, QStringLiteral("crop_page_mask"));
-        window.ControlAs<QCheckBox>(1032)->click();
+        window.ControlAs<QCheckBox>(ids::kShowMask)->click();
         gui_testing::SaveScreenshot(window, QStringLiteral("crop_page"));
     });
 }

@@ -7,25 +7,25 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "skin/SkinWorkspace.h"
+#include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
+#include "gui/wizard/CWizFinishPage.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
-#include "gui/wizard/CWizFinishPage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using gui_testing::PageScript;
 using dialogs::ui::TemplateDialog;
+using gui_testing::PageScript;
 using testing_support::EntryNames;
 using testing_support::ReadTextFile;
 using testing_support::WriteTextFile;
 using wizard::ui::CWizFinishPage;
 
-constexpr int kCreateAnother = 1000;
-constexpr int kExit = 2;
+namespace ids = dialogs::ids::finish;
 
 class CWizFinishPageTest : public ::testing::Test {
   protected:
@@ -67,9 +67,9 @@ TEST_F(CWizFinishPageTest, TheSkinIsStampedAndInTheArchiveBeforeThePageShows) {
         EXPECT_EQ(ReadTextFile(Archive() / "S01.txt"), "255,000,000 second page");
         EXPECT_EQ(ReadTextFile(Archive() / "S99.txt"), "A description*");
         EXPECT_EQ(page.windowTitle(), QStringLiteral("Morlith 1.0"));
-        EXPECT_EQ(page.focusWidget(), page.Control(kCreateAnother));
+        EXPECT_EQ(page.focusWidget(), page.Control(ids::kCreateAnother));
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_finish"));
-        page.ControlAs<QAbstractButton>(kExit)->click();
+        page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
@@ -82,7 +82,7 @@ TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
     PageScript script;
     script.Then([this, &messagesWhenShown](TemplateDialog& page) {
         messagesWhenShown = m_prompter.Messages().size();
-        page.ControlAs<QAbstractButton>(kExit)->click();
+        page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_EQ(messagesWhenShown, 1u) << "the archive folder is missing: told once";
@@ -108,7 +108,7 @@ TEST_F(CWizFinishPageTest, CreateAnotherSkinEmptiesTheNameAndRestarts) {
         PageScript script;
         script.Then([&row](TemplateDialog& page) {
             if (row.key == 0)
-                page.ControlAs<QAbstractButton>(kCreateAnother)->click();
+                page.ControlAs<QAbstractButton>(ids::kCreateAnother)->click();
             else if (row.key < 0)
                 page.close();
             else

@@ -13,27 +13,24 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "skin/SkinWorkspace.h"
+#include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
+#include "gui/wizard/CWizPicturePage.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedChoosers.h"
 #include "support/TestSupport.h"
-#include "gui/wizard/CWizPicturePage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dialogs::ui::TemplateDialog;
 using gui_testing::PageScript;
 using platform::Rgb;
-using dialogs::ui::TemplateDialog;
 using testing_support::WriteTextFile;
 using wizard::ui::CWizPicturePage;
 
-constexpr int kExit = 2;
-constexpr int kBack = 1003;
-constexpr int kContinue = 1005;
-constexpr int kBrowse = 1006;
-constexpr int kCounter = 1027;
+namespace ids = dialogs::ids::picture;
 constexpr char kFilter[] =
     "Picture Files|*.bmp;*.jpg;*.gif|Bmp Files (*.bmp)|*.bmp|Jpg Files (*.jpg)|*.jpg;*.jpeg|Gif "
     "Files (*.gif)|*.gif||";
@@ -110,9 +107,10 @@ TEST_F(CWizPicturePageTest, TheCounterNamesTheSkinPageBeingBuilt) {
         PageScript script;
         script.Then(gui_testing::Inspect(
             [&row](TemplateDialog& page) {
-                EXPECT_EQ(page.ControlAs<QLabel>(kCounter)->text(), QString::fromUtf8(row.text));
+                EXPECT_EQ(page.ControlAs<QLabel>(ids::kCounter)->text(),
+                          QString::fromUtf8(row.text));
             },
-            kContinue));
+            ids::kContinue));
         EXPECT_EQ(Run(script), wizard::StepNext);
     }
 }
@@ -145,7 +143,7 @@ TEST_F(CWizPicturePageTest, ShowsTheLayoutOfTheCurrentPageAtHalfSize) {
                 EXPECT_EQ(shown.pixel(150, 316), window) << row.name << ": 120 wide";
                 EXPECT_EQ(shown.pixel(149, 317), window) << row.name << ": 147 high";
             },
-            kContinue));
+            ids::kContinue));
         EXPECT_EQ(Run(script), wizard::StepNext) << row.name;
     }
 }
@@ -183,7 +181,7 @@ TEST_F(CWizPicturePageTest, DrawsThePicture240WideAboveRow317) {
                     EXPECT_EQ(shown.pixel(left, row.top - 1), window) << row.name;
                 }
             },
-            kContinue));
+            ids::kContinue));
         EXPECT_EQ(Run(script), wizard::StepNext) << row.name;
     }
 }
@@ -196,7 +194,7 @@ TEST_F(CWizPicturePageTest, TheChooserOpensByItselfOnlyWhileNoPictureIsChosen) {
         EXPECT_EQ(m_choosers.FileFilters(), std::vector<std::string>{kFilter});
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed) << "loaded, drawn";
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_picture"));
-        page.ControlAs<QAbstractButton>(kContinue)->click();
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("red.bmp"));
@@ -209,7 +207,7 @@ TEST_F(CWizPicturePageTest, TheChooserOpensByItselfOnlyWhileNoPictureIsChosen) {
         QTest::qWait(300);
         EXPECT_EQ(m_choosers.FileChoosersShown(), 1);
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed);
-        page.ControlAs<QAbstractButton>(kContinue)->click();
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(again), wizard::StepNext);
 }
@@ -222,7 +220,7 @@ TEST_F(CWizPicturePageTest, CancellingTheFirstChooserLeavesThePictureAreaBlank) 
         const QImage shown = page.grab().toImage();
         for (const QPoint at : {QPoint(page.width() - 250, 10), QPoint(page.width() - 130, 300)})
             EXPECT_EQ(shown.pixel(at), WindowColour(page));
-        page.ControlAs<QAbstractButton>(kContinue)->click();
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepNext) << "Continue goes on without a picture";
     EXPECT_EQ(m_workspace.m_strPicturePath, "");
@@ -237,15 +235,15 @@ TEST_F(CWizPicturePageTest, BrowseTakesTheChosenFileAndCancelReloadsTheOldOne) {
     PageScript script;
     script.Then([this](TemplateDialog& page) {
         const int left = page.width() - 250;
-        page.ControlAs<QAbstractButton>(kBrowse)->click();
+        page.ControlAs<QAbstractButton>(ids::kBrowse)->click();
         EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("red.bmp")) << "kept after cancelling";
         EXPECT_EQ(page.grab().toImage().pixel(left, 137), kRed) << "and loaded again";
-        page.ControlAs<QAbstractButton>(kBrowse)->click();
+        page.ControlAs<QAbstractButton>(ids::kBrowse)->click();
         EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("blue.bmp"));
         const QImage shown = page.grab().toImage();
         EXPECT_EQ(shown.pixel(left, 316), qRgb(0, 0, 255));
         EXPECT_EQ(shown.pixel(left, 137), WindowColour(page)) << "the old picture is gone";
-        page.ControlAs<QAbstractButton>(kContinue)->click();
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_choosers.FileChoosersShown(), 2);
@@ -263,7 +261,7 @@ TEST_F(CWizPicturePageTest, AFileThatIsNoPictureLeavesTheAreaBlankWithANote) {
         for (int y = 10; y < 317; ++y)
             marked += shown.pixel(page.width() - 130, y) != WindowColour(page) ? 1 : 0;
         EXPECT_GT(marked, 0) << "a line of text in the picture area";
-        page.ControlAs<QAbstractButton>(kContinue)->click();
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("notes.bmp")) << "kept: no chooser next time";
@@ -281,7 +279,7 @@ TEST_F(CWizPicturePageTest, ADroppedFileIsTakenAsIfChosen) {
         EXPECT_TRUE(accepted);
         EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("blue.bmp"));
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 316), qRgb(0, 0, 255));
-        page.ControlAs<QAbstractButton>(kContinue)->click();
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_choosers.FileChoosersShown(), 0);
@@ -295,8 +293,10 @@ TEST_F(CWizPicturePageTest, EachWayOutEndsWithItsCode) {
         int expected;
     };
     const Row rows[] = {
-        {"Continue", kContinue, 0, wizard::StepNext}, {"Back", kBack, 0, wizard::StepBack},
-        {"Exit", kExit, 0, wizard::StepQuit},         {"Escape", 0, Qt::Key_Escape, wizard::StepQuit},
+        {"Continue", ids::kContinue, 0, wizard::StepNext},
+        {"Back", ids::kBack, 0, wizard::StepBack},
+        {"Exit", ids::kExit, 0, wizard::StepQuit},
+        {"Escape", 0, Qt::Key_Escape, wizard::StepQuit},
         {"the close box", -1, 0, wizard::StepQuit},
     };
     ChooseBefore("red.bmp");
@@ -323,11 +323,11 @@ TEST_F(CWizPicturePageTest, TabMovesInTemplateOrder) {
             QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
             visited.push_back(page.focusWidget());
         }
-        const std::vector<QWidget*> expected{page.Control(kExit), page.Control(kBack),
-                                             page.Control(kContinue), page.Control(kBrowse),
-                                             page.Control(kExit)};
+        const std::vector<QWidget*> expected{page.Control(ids::kExit), page.Control(ids::kBack),
+                                             page.Control(ids::kContinue),
+                                             page.Control(ids::kBrowse), page.Control(ids::kExit)};
         EXPECT_EQ(visited, expected);
-        page.Control(kBrowse)->setFocus();
+        page.Control(ids::kBrowse)->setFocus();
         QTest::keyClick(page.focusWidget(), Qt::Key_Escape);
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);

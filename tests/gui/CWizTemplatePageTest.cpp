@@ -10,28 +10,26 @@
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
-#include "skin/SkinWorkspace.h"
+#include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
+#include "gui/wizard/CWizTemplatePage.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
-#include "gui/wizard/CWizTemplatePage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dialogs::ui::TemplateDialog;
 using gui_testing::PageScript;
 using platform::MessageResult;
 using platform::Rgb;
-using dialogs::ui::TemplateDialog;
 using testing_support::WriteBmp24;
 using testing_support::WriteTextFile;
 using wizard::ui::CWizTemplatePage;
 
-constexpr int kList = 1000;
-constexpr int kContinue = 3;
-constexpr int kExit = 2;
-constexpr int kName = 1030;
+namespace ids = dialogs::ids::templates;
 constexpr char kNoName[] = "You must enter a name for your new skin";
 
 class CWizTemplatePageTest : public ::testing::Test {
@@ -55,13 +53,13 @@ class CWizTemplatePageTest : public ::testing::Test {
 
     static QStringList Entries(const TemplateDialog& page) {
         QStringList entries;
-        auto* list = page.ControlAs<QListWidget>(kList);
+        auto* list = page.ControlAs<QListWidget>(ids::kTemplateList);
         for (int i = 0; i < list->count(); ++i)
             entries << list->item(i)->text();
         return entries;
     }
     static void TypeName(TemplateDialog& page, const QString& name) {
-        auto* edit = page.ControlAs<QLineEdit>(kName);
+        auto* edit = page.ControlAs<QLineEdit>(ids::kSkinName);
         edit->clear();
         QTest::keyClicks(edit, name);
     }
@@ -87,13 +85,13 @@ TEST_F(CWizTemplatePageTest, ListsTheTemplateFoldersSortedWithTheFirstChosen) {
             EXPECT_EQ(page.windowTitle(), QStringLiteral("Morlith 1.0"));
             EXPECT_EQ(Entries(page), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
                                                   QStringLiteral("gamma")}));
-            EXPECT_EQ(page.ControlAs<QListWidget>(kList)->currentRow(), 0);
+            EXPECT_EQ(page.ControlAs<QListWidget>(ids::kTemplateList)->currentRow(), 0);
             EXPECT_EQ(m_workspace.m_strTemplateDir, m_appDir.str() + "templates/Alpha/");
-            EXPECT_EQ(page.ControlAs<QLineEdit>(kName)->text(), QStringLiteral("sunset"));
-            EXPECT_EQ(page.focusWidget(), page.Control(kExit)) << "the first tab stop";
+            EXPECT_EQ(page.ControlAs<QLineEdit>(ids::kSkinName)->text(), QStringLiteral("sunset"));
+            EXPECT_EQ(page.focusWidget(), page.Control(ids::kExit)) << "the first tab stop";
             gui_testing::SaveScreenshot(page, QStringLiteral("wizard_template"));
         },
-        kExit));
+        ids::kExit));
     EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
 }
@@ -108,10 +106,10 @@ TEST_F(CWizTemplatePageTest, ChoosingAnotherTemplateShowsItsPreview) {
         const QPoint corner(page.width() - 250, 10);
         EXPECT_EQ(page.grab().toImage().pixel(corner), qRgb(200, 200, 210))
             << "template00.bmp's band, as A has no preview.bmp";
-        page.ControlAs<QListWidget>(kList)->setCurrentRow(1);
+        page.ControlAs<QListWidget>(ids::kTemplateList)->setCurrentRow(1);
         EXPECT_EQ(m_workspace.m_strTemplateDir, m_appDir.str() + "templates/B/");
         EXPECT_EQ(page.grab().toImage().pixel(corner), qRgb(250, 20, 20));
-        page.ControlAs<QAbstractButton>(kExit)->click();
+        page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
 }
@@ -148,7 +146,7 @@ TEST_F(CWizTemplatePageTest, PaintsThePreviewUnscaledWithTheWindowAroundIt) {
                 EXPECT_EQ(shown.pixel(corner + row.inside), qRgb(0, 0, 255)) << row.name;
             }
             EXPECT_EQ(shown.pixel(corner + row.outside), WindowColour(page)) << row.name;
-            page.ControlAs<QAbstractButton>(kExit)->click();
+            page.ControlAs<QAbstractButton>(ids::kExit)->click();
         });
         EXPECT_EQ(Run(script), wizard::StepQuit) << row.name;
     }
@@ -193,7 +191,7 @@ TEST_F(CWizTemplatePageTest, ContinueStagesTheSkinOrStays) {
         PageScript script;
         script.Then([&row](TemplateDialog& page) {
             TypeName(page, QString::fromUtf8(row.typed));
-            page.ControlAs<QAbstractButton>(kContinue)->click();
+            page.ControlAs<QAbstractButton>(ids::kContinue)->click();
         });
         EXPECT_EQ(Run(script), row.expected) << row.name;
         EXPECT_EQ(m_prompter.Texts(), row.messages) << row.name;
@@ -215,7 +213,7 @@ TEST_F(CWizTemplatePageTest, ANameThatIsNoFileNameIsRefusedWithTheReason) {
     PageScript script;
     script.Then([](TemplateDialog& page) {
         TypeName(page, QStringLiteral("a/b"));
-        page.ControlAs<QAbstractButton>(kContinue)->click();
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepStay);
     ASSERT_EQ(m_prompter.Messages().size(), 1u);
@@ -235,7 +233,7 @@ TEST_F(CWizTemplatePageTest, WithoutTemplatesTheListIsEmptyAndContinueSaysSo) {
         script.Then([this](TemplateDialog& page) {
             EXPECT_TRUE(Entries(page).isEmpty());
             EXPECT_EQ(m_workspace.m_strTemplateDir, "");
-            page.ControlAs<QAbstractButton>(kContinue)->click();
+            page.ControlAs<QAbstractButton>(ids::kContinue)->click();
         });
         EXPECT_EQ(Run(script), wizard::StepStay) << folderExists;
         ASSERT_EQ(m_prompter.Messages().size(), 1u);
@@ -253,9 +251,9 @@ struct KeyCase {
 TEST_F(CWizTemplatePageTest, EnterEscapeAndTheCloseBox) {
     gui_testing::MakeTemplate(Templates() / "T", {"00"});
     const KeyCase cases[] = {
-        {"Enter in the name box is Continue", kName, Qt::Key_Return, wizard::StepNext},
-        {"Enter in the list is Continue", kList, Qt::Key_Enter, wizard::StepNext},
-        {"Escape is Exit", kName, Qt::Key_Escape, wizard::StepQuit},
+        {"Enter in the name box is Continue", ids::kSkinName, Qt::Key_Return, wizard::StepNext},
+        {"Enter in the list is Continue", ids::kTemplateList, Qt::Key_Enter, wizard::StepNext},
+        {"Escape is Exit", ids::kSkinName, Qt::Key_Escape, wizard::StepQuit},
         {"the close box is Exit", 0, 0, wizard::StepQuit},
     };
     for (const KeyCase& row : cases) {
@@ -282,11 +280,11 @@ TEST_F(CWizTemplatePageTest, TabMovesInTemplateOrder) {
             QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
             visited.push_back(page.focusWidget());
         }
-        const std::vector<QWidget*> expected{page.Control(kExit), page.Control(kList),
-                                             page.Control(kContinue), page.Control(kName),
-                                             page.Control(kExit)};
+        const std::vector<QWidget*> expected{
+            page.Control(ids::kExit), page.Control(ids::kTemplateList),
+            page.Control(ids::kContinue), page.Control(ids::kSkinName), page.Control(ids::kExit)};
         EXPECT_EQ(visited, expected);
-        page.ControlAs<QAbstractButton>(kExit)->click();
+        page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
 }

@@ -15,6 +15,8 @@
 
 #include "GuiTestSupport.h"
 #include "device/FolderDeviceLink.h"
+#include "dialogs/ControlIds.h"
+#include "gui/app/LibraryServices.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/library/CLibraryDlg.h"
 #include "imaging/PageBitmapWriter.h"
@@ -24,6 +26,8 @@
 #include "support/TestSupport.h"
 
 namespace {
+
+namespace ids = dialogs::ids::library;
 
 namespace fs = std::filesystem;
 using library::ui::CLibraryDlg;
@@ -101,7 +105,8 @@ class LibraryWindowTest : public ::testing::Test {
     }
 
     std::unique_ptr<CLibraryDlg> OpenWindow(device::DeviceLink* link = nullptr) {
-        CLibraryDlg::Services services;
+        // As the application wires it, the wizard behind "Create a Custom Skin ..." included.
+        CLibraryDlg::Services services = app::ui::LibraryServices(m_workspace);
         services.prompter = &m_prompter;
         services.link = link != nullptr ? link : &m_link;
         services.appDir = m_appDir.str();
@@ -121,7 +126,7 @@ class LibraryWindowTest : public ::testing::Test {
         return entries;
     }
     static QString Description(const CLibraryDlg& window) {
-        return window.ControlAs<QLabel>(1003)->text();
+        return window.ControlAs<QLabel>(ids::kDescription)->text();
     }
     static void Click(const CLibraryDlg& window, int id) {
         window.ControlAs<QAbstractButton>(id)->click();
@@ -139,14 +144,15 @@ class LibraryWindowTest : public ::testing::Test {
 TEST_F(LibraryWindowTest, StartsWithTheFirstSkinShownAndTheHandheldNotContacted) {
     auto window = OpenWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Paltrune 2.00"));
-    EXPECT_EQ(Entries(*window, 1000), (QStringList{QStringLiteral("Moon"), QStringLiteral("sky")}));
+    EXPECT_EQ(Entries(*window, ids::kAvailableList),
+              (QStringList{QStringLiteral("Moon"), QStringLiteral("sky")}));
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), 0);
     EXPECT_EQ(Description(*window), QStringLiteral("A full moon"));
-    EXPECT_EQ(Entries(*window, 1001), QStringList{QStringLiteral("Not Updated")});
+    EXPECT_EQ(Entries(*window, ids::kDeviceList), QStringList{QStringLiteral("Not Updated")});
     EXPECT_TRUE(window->IsNandSelected());
-    EXPECT_FALSE(window->ControlAs<QRadioButton>(1009)->isChecked());
-    EXPECT_FALSE(window->Control(1011)->isVisible());
-    EXPECT_FALSE(window->Control(1012)->isVisible());
+    EXPECT_FALSE(window->ControlAs<QRadioButton>(ids::kCard)->isChecked());
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_FALSE(window->Control(ids::kProgressBar)->isVisible());
     EXPECT_EQ(m_workspace.m_strAppDir, m_appDir.str());
     EXPECT_TRUE(m_prompter.Messages().empty());
 
@@ -163,7 +169,7 @@ TEST_F(LibraryWindowTest, StartsWithTheFirstSkinShownAndTheHandheldNotContacted)
 
 TEST_F(LibraryWindowTest, SelectingASkinShowsItsPreviewAndDescription) {
     auto window = OpenWindow();
-    window->ControlAs<QListWidget>(1000)->setCurrentRow(1);  // as a click does
+    window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(1);  // as a click does
     EXPECT_EQ(Description(*window), QStringLiteral("Clouds over the bay"));
     EXPECT_EQ(window->grab().toImage().pixel(100, 100), qRgb(30, 90, 200));
 }
@@ -172,7 +178,7 @@ TEST_F(LibraryWindowTest, AnEmptyArchiveSelectsNothingAndPaintsNoPreview) {
     fs::remove_all(m_archive);
     fs::create_directories(m_archive);
     auto window = OpenWindow();
-    EXPECT_TRUE(Entries(*window, 1000).isEmpty());
+    EXPECT_TRUE(Entries(*window, ids::kAvailableList).isEmpty());
     EXPECT_EQ(Description(*window), QString());
     const QImage shown = window->grab().toImage();
     EXPECT_EQ(shown.pixel(100, 100), window->palette().color(QPalette::Window).rgb());
@@ -181,23 +187,23 @@ TEST_F(LibraryWindowTest, AnEmptyArchiveSelectsNothingAndPaintsNoPreview) {
 TEST_F(LibraryWindowTest, DeleteAsksFirstAndNoKeepsEverything) {
     auto window = OpenWindow();
     m_prompter.Answer(MessageResult::No);
-    Click(*window, 1005);
+    Click(*window, ids::kDelete);
     ASSERT_EQ(m_prompter.Messages().size(), 1u);
     const platform::Message expected{kDeleteQuestion, "Delete Skin",
                                      platform::MessageButtons::YesNo, platform::MessageIcon::None};
     EXPECT_EQ(m_prompter.Messages()[0], expected);
     EXPECT_TRUE(fs::exists(m_archive / "Moon00.bmp"));
-    EXPECT_EQ(Entries(*window, 1000).size(), 2);
+    EXPECT_EQ(Entries(*window, ids::kAvailableList).size(), 2);
 }
 
 TEST_F(LibraryWindowTest, DeleteWithYesRemovesTheSkinAndShowsTheNext) {
     auto window = OpenWindow();
     m_prompter.Answer(MessageResult::Yes);
-    Click(*window, 1005);
+    Click(*window, ids::kDelete);
     EXPECT_FALSE(fs::exists(m_archive / "Moon00.bmp"));
     EXPECT_FALSE(fs::exists(m_archive / "Moon99.txt"));
     EXPECT_TRUE(fs::exists(m_archive / "sky00.bmp"));
-    EXPECT_EQ(Entries(*window, 1000), QStringList{QStringLiteral("sky")});
+    EXPECT_EQ(Entries(*window, ids::kAvailableList), QStringList{QStringLiteral("sky")});
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), 0);
     EXPECT_EQ(Description(*window), QStringLiteral("Clouds over the bay"));
     EXPECT_EQ(window->grab().toImage().pixel(100, 100), qRgb(30, 90, 200));
@@ -206,9 +212,10 @@ TEST_F(LibraryWindowTest, DeleteWithYesRemovesTheSkinAndShowsTheNext) {
 TEST_F(LibraryWindowTest, UpdateListsTheArchiveAgainWithNothingSelected) {
     auto window = OpenWindow();
     AddSkin("aurora", platform::Rgb(0, 255, 0), "Lights*");
-    Click(*window, 1007);
-    EXPECT_EQ(Entries(*window, 1000), (QStringList{QStringLiteral("aurora"), QStringLiteral("Moon"),
-                                                   QStringLiteral("sky")}));
+    Click(*window, ids::kUpdateArchive);
+    EXPECT_EQ(
+        Entries(*window, ids::kAvailableList),
+        (QStringList{QStringLiteral("aurora"), QStringLiteral("Moon"), QStringLiteral("sky")}));
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1);
     EXPECT_EQ(Description(*window), QStringLiteral("A full moon")) << "the description stays";
 }
@@ -218,15 +225,16 @@ TEST_F(LibraryWindowTest, UpdateCfAndNandListTheChosenHandheldFolder) {
     WriteTextFile(m_nand / "sky99.bmp");
     WriteTextFile(m_nand / "moon00.bmp");
     auto window = OpenWindow();
-    Click(*window, 1008);
-    EXPECT_EQ(Entries(*window, 1001), (QStringList{QStringLiteral("moon"), QStringLiteral("sky")}));
-    Click(*window, 1009);
+    Click(*window, ids::kUpdateDevice);
+    EXPECT_EQ(Entries(*window, ids::kDeviceList),
+              (QStringList{QStringLiteral("moon"), QStringLiteral("sky")}));
+    Click(*window, ids::kCard);
     EXPECT_FALSE(window->IsNandSelected());
-    EXPECT_TRUE(Entries(*window, 1001).isEmpty());
+    EXPECT_TRUE(Entries(*window, ids::kDeviceList).isEmpty());
     EXPECT_TRUE(fs::is_directory(m_device / "storage card" / "my documents" / "skins"));
-    Click(*window, 1010);
-    EXPECT_EQ(Entries(*window, 1001).size(), 2);
-    EXPECT_FALSE(window->Control(1011)->isVisible());
+    Click(*window, ids::kNand);
+    EXPECT_EQ(Entries(*window, ids::kDeviceList).size(), 2);
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
     EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
@@ -241,16 +249,17 @@ TEST_F(LibraryWindowTest, TransferShowsItsProgressAndCopiesTheSkinToTheHandheld)
     WatchingLink watching(m_link, [&] {
         if (seen.empty())
             gui_testing::SaveScreenshot(*window, QStringLiteral("library-transfer"));
-        seen.push_back({window->ControlAs<QLabel>(1011)->text(), window->Control(1011)->isVisible(),
-                        window->Control(1012)->isVisible()});
+        seen.push_back({window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+                        window->Control(ids::kStatusPanel)->isVisible(),
+                        window->Control(ids::kProgressBar)->isVisible()});
     });
     window = OpenWindow(&watching);
-    Click(*window, 1006);
+    Click(*window, ids::kTransfer);
 
     for (const char* name : {"Moon00.bmp", "Moon00.txt", "Moon01.bmp"})
         EXPECT_EQ(ReadTextFile(m_nand / name), ReadTextFile(m_archive / name)) << name;
     EXPECT_FALSE(fs::exists(m_nand / "Moon99.txt")) << "9x pages stay on the desktop";
-    EXPECT_EQ(Entries(*window, 1001), QStringList{QStringLiteral("Moon")});
+    EXPECT_EQ(Entries(*window, ids::kDeviceList), QStringList{QStringLiteral("Moon")});
     ASSERT_FALSE(seen.empty());
     for (const Seen& step : seen) {
         EXPECT_TRUE(step.panel);
@@ -258,8 +267,8 @@ TEST_F(LibraryWindowTest, TransferShowsItsProgressAndCopiesTheSkinToTheHandheld)
         EXPECT_TRUE(step.status.startsWith(QStringLiteral("Transferring file: Moon0")))
             << step.status.toStdString();
     }
-    EXPECT_FALSE(window->Control(1011)->isVisible());
-    EXPECT_FALSE(window->Control(1012)->isVisible());
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_FALSE(window->Control(ids::kProgressBar)->isVisible());
 }
 
 TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
@@ -267,30 +276,31 @@ TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
     WriteTextFile(m_nand / "sky99.bmp");
     WriteTextFile(m_nand / "skyline00.bmp");
     auto window = OpenWindow();
-    Click(*window, 1008);
+    Click(*window, ids::kUpdateDevice);
     m_workspace.m_pDeviceList->SetCurSel(0);  // "sky"
     m_prompter.Answer(MessageResult::No);
-    Click(*window, 1004);
+    Click(*window, ids::kRemove);
     EXPECT_TRUE(fs::exists(m_nand / "sky00.bmp"));
     m_prompter.Answer(MessageResult::Yes);
-    Click(*window, 1004);
+    Click(*window, ids::kRemove);
     EXPECT_EQ(m_prompter.Texts(), (std::vector<std::string>{kRemoveQuestion, kRemoveQuestion}));
     EXPECT_FALSE(fs::exists(m_nand / "sky00.bmp"));
     EXPECT_FALSE(fs::exists(m_nand / "sky99.bmp"));
     EXPECT_TRUE(fs::exists(m_nand / "skyline00.bmp"));
-    EXPECT_EQ(Entries(*window, 1001), QStringList{QStringLiteral("skyline")});
+    EXPECT_EQ(Entries(*window, ids::kDeviceList), QStringList{QStringLiteral("skyline")});
 }
 
 TEST_F(LibraryWindowTest, LinkDownShowsTheMessageOnceAndLeavesTheListEmpty) {
     device::FolderDeviceLink unplugged(m_appDir.path() / "no handheld here");
     auto window = OpenWindow(&unplugged);
-    Click(*window, 1008);
+    Click(*window, ids::kUpdateDevice);
     ASSERT_EQ(m_prompter.Messages().size(), 1u);
     const platform::Message expected{kLinkDown, "", platform::MessageButtons::Ok,
                                      platform::MessageIcon::Exclamation};
     EXPECT_EQ(m_prompter.Messages()[0], expected);
-    EXPECT_TRUE(Entries(*window, 1001).isEmpty()) << "\"Not Updated\" does not come back";
-    EXPECT_FALSE(window->Control(1011)->isVisible());
+    EXPECT_TRUE(Entries(*window, ids::kDeviceList).isEmpty())
+        << "\"Not Updated\" does not come back";
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
 }
 
 struct CloseCase {
@@ -306,7 +316,7 @@ TEST_F(LibraryWindowTest, EnterEscapeAndTheCloseBoxCloseTheWindow) {
         {"the close box is Cancel", 0, 2},
     };
     for (const CloseCase& row : cases) {
-        CLibraryDlg::Services services{&m_prompter, &m_link, m_appDir.str(), {}, {}};
+        CLibraryDlg::Services services{&m_prompter, &m_link, m_appDir.str(), {}};
         CLibraryDlg window(m_workspace, services);
         QTimer::singleShot(0, &window, [&window, &row] {
             if (row.key == 0) {
@@ -332,11 +342,11 @@ TEST_F(LibraryWindowTest, CreateACustomSkinRunsTheWizardOverTheDisabledWindow) {
             page->parentWidget() == window.get() && page->windowModality() == Qt::ApplicationModal;
         QTest::keyClick(page, Qt::Key_Escape);
     });
-    Click(*window, 1013);
+    Click(*window, ids::kCreateSkin);
     EXPECT_EQ(title, QStringLiteral("Morlith 1.0"));
     EXPECT_TRUE(modalOverWindow);
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << "the archive was listed again";
-    EXPECT_EQ(Entries(*window, 1000).size(), 2);
+    EXPECT_EQ(Entries(*window, ids::kAvailableList).size(), 2);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
 #include "device/FolderDeviceLink.h"
+#include "dialogs/ControlIds.h"
+#include "gui/app/LibraryServices.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/library/CLibraryDlg.h"
 #include "skin/SkinWorkspace.h"
@@ -36,10 +38,12 @@ using testing_support::EntryNames;
 using testing_support::ReadFileBytes;
 using testing_support::WriteTextFile;
 
-constexpr int kIntro = 110, kTemplate = 103, kPicture = 105, kCrop = 107, kBlend = 108,
-              kFinish = 140;
-constexpr int kCreateSkin = 1013;
-constexpr int kExit = 2;
+namespace ids = dialogs::ids;
+constexpr int kIntro = dialogs::kIntroPage, kTemplate = dialogs::kTemplatePage,
+              kPicture = dialogs::kPicturePage, kCrop = dialogs::kCropPage,
+              kBlend = dialogs::kBlendPage, kFinish = dialogs::kFinishPage;
+// "Exit" on every page.
+constexpr int kExit = dialogs::kIdCancel;
 constexpr char kNoName[] = "You must enter a name for your new skin";
 
 // A picture with detail in both directions, so every pixel of a page depends on the geometry.
@@ -55,15 +59,17 @@ void MakeGradientPicture(const fs::path& path, int width, int height) {
 }
 
 PageScript::Action Continue(int page) {
-    return gui_testing::ClickOn(page == kIntro ? 1 : page == kTemplate ? 3 : 1005);
+    return gui_testing::ClickOn(page == kIntro      ? ids::intro::kContinue
+                                : page == kTemplate ? ids::templates::kContinue
+                                                    : ids::picture::kContinue);
 }
 
 PageScript::Action NameAndContinue(const char* name) {
     return [name](TemplateDialog& page) {
-        auto* edit = page.ControlAs<QLineEdit>(1030);
+        auto* edit = page.ControlAs<QLineEdit>(ids::templates::kSkinName);
         edit->clear();
         QTest::keyClicks(edit, QString::fromUtf8(name));
-        page.ControlAs<QAbstractButton>(3)->click();
+        page.ControlAs<QAbstractButton>(ids::templates::kContinue)->click();
     };
 }
 
@@ -93,15 +99,15 @@ class SkinWizardWalkTest : public ::testing::Test {
     // The library window as DoModal opens it, without its loop; standIns: the wizard's crop and
     // blend pages are the stand-ins.
     std::unique_ptr<CLibraryDlg> OpenWindow(bool standIns = true) {
-        CLibraryDlg::Services services;
+        wizard::ui::WizardServices pages{&m_prompter, &m_choosers, nullptr, {}};
+        if (standIns) {
+            pages.standIns[3] = &m_crop;
+            pages.standIns[4] = &m_blend;
+        }
+        CLibraryDlg::Services services = app::ui::LibraryServices(m_workspace, pages);
         services.prompter = &m_prompter;
         services.link = &m_link;
         services.appDir = m_appDir.str();
-        services.wizard = {&m_prompter, &m_choosers, nullptr, {}};
-        if (standIns) {
-            services.wizard.standIns[3] = &m_crop;
-            services.wizard.standIns[4] = &m_blend;
-        }
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
         QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
         window->DoModal();
@@ -111,7 +117,7 @@ class SkinWizardWalkTest : public ::testing::Test {
 
     // Presses "Create a Custom Skin ..." and returns when the wizard has ended.
     void RunWizard(CLibraryDlg& window, PageScript& script) {
-        window.ControlAs<QAbstractButton>(kCreateSkin)->click();
+        window.ControlAs<QAbstractButton>(ids::library::kCreateSkin)->click();
         EXPECT_TRUE(script.Done()) << "every scripted action ran";
         EXPECT_EQ(script.Unscripted(), 0);
     }
@@ -147,7 +153,7 @@ class SkinWizardWalkTest : public ::testing::Test {
 
     static QStringList Entries(const CLibraryDlg& window) {
         QStringList entries;
-        auto* list = window.ControlAs<QListWidget>(1000);
+        auto* list = window.ControlAs<QListWidget>(ids::library::kAvailableList);
         for (int i = 0; i < list->count(); ++i)
             entries << list->item(i)->text();
         return entries;
@@ -179,27 +185,27 @@ TEST_F(SkinWizardWalkTest, AFourPageSkinLandsInTheArchiveAsTheCommandLineBuildsI
             EXPECT_EQ(page.parentWidget(), window.get()) << "shown over the library window";
             EXPECT_EQ(page.windowModality(), Qt::ApplicationModal) << "which takes no input";
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_intro"));
-            page.ControlAs<QAbstractButton>(1)->click();
+            page.ControlAs<QAbstractButton>(ids::intro::kContinue)->click();
         })
         .Then([](TemplateDialog& page) {
-            auto* edit = page.ControlAs<QLineEdit>(1030);
+            auto* edit = page.ControlAs<QLineEdit>(ids::templates::kSkinName);
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("sunset"));
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_template"));
-            page.ControlAs<QAbstractButton>(3)->click();
+            page.ControlAs<QAbstractButton>(ids::templates::kContinue)->click();
         })
         .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
             gui_testing::SaveScreenshot(page, QStringLiteral("walk_picture"));
-            page.ControlAs<QAbstractButton>(1005)->click();
+            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
         })
         .Then(gui_testing::Inspect(
             [](TemplateDialog& page) {
-                EXPECT_EQ(page.ControlAs<QLabel>(1027)->text(),
+                EXPECT_EQ(page.ControlAs<QLabel>(ids::picture::kCounter)->text(),
                           QStringLiteral("Template layout 2 of 4"));
             },
-            1005))
+            ids::picture::kContinue))
         .Then(Continue(kPicture))
         .Then(Continue(kPicture))  // page 99, the skin's preview, is blended too
         .Then([this](TemplateDialog& page) {
@@ -231,7 +237,7 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     const PageScript::Action blendContinue = [this](TemplateDialog& page) {
         EXPECT_TRUE(gui_testing::WaitFor(
             [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
-        page.ControlAs<QAbstractButton>(1004)->click();
+        page.ControlAs<QAbstractButton>(ids::blend::kContinue)->click();
     };
     PageScript script;
     script.Then(Continue(kIntro))
@@ -239,14 +245,14 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
         .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-            page.ControlAs<QAbstractButton>(1005)->click();
+            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
         });
     for (int page = 0; page < 4; ++page) {
         if (page > 0)
             script.Then(Continue(kPicture));
         script.Then([](TemplateDialog& crop) {
             gui_testing::SaveScreenshot(crop, QStringLiteral("walk_crop"));
-            crop.ControlAs<QAbstractButton>(1004)->click();
+            crop.ControlAs<QAbstractButton>(ids::crop::kContinue)->click();
         });
         script.Then(blendContinue);
     }
@@ -272,13 +278,14 @@ TEST_F(SkinWizardWalkTest, BackFromEachPageGoesToThePageBefore) {
         .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-            page.ControlAs<QAbstractButton>(1003)->click();  // to the template page
+            page.ControlAs<QAbstractButton>(ids::picture::kBack)->click();  // to the template page
         })
         .Then(gui_testing::Inspect(
             [](TemplateDialog& page) {
-                EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QStringLiteral("b"));
+                EXPECT_EQ(page.ControlAs<QLineEdit>(ids::templates::kSkinName)->text(),
+                          QStringLiteral("b"));
             },
-            3))
+            ids::templates::kContinue))
         .Then(Continue(kPicture))  // crop: Back
         .Then(Continue(kPicture))  // crop: Continue, blend: Back, crop: Continue, blend: Continue
         .Then(gui_testing::ClickOn(kExit));
@@ -347,7 +354,7 @@ TEST_F(SkinWizardWalkTest, ExitFromEachPageEndsTheWizard) {
         m_crop.Reset(row.crop);
         m_blend.Reset(row.blend);
         auto window = OpenWindow();
-        window->ControlAs<QListWidget>(1000)->setCurrentRow(0);
+        window->ControlAs<QListWidget>(ids::library::kAvailableList)->setCurrentRow(0);
         PageScript script;
         for (const PageScript::Action& action : row.actions)
             script.Then(action);
@@ -371,20 +378,20 @@ TEST_F(SkinWizardWalkTest, CreateAnotherSkinKeepsThePictureAndAsksForANewName) {
         .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(
                 gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-            page.ControlAs<QAbstractButton>(1005)->click();
+            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
         })
-        .Then(gui_testing::ClickOn(1000))
+        .Then(gui_testing::ClickOn(ids::finish::kCreateAnother))
         .Then(gui_testing::Inspect(
             [](TemplateDialog& page) {
-                EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QString());
+                EXPECT_EQ(page.ControlAs<QLineEdit>(ids::templates::kSkinName)->text(), QString());
             },
-            3))
+            ids::templates::kContinue))
         .Then(NameAndContinue("second"))
         .Then([this](TemplateDialog& page) {
             QTest::qWait(300);
             EXPECT_EQ(m_choosers.FileChoosersShown(), 1) << "the picture is kept, not asked for";
             EXPECT_EQ(m_workspace.m_strPicturePath, Picture());
-            page.ControlAs<QAbstractButton>(1005)->click();
+            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
         })
         .Then(gui_testing::ClickOn(kExit));
     RunWizard(*window, script);
@@ -411,11 +418,13 @@ TEST_F(SkinWizardWalkTest, AnArchivedSkinOfTheNameIsKeptOnNoAndDeletedOnYes) {
         .Then(NameAndContinue("Moon"))
         .Then(gui_testing::Inspect(
             [this](TemplateDialog& page) {
-                EXPECT_EQ(page.ControlAs<QLineEdit>(1030)->text(), QStringLiteral("Moon"));
-                EXPECT_EQ(page.ControlAs<QListWidget>(1000)->currentRow(), 0);
+                EXPECT_EQ(page.ControlAs<QLineEdit>(ids::templates::kSkinName)->text(),
+                          QStringLiteral("Moon"));
+                EXPECT_EQ(page.ControlAs<QListWidget>(ids::templates::kTemplateList)->currentRow(),
+                          0);
                 EXPECT_EQ(EntryNames(Archive()).size(), 3u) << "kept";
             },
-            3))
+            ids::templates::kContinue))
         .Then([this](TemplateDialog& page) {
             EXPECT_TRUE(EntryNames(Archive()).empty()) << "deleted at once";
             page.ControlAs<QAbstractButton>(kExit)->click();
