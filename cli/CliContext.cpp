@@ -57,7 +57,7 @@ bool IsControl(char32_t cp) {
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("--app-dir", options.appDir,
                    "Folder holding archive/, templates/ and temp123/ (default: the program's "
-                   "folder)");
+                   "folder; for an installed program $XDG_DATA_HOME/paltrune/)");
     app.add_flag("-y,--yes", options.yes, "Answer Yes to every confirmation");
     app.fallthrough();
 }

@@ -17,11 +17,11 @@ namespace {
 
 struct ExportOptions {
     std::string skin;
-    std::string output;  // empty: SKIN.zip in the current folder
+    std::string output;  // empty: SKIN.skin.zip in the current folder
 };
 
 int RunExport(const ExportOptions& options, const CommonOptions& common) {
-    const std::string output = options.output.empty() ? options.skin + ".zip" : options.output;
+    const std::string output = options.output.empty() ? options.skin + ".skin.zip" : options.output;
     if (options.output.empty() && platform::PathExists(output) && !common.yes)
         return ReportFailure(output,
                              "is already there; replace it with --yes or name another "
@@ -91,7 +91,8 @@ void SetupExport(CLI::App& app, Invocation& invocation) {
     CLI::App* sub =
         app.add_subcommand("export", "Write every file of an archive skin into one zip");
     sub->add_option("NAME", options->skin, "Skin name, as listed by the archive")->required();
-    sub->add_option("-o,--output", options->output, "The zip to write (default: NAME.zip here)");
+    sub->add_option("-o,--output", options->output,
+                    "The zip to write (default: NAME.skin.zip here)");
     sub->callback(
         [options, &invocation] { invocation.exitCode = RunExport(*options, invocation.common); });
 }

@@ -12,3 +12,6 @@ fi
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+if [ "$preset" = release ]; then
+    scripts/check-package.sh build
+fi

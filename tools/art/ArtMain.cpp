@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     const platform::Surface canvas = art::PageCanvas(landscape);
 
     out.Bytes("resources/paltrune.ico", IconBytes());
+    // The larger rendering for the desktop's icon theme.
+    out.Bytes("resources/paltrune128.png", IconPng(128));
     out.Bytes("resources/paltrune32.png", IconPng(32));
     out.Bytes("resources/paltrune16.png", IconPng(16));
     out.Jpeg("resources/landscape.jpg", landscape.ToSurface());
