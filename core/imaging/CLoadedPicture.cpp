@@ -104,6 +104,10 @@ class PictureData {
     std::vector<std::uint8_t> bytes;  // the file, when blocks are decoded on draw
     // Upright levels 1/1, 1/2, 1/4 and 1/8, when decoded whole.
     std::array<RgbxBlock, kJpegLevels> levels;
+    // The block decoded last on draw, upright, of level lastLevel: the pages of a skin mostly
+    // show the same part of the picture.
+    RgbxBlock last;
+    int lastLevel = -1;
 };
 
 CLoadedPicture::CLoadedPicture() = default;
@@ -300,12 +304,21 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
         const bool swaps = SwapsAxes(p.layout.orientation);
         const PlaneRect stored = StoredBlockOf(block, swaps ? planeH : planeW,
                                                swaps ? planeW : planeH, p.layout.orientation);
-        RgbxBlock decoded;
-        if (ImageError e = DecodeUprightBlock(p.bytes, p.layout, level, stored, decoded);
-            e != ImageError::None) {
-            m_nLastError = e;
-            return false;
+        auto holds = [](const PlaneRect& outer, const PlaneRect& inner) {
+            return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
+                   outer.y1 >= inner.y1;
+        };
+        if (p.lastLevel != level || !holds(p.last.rect, block)) {
+            p.lastLevel = -1;
+            p.last = RgbxBlock{};
+            if (ImageError e = DecodeUprightBlock(p.bytes, p.layout, level, stored, p.last);
+                e != ImageError::None) {
+                m_nLastError = e;
+                return false;
+            }
+            p.lastLevel = level;
         }
+        const RgbxBlock& decoded = p.last;
         PixelPlane plane = decoded.Plane();
         plane.left = decoded.rect.x0;
         plane.top = decoded.rect.y0;
