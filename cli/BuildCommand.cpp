@@ -16,6 +16,7 @@
 #include "platform/ListModel.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "platform/Utf8Path.h"
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/ClearStagingFolder.h"
@@ -274,7 +275,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     // The archive is never created, so a build that could not be placed there is not begun.
     const std::string archiveDir = platform::ResolvePath(skin::ArchiveFolder(ws.m_strAppDir));
     std::error_code ec;
-    if (!std::filesystem::is_directory(archiveDir, ec))
+    if (!std::filesystem::is_directory(platform::PathFromUtf8(archiveDir), ec))
         return ReportFailure(archiveDir, "no such folder; the archive must exist to build a skin");
     if (const int rc = CheckPictures(ws, o); rc != kExitOk)
         return rc;

@@ -7,13 +7,8 @@
 #include <iostream>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#define PALTRUNE_ISATTY(fd) ::_isatty(fd)
-#else
-#include <unistd.h>
-#define PALTRUNE_ISATTY(fd) ::isatty(fd)
-#endif
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 
 namespace cli {
 
@@ -63,11 +58,11 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
 }
 
 std::string ExecutableDir() {
+    std::string folder = platform::ProgramFolder();
+    if (!folder.empty())
+        return folder;
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !exe.empty())
-        return WithSlash(exe.parent_path().string());
-    return WithSlash(std::filesystem::current_path(ec).string());
+    return WithSlash(platform::Utf8FromPath(std::filesystem::current_path(ec)));
 }
 
 skin::ProgramFolders ProgramFoldersOf(const CommonOptions& options) {
@@ -118,11 +113,11 @@ void PrintJson(const nlohmann::json& value) {
 }
 
 bool StdinIsTerminal() {
-    return PALTRUNE_ISATTY(0) != 0;
+    return platform::IsTerminal(0);
 }
 
 bool StderrIsTerminal() {
-    return PALTRUNE_ISATTY(2) != 0;
+    return platform::IsTerminal(2);
 }
 
 Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, std::istream& in,

@@ -28,6 +28,7 @@ struct DeviceOptions {
     std::string skin;
     CardOption card;
     bool json = false;
+    std::string deviceFolder;  // empty: PALTRUNE_DEVICE, else the default link
 };
 
 // The status panel on the terminal: a progress bar per file on stderr, and only when stderr is a
@@ -177,14 +178,17 @@ int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& 
         return ReportFailure(options.skin,
                              "not a skin name (a path separator or a control character)");
     const std::string appDir = AppDirOf(common);
-    std::optional<DeviceTarget> target = OpenDeviceTarget(appDir, options.card);
+    std::optional<DeviceTarget> target = OpenDeviceTarget(appDir, options.card, options.deviceFolder);
     if (!target)
         return kExitFailure;
     device::DeviceLink* link = target->link.get();
     const std::string& folder = target->folder;
     CliPrompter prompter(common.yes);
-    if (!library::EnsureDeviceLink(*link, prompter))
+    if (!library::EnsureDeviceLink(*link, prompter)) {
+        if (const std::string why = link->WhyDown(); !why.empty())
+            ReportFailure(why);
         return kExitFailure;
+    }
     switch (action) {
         case Action::List:
             return ListOnDevice(*link, folder, options.json);
@@ -215,6 +219,9 @@ CLI::App* AddAction(CLI::App& device, Invocation& invocation, Action action, con
         ->expected(0, 1)
         ->type_name("[PATH]");
     sub->add_flag("--json", options->json, "Print the result as one JSON object");
+    sub->add_option("--device-folder", options->deviceFolder,
+                    "A desktop folder standing for the handheld's root (default: PALTRUNE_DEVICE, "
+                    "else the link cable on Windows and device/ in the app folder elsewhere)");
     sub->callback([action, options, sub, &invocation] {
         options->card.given = sub->count("--card") > 0;
         invocation.exitCode = RunDevice(action, *options, invocation.common);

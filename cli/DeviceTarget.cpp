@@ -4,12 +4,18 @@
 #include "device/StorageCards.h"
 #include "library/DeviceSkins.h"
 #include "platform/FileOps.h"
+#include "platform/System.h"
 
 namespace cli {
 
-std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const CardOption& card) {
+std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const CardOption& card,
+                                             const std::string& deviceFolder) {
     if (!card.given)
-        return DeviceTarget{device::CreateDeviceLink(appDir), library::DeviceSkinsFolder(true)};
+        return DeviceTarget{device::CreateDeviceLink(appDir, deviceFolder),
+                            library::DeviceSkinsFolder(true)};
+    if (card.path.empty() && device::NamedDeviceFolder(deviceFolder).empty())
+        if (auto cable = device::CreateCableLink(platform::ProgramFolder()))
+            return DeviceTarget{std::move(cable), library::DeviceSkinsFolder(false)};
     if (!card.path.empty() && !platform::IsFolder(card.path)) {
         ReportFailure(card.path, "--card: no such folder");
         return std::nullopt;
@@ -17,7 +23,8 @@ std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const Ca
     const device::CardChoice choice = device::ChooseStorageCard(appDir, card.path);
     switch (choice.state) {
         case device::CardState::Chosen:
-            return DeviceTarget{device::CreateDeviceLink(appDir, choice.folder),
+            return DeviceTarget{device::CreateFolderDeviceLink(
+                                    device::DeviceRootFolder(appDir, deviceFolder), choice.folder),
                                 library::DeviceSkinsFolder(false)};
         case device::CardState::NoCard:
             ReportFailure(

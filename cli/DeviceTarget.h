@@ -21,7 +21,10 @@ struct DeviceTarget {
 };
 
 // Nothing, after a failure line on stderr, when --card finds no card or several, or names a path
-// that is no folder.
-std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const CardOption& card);
+// that is no folder. deviceFolder (--device-folder) names a folder standing for the handheld.
+// Where the cable's library is the link (Windows, no folder named), --card alone is the card in
+// the handheld, reached through the cable.
+std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const CardOption& card,
+                                             const std::string& deviceFolder = {});
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 // paltrune-cli: the library and the wizard's core operations from the command line. Each
 // subcommand's setup adds its options and its callback; this file only wires them up.
 #include <exception>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -13,8 +15,17 @@
 #include "cli/ShareCommands.h"
 #include "cli/ShowCommand.h"
 #include "cli/TemplatesCommand.h"
+#include "platform/System.h"
 
 int main(int argc, char** argv) {
+    platform::PrepareStandardStreams();
+    // UTF-8 on every system, whatever code page the arguments came in.
+    std::vector<std::string> utf8Args = platform::Utf8Arguments(argc, argv);
+    std::vector<char*> args;
+    for (std::string& arg : utf8Args)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+
     CLI::App app("Paltrune: skins for the BE300 handheld, from the command line", "paltrune-cli");
     app.require_subcommand(1);
     app.footer("Exit codes: 0 success, 1 failure, 2 bad usage.");
@@ -37,7 +48,7 @@ int main(int argc, char** argv) {
     cli::SetupCheck(app, invocation);
 
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(utf8Args.size()), args.data());
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? cli::kExitOk : cli::kExitUsage;
     } catch (const std::exception& e) {

@@ -30,6 +30,7 @@ set(stamp ${CMAKE_BINARY_DIR}/sample-skin.stamp)
 file(GLOB sample_template_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/templates/Horizon/*)
 add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:paltrune-cli> -DAPP_DIR=${PALTRUNE_APP_DIR}
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
             -DPICTURE=${CMAKE_SOURCE_DIR}/resources/landscape.jpg
             "-DNAME=${PALTRUNE_SAMPLE_SKIN}" -DSTAMP=${stamp}
             -P ${CMAKE_SOURCE_DIR}/cmake/BuildSampleSkin.cmake

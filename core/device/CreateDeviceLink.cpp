@@ -1,42 +1,34 @@
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "device/DeviceLink.h"
 #include "device/FolderDeviceLink.h"
-#ifdef _WIN32
-#include "device/PcladpDeviceLink.h"
-#endif
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 
 namespace device {
-namespace {
 
-std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+std::string NamedDeviceFolder(const std::string& named) {
+    return named.empty() ? platform::EnvironmentVariable("PALTRUNE_DEVICE").value_or("") : named;
 }
 
-}  // namespace
-
-std::string DeviceRootFolder(const std::string& appDir) {
-    const std::string root = FromEnvironment("PALTRUNE_DEVICE");
+std::string DeviceRootFolder(const std::string& appDir, const std::string& named) {
+    const std::string root = NamedDeviceFolder(named);
     return root.empty() ? appDir + "device" : root;
 }
 
-std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir) {
-    return CreateDeviceLink(appDir, FromEnvironment("PALTRUNE_STORAGE_CARD"));
+std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir, const std::string& named) {
+    if (NamedDeviceFolder(named).empty())
+        if (std::unique_ptr<DeviceLink> cable = CreateCableLink(platform::ProgramFolder()))
+            return cable;
+    return CreateFolderDeviceLink(DeviceRootFolder(appDir, named),
+                                  platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or(""));
 }
 
-std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir,
-                                             const std::string& storageCard) {
-#ifdef _WIN32
-    (void)appDir;
-    (void)storageCard;
-    return std::make_unique<PcladpDeviceLink>();
-#else
-    return std::make_unique<FolderDeviceLink>(std::filesystem::path(DeviceRootFolder(appDir)),
-                                              std::filesystem::path(storageCard));
-#endif
+std::unique_ptr<DeviceLink> CreateFolderDeviceLink(const std::string& root,
+                                                   const std::string& storageCard) {
+    return std::make_unique<FolderDeviceLink>(platform::PathFromUtf8(root),
+                                              platform::PathFromUtf8(storageCard));
 }
 
 }  // namespace device

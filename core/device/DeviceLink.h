@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace device {
@@ -40,16 +41,29 @@ class DeviceLink {
                                       std::uint32_t* written, void* overlapped) = 0;
     virtual std::int32_t WilCloseHandle(WilHandle file) = 0;
     virtual std::int32_t WilDeleteFile(const char16_t* path) = 0;
+
+    // What we know beyond the link message about why the link cannot come up ("PCLADP.dll was
+    // not found ..."); empty when nothing is known.
+    virtual std::string WhyDown() const { return {}; }
 };
 
-// The link this build talks through: PCLADP.dll on Windows, otherwise a desktop folder standing in
-// for the handheld (PALTRUNE_DEVICE, default appDir + "device").
-std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir);
-// The same, with "\storage card\" standing for the folder storageCard (a mounted CF card; empty:
-// the stand-in's own folder). PALTRUNE_STORAGE_CARD is not consulted.
+// The folder named to stand for the handheld's root: named when not empty, else PALTRUNE_DEVICE;
+// empty when neither is.
+std::string NamedDeviceFolder(const std::string& named);
+// The folder standing in for the handheld's root: the named one, default appDir + "device".
+std::string DeviceRootFolder(const std::string& appDir, const std::string& named = {});
+
+// The link to talk through: a desktop folder when one is named (named, else PALTRUNE_DEVICE);
+// otherwise the cable's PCLADP.dll where the system has it (Windows), else the folder
+// appDir + "device". "\storage card\" stands for PALTRUNE_STORAGE_CARD when that is set.
 std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir,
-                                             const std::string& storageCard);
-// The folder standing in for the handheld's root: PALTRUNE_DEVICE, default appDir + "device".
-std::string DeviceRootFolder(const std::string& appDir);
+                                             const std::string& named = {});
+// A desktop folder standing for the handheld's root, "\storage card\" standing for the folder
+// storageCard (a mounted CF card; empty: root's own "storage card").
+std::unique_ptr<DeviceLink> CreateFolderDeviceLink(const std::string& root,
+                                                   const std::string& storageCard);
+
+// The cable's link through PCLADP.dll where this system has one (Windows), otherwise null.
+std::unique_ptr<DeviceLink> CreateCableLink(const std::string& programFolder);
 
 }  // namespace device

@@ -7,6 +7,8 @@
 #include "device/FindData.h"
 #include "device/Utf16.h"
 #include "platform/WindowsNames.h"
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 
 namespace device {
 namespace fs = std::filesystem;
@@ -14,29 +16,12 @@ namespace {
 
 constexpr std::u16string_view kStorageCard = u"storage card";
 
-// Desktop names are UTF-8 bytes here and UTF-16 on Windows.
 std::u16string NameOf(const fs::path& path) {
-#ifdef _WIN32
-    return path.filename().u16string();
-#else
-    return Utf8ToUtf16(path.filename().string());
-#endif
+    return Utf8ToUtf16(platform::Utf8FromPath(path.filename()));
 }
 
 fs::path PathOf(const std::u16string& name) {
-#ifdef _WIN32
-    return fs::path(name);
-#else
-    return fs::path(Utf16ToUtf8(name));
-#endif
-}
-
-std::FILE* OpenForWriting(const fs::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wb");
-#else
-    return std::fopen(path.c_str(), "wb");
-#endif
+    return platform::PathFromUtf8(Utf16ToUtf8(name));
 }
 
 // Splits at '\' (and '/', which would otherwise make a folder on the desktop). Empty components
@@ -70,7 +55,9 @@ bool IsWithin(const fs::path& path, const fs::path& base) {
 fs::path FindEntry(const fs::path& folder, const std::u16string& part) {
     fs::path exact = folder / PathOf(part);
     std::error_code ec;
-    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found)
+    // Where any spelling is found, only the listing below tells the one on disk.
+    if (!platform::NamesIgnoreCase() &&
+        fs::symlink_status(exact, ec).type() != fs::file_type::not_found)
         return exact;
     const std::u16string found =
         platform::FirstNameIgnoringCase(std::u16string_view(part), [&](auto offer) {
@@ -208,7 +195,7 @@ WilHandle FolderDeviceLink::WilCreateFile(const char16_t* path, std::uint32_t ac
     std::error_code ec;
     if (fs::is_directory(*file, ec))
         return kInvalidHandle;
-    FilePtr stream(OpenForWriting(*file));
+    FilePtr stream(platform::OpenFile(*file, "wb"));
     if (!stream)
         return kInvalidHandle;
     // Unbuffered, so that a full disk shows in the write that hit it.

@@ -1,75 +1,154 @@
 #include "device/PcladpDeviceLink.h"
 
+#include <windows.h>
+
+#include <string>
+
+#include "platform/Utf8Path.h"
+
 namespace device {
+
+// Every function returns a 32-bit value and leaves its arguments for the caller to remove.
+struct PcladpDeviceLink::Functions {
+    using NoArgs = std::int32_t(__cdecl*)();
+    using PathAndSecurity = std::int32_t(__cdecl*)(const char16_t*, void*);
+    using PathOnly = std::int32_t(__cdecl*)(const char16_t*);
+    using FindFirst = WilHandle(__cdecl*)(const char16_t*, void*);
+    using FindNext = std::int32_t(__cdecl*)(WilHandle, void*);
+    using HandleOnly = std::int32_t(__cdecl*)(WilHandle);
+    using CreateFile = WilHandle(__cdecl*)(const char16_t*, std::uint32_t, std::uint32_t, void*,
+                                           std::uint32_t, std::uint32_t, void*);
+    using WriteFile = std::int32_t(__cdecl*)(WilHandle, const void*, std::uint32_t, std::uint32_t*,
+                                             void*);
+
+    NoArgs rapiChkCeRapi = nullptr;
+    NoArgs rapiInit = nullptr;
+    PathAndSecurity createDirectory = nullptr;
+    FindFirst findFirstFile = nullptr;
+    FindNext findNextFile = nullptr;
+    HandleOnly findClose = nullptr;
+    CreateFile createFile = nullptr;
+    WriteFile writeFile = nullptr;
+    HandleOnly closeHandle = nullptr;
+    PathOnly deleteFile = nullptr;
+};
+
 namespace {
 
-using NoArgsFn = std::int32_t(__cdecl*)();
-using PathAndNullFn = std::int32_t(__cdecl*)(const char16_t*, void*);
-using PathOnlyFn = std::int32_t(__cdecl*)(const char16_t*);
-using FindFirstFn = WilHandle(__cdecl*)(const char16_t*, void*);
-using FindNextFn = std::int32_t(__cdecl*)(WilHandle, void*);
-using HandleOnlyFn = std::int32_t(__cdecl*)(WilHandle);
-using CreateFileFn = WilHandle(__cdecl*)(const char16_t*, std::uint32_t, std::uint32_t, void*,
-                                         std::uint32_t, std::uint32_t, void*);
-using WriteFileFn = std::int32_t(__cdecl*)(WilHandle, const void*, std::uint32_t, std::uint32_t*,
-                                           void*);
+constexpr wchar_t kLibraryName[] = L"PCLADP.dll";
+
+HMODULE LoadFrom(const std::wstring& folder) {
+    if (folder.empty())
+        return nullptr;
+    std::wstring path = folder;
+    if (path.back() != L'\\' && path.back() != L'/')
+        path += L'\\';
+    path += kLibraryName;
+    // A full path, and the library's own dependencies looked for beside it.
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+std::wstring SystemFolder() {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
+}
+
+template <typename F>
+bool Bind(HMODULE library, const char* name, F& function) {
+    // The cast from the generic pointer is how a function found by name is called.
+    function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    return function != nullptr;
+}
 
 }  // namespace
 
-PcladpDeviceLink::PcladpDeviceLink() : m_library(LoadLibraryW(L"PCLADP.dll")) {}
+PcladpDeviceLink::PcladpDeviceLink(const std::string& programFolder) {
+    HMODULE library = LoadFrom(platform::PathFromUtf8(programFolder).wstring());
+    if (!library)
+        library = LoadFrom(SystemFolder());
+    if (!library) {
+        m_strProblem = "PCLADP.dll was found neither beside the program nor in the system folder";
+        return;
+    }
+    m_hLibrary = library;
+    auto functions = std::make_unique<Functions>();
+    const char* missing = nullptr;
+    auto need = [&](const char* name, auto& function) {
+        if (!missing && !Bind(library, name, function))
+            missing = name;
+    };
+    need("WilRapiChkCeRapi", functions->rapiChkCeRapi);
+    need("WilRapiInit", functions->rapiInit);
+    need("WilCreateDirectory", functions->createDirectory);
+    need("WilFindFirstFile", functions->findFirstFile);
+    need("WilFindNextFile", functions->findNextFile);
+    need("WilFindClose", functions->findClose);
+    need("WilCreateFile", functions->createFile);
+    need("WilWriteFile", functions->writeFile);
+    need("WilCloseHandle", functions->closeHandle);
+    need("WilDeleteFile", functions->deleteFile);
+    if (missing) {
+        m_strProblem = std::string("PCLADP.dll has no function ") + missing;
+        return;
+    }
+    m_pFunctions = std::move(functions);
+}
+
+PcladpDeviceLink::~PcladpDeviceLink() {
+    m_pFunctions.reset();
+    if (m_hLibrary)
+        FreeLibrary(static_cast<HMODULE>(m_hLibrary));
+}
 
 std::int32_t PcladpDeviceLink::WilRapiChkCeRapi() {
-    auto f = Function<NoArgsFn>("WilRapiChkCeRapi");
-    return f ? f() : 0;
+    return m_pFunctions ? m_pFunctions->rapiChkCeRapi() : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilRapiInit() {
-    auto f = Function<NoArgsFn>("WilRapiInit");
-    return f ? f() : 1;
+    return m_pFunctions ? m_pFunctions->rapiInit() : 1;
 }
 
 std::int32_t PcladpDeviceLink::WilCreateDirectory(const char16_t* path, void* security) {
-    auto f = Function<PathAndNullFn>("WilCreateDirectory");
-    return f ? f(path, security) : 0;
+    return m_pFunctions ? m_pFunctions->createDirectory(path, security) : 0;
 }
 
 WilHandle PcladpDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* data) {
-    auto f = Function<FindFirstFn>("WilFindFirstFile");
-    return f ? f(pattern, data->bytes.data()) : kInvalidHandle;
+    return m_pFunctions ? m_pFunctions->findFirstFile(pattern, data->bytes.data()) : kInvalidHandle;
 }
 
 std::int32_t PcladpDeviceLink::WilFindNextFile(WilHandle search, FindData* data) {
-    auto f = Function<FindNextFn>("WilFindNextFile");
-    return f ? f(search, data->bytes.data()) : 0;
+    return m_pFunctions ? m_pFunctions->findNextFile(search, data->bytes.data()) : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilFindClose(WilHandle search) {
-    auto f = Function<HandleOnlyFn>("WilFindClose");
-    return f ? f(search) : 0;
+    return m_pFunctions ? m_pFunctions->findClose(search) : 0;
 }
 
 WilHandle PcladpDeviceLink::WilCreateFile(const char16_t* path, std::uint32_t access,
                                           std::uint32_t shareMode, void* security,
                                           std::uint32_t creation, std::uint32_t flags,
                                           void* templateFile) {
-    auto f = Function<CreateFileFn>("WilCreateFile");
-    return f ? f(path, access, shareMode, security, creation, flags, templateFile) : kInvalidHandle;
+    return m_pFunctions ? m_pFunctions->createFile(path, access, shareMode, security, creation,
+                                                   flags, templateFile)
+                        : kInvalidHandle;
 }
 
 std::int32_t PcladpDeviceLink::WilWriteFile(WilHandle file, const void* data, std::uint32_t count,
                                             std::uint32_t* written, void* overlapped) {
-    auto f = Function<WriteFileFn>("WilWriteFile");
-    return f ? f(file, data, count, written, overlapped) : 0;
+    return m_pFunctions ? m_pFunctions->writeFile(file, data, count, written, overlapped) : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilCloseHandle(WilHandle file) {
-    auto f = Function<HandleOnlyFn>("WilCloseHandle");
-    return f ? f(file) : 0;
+    return m_pFunctions ? m_pFunctions->closeHandle(file) : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilDeleteFile(const char16_t* path) {
-    auto f = Function<PathOnlyFn>("WilDeleteFile");
-    return f ? f(path) : 0;
+    return m_pFunctions ? m_pFunctions->deleteFile(path) : 0;
+}
+
+std::unique_ptr<DeviceLink> CreateCableLink(const std::string& programFolder) {
+    return std::make_unique<PcladpDeviceLink>(programFolder);
 }
 
 }  // namespace device

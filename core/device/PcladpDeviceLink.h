@@ -1,10 +1,10 @@
 #pragma once
-// The device-link library PCLADP.dll, loaded when the link is made and called by name (cdecl).
-// Without the library, or without one of its functions, every call fails as a down link does.
-#include <windows.h>
-
+// The device-link library PCLADP.dll, loaded from the program's folder, else from the system
+// folder (never from the working folder or PATH), and called by name with the cdecl convention.
+// Without the library, or when one of the ten functions is missing, every call fails as a link
+// that is down does, so the user sees the link message rather than a crash.
 #include <memory>
-#include <type_traits>
+#include <string>
 
 #include "device/DeviceLink.h"
 
@@ -12,7 +12,14 @@ namespace device {
 
 class PcladpDeviceLink final : public DeviceLink {
   public:
-    PcladpDeviceLink();
+    // programFolder ends in '/' or '\'; empty looks in the system folder only.
+    explicit PcladpDeviceLink(const std::string& programFolder);
+    ~PcladpDeviceLink() override;
+    PcladpDeviceLink(const PcladpDeviceLink&) = delete;
+    PcladpDeviceLink& operator=(const PcladpDeviceLink&) = delete;
+
+    // Why the library cannot be used ("PCLADP.dll has no function ..."); empty when it can.
+    std::string WhyDown() const override { return m_strProblem; }
 
     std::int32_t WilRapiChkCeRapi() override;
     std::int32_t WilRapiInit() override;
@@ -29,16 +36,10 @@ class PcladpDeviceLink final : public DeviceLink {
     std::int32_t WilDeleteFile(const char16_t* path) override;
 
   private:
-    struct LibraryFreer {
-        void operator()(HMODULE module) const { FreeLibrary(module); }
-    };
-    // The named function as a cdecl pointer of type F, or null.
-    template <typename F>
-    F Function(const char* name) const {
-        return m_library ? reinterpret_cast<F>(GetProcAddress(m_library.get(), name)) : nullptr;
-    }
-
-    std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFreer> m_library;
+    struct Functions;
+    void* m_hLibrary = nullptr;
+    std::unique_ptr<Functions> m_pFunctions;  // null unless all ten were found
+    std::string m_strProblem;
 };
 
 }  // namespace device

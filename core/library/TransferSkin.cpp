@@ -11,6 +11,8 @@
 #include "library/DeviceSkins.h"
 #include "platform/FileSearch.h"
 #include "skin/AppFolders.h"
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
@@ -20,19 +22,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::filesystem::path DesktopPath(const std::string& utf8) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
 
 bool HasSeparator(const std::string& name) {
     return name.find_first_of("/\\") != std::string::npos;
@@ -70,8 +59,8 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
         return CopyResult::NotStarted;
     status.ShowProgress();
     platform::ProgressSink& bar = status.Progress();
-    const std::filesystem::path path = DesktopPath(desktopPath);
-    FilePtr desktop(OpenForReading(path));
+    const std::filesystem::path path = platform::PathFromUtf8(desktopPath);
+    FilePtr desktop(platform::OpenFile(path, "rb"));
     device::WilHandle file = device::kInvalidHandle;
     if (desktop) {
         file = link.WilCreateFile(handheldPath.c_str(), device::kGenericWrite, 0, nullptr,

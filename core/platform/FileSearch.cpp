@@ -6,6 +6,7 @@
 
 #include "platform/PathResolve.h"
 #include "platform/WindowsNames.h"
+#include "platform/Utf8Path.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ namespace {
 FoundEntry EntryOf(const std::filesystem::directory_entry& dirEntry) {
     std::error_code ec;
     FoundEntry entry;
-    entry.name = dirEntry.path().filename().string();
+    entry.name = Utf8FromPath(dirEntry.path().filename());
     entry.isFolder = dirEntry.is_directory(ec);
     if (!entry.isFolder) {
         std::uintmax_t size = dirEntry.file_size(ec);
@@ -35,7 +36,8 @@ FileSearch::FileSearch(const std::string& pattern) {
         m_strFolder += '/';
 
     std::error_code ec;
-    std::filesystem::directory_iterator it(m_strFolder.empty() ? "." : m_strFolder, ec);
+    std::filesystem::directory_iterator it(PathFromUtf8(m_strFolder.empty() ? "." : m_strFolder),
+                                           ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         FoundEntry entry = EntryOf(*it);
         if (MatchesPattern(entry.name, namePattern))

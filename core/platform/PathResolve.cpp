@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/WindowsNames.h"
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 
 namespace platform {
 
@@ -30,16 +32,16 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 
 bool EntryExists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    return std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), ec));
 }
 
 // The entry of folder whose name equals component without regard to case; empty when none.
 std::string FindInFolder(const std::string& folder, const std::string& component) {
     return FirstNameIgnoringCase(std::string_view(component), [&](auto offer) {
         std::error_code ec;
-        std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+        std::filesystem::directory_iterator it(PathFromUtf8(folder.empty() ? "." : folder), ec);
         for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-            offer(it->path().filename().string());
+            offer(Utf8FromPath(it->path().filename()));
     });
 }
 
@@ -71,6 +73,12 @@ std::string ResolvePath(const std::string& path) {
                 if (found.empty())
                     matching = false;
                 else
+                    component = found;
+            } else if (NamesIgnoreCase()) {
+                // The file system finds any spelling; the listing tells the one on disk. A drive
+                // name is in no listing and stays as given.
+                std::string found = FindInFolder(resolved, component);
+                if (!found.empty())
                     component = found;
             }
         }

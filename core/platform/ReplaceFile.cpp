@@ -8,11 +8,8 @@
 #include <memory>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 
 namespace platform {
 
@@ -26,11 +23,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // A short name of our own beside the target, so a long target name does not make it too long.
 std::filesystem::path TempPathBeside(const std::filesystem::path& target, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const long pid = 0;
-#else
-    const long pid = static_cast<long>(::getpid());
-#endif
+    const long pid = ProcessId();
     std::string name = ".paltrune-" + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
                        std::to_string(attempt) + ".tmp";
     return target.parent_path() / name;
@@ -42,15 +35,14 @@ bool FlushFile(std::FILE* f) {
     return std::fflush(f) == 0;
 }
 
-// Creates a fresh temporary file beside the target; "x" refuses to reuse an existing one.
+// Creates a fresh temporary file beside the target, never reusing an existing one.
 FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& tempPath, int& err) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         tempPath = TempPathBeside(target, attempt);
-        errno = 0;
-        FilePtr f(std::fopen(tempPath.string().c_str(), "wbx"));
+        err = 0;
+        FilePtr f(CreateNewFile(tempPath, err));
         if (f)
             return f;
-        err = errno;
         if (err != EEXIST)
             break;
     }
@@ -61,7 +53,7 @@ FilePtr CreateTemp(const std::filesystem::path& target, std::filesystem::path& t
 
 ReplaceOutcome ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
     using Stage = ReplaceOutcome::Stage;
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = PathFromUtf8(path);
     std::filesystem::path tempPath;
     int err = 0;
     FilePtr f = CreateTemp(target, tempPath, err);
@@ -81,7 +73,7 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, std::span<const std:
         std::filesystem::remove(tempPath, ec);
         return {Stage::Write, err};
     }
-    std::filesystem::rename(tempPath, target, ec);
+    ec = RenameReplacing(tempPath, target);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(tempPath, ignored);

@@ -1,0 +1,61 @@
+#pragma once
+// What the operating system does differently, in one place: SystemPosix.cpp and
+// SystemWindows.cpp implement it, and nothing else in the core asks which system it runs on.
+// Paths here are std::filesystem paths; strings are UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+// The folder of the running program's file, ending in '/'; empty when the system cannot tell.
+std::string ProgramFolder();
+
+// An environment variable as UTF-8; nothing when it is not set.
+std::optional<std::string> EnvironmentVariable(const char* name);
+
+// Whether the file system finds a name whatever its letter case, so that only a folder listing
+// tells how an entry is spelled.
+bool NamesIgnoreCase();
+
+// fopen with a binary mode ("rb", "wb").
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+// A new file for writing ("wb"), refused with EEXIST in err when any entry of that name is there.
+std::FILE* CreateNewFile(const std::filesystem::path& path, int& err);
+// Copies a regular file over another, replacing it.
+std::error_code CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames a file over whatever file is at to, in one step.
+std::error_code RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames a file unless something is at to, in one step where the system offers it.
+std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// At most maxBytes from the start of a regular file (never a FIFO or a device, which could block);
+// nothing when it cannot be opened as one.
+std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesystem::path& path,
+                                                              std::size_t maxBytes);
+// Writes bytes at offset 0 of an existing regular file, keeping what lies beyond; refused while
+// another writer holds the file.
+enum class OverwriteResult { Ok, NotFound, NotRegular, Busy, Failed };
+OverwriteResult OverwriteRegularFileStart(const std::filesystem::path& path,
+                                          const std::vector<std::uint8_t>& bytes);
+
+// A number for this process, for names of temporary files.
+long ProcessId();
+
+// Whether the standard stream fd (0, 1 or 2) is a terminal or console a person reads or types at;
+// a redirection to a file or to the null device is not.
+bool IsTerminal(int fd);
+
+// The command line as UTF-8, the program's name first.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// Makes the standard streams carry bytes unchanged (no line-end translation) and a console show
+// UTF-8 text.
+void PrepareStandardStreams();
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/System.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A descriptor of a regular file only: a FIFO or a device would block or never end.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool OpenRegular(const fs::path& path, int flags, Descriptor& file, off_t* size = nullptr) {
+    file.fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (size)
+        *size = info.st_size;
+    return true;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return {};
+    std::string folder = exe.parent_path().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+bool NamesIgnoreCase() {
+    return false;
+}
+
+std::FILE* OpenFile(const fs::path& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
+std::FILE* CreateNewFile(const fs::path& path, int& err) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        err = errno;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        err = errno;
+        ::close(fd);
+    }
+    return file;
+}
+
+std::error_code CopyFileOver(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return ec;
+}
+
+std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return ec;
+}
+
+std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(__linux__)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return std::error_code(errno, std::generic_category());
+#endif
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return std::make_error_code(std::errc::file_exists);
+    fs::rename(from, to, ec);
+    return ec;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const fs::path& path,
+                                                              std::size_t maxBytes) {
+    Descriptor file;
+    off_t size = 0;
+    if (!OpenRegular(path, O_RDONLY, file, &size))
+        return std::nullopt;
+    // A file that grows while it is read gives what it held when it was opened.
+    maxBytes = std::min(maxBytes, static_cast<std::size_t>(std::max<off_t>(size, 0)));
+    std::vector<std::uint8_t> bytes(maxBytes);
+    std::size_t total = 0;
+    while (total < maxBytes) {
+        ssize_t got = ::read(file.fd, bytes.data() + total, maxBytes - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    bytes.resize(total);
+    return bytes;
+}
+
+OverwriteResult OverwriteRegularFileStart(const fs::path& path,
+                                          const std::vector<std::uint8_t>& bytes) {
+    Descriptor file;
+    if (!OpenRegular(path, O_WRONLY, file)) {
+        if (file.fd >= 0 || errno == EISDIR)
+            return OverwriteResult::NotRegular;
+        return errno == ENOENT ? OverwriteResult::NotFound : OverwriteResult::Failed;
+    }
+    if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+        return OverwriteResult::Busy;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put =
+            ::pwrite(file.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return OverwriteResult::Failed;
+        done += static_cast<std::size_t>(put);
+    }
+    return ::close(std::exchange(file.fd, -1)) == 0 ? OverwriteResult::Ok : OverwriteResult::Failed;
+}
+
+long ProcessId() {
+    return static_cast<long>(::getpid());
+}
+
+bool IsTerminal(int fd) {
+    return ::isatty(fd) != 0;
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void PrepareStandardStreams() {}
+
+}  // namespace platform

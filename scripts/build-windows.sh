@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Cross-builds the core, paltrune-cli.exe and the core and command-line tests for 32-bit Windows
+# with Debian's mingw-w64, into build-win/ (the ready app folder is build-win/app/).
+#
+# Everything comes from Debian: the toolchain and wine as packages, libjpeg-turbo, giflib,
+# libexif, libpng and GoogleTest as Debian source packages built here as static libraries. Those
+# libraries are kept in build-win/third-party/, so a second run only builds the project.
+#
+#   scripts/build-windows.sh      JOBS (default: the number of processors) limits the compiles
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SRC=$(pwd)
+OUT=$SRC/build-win
+DEPS=$OUT/third-party
+PREFIX=$DEPS/prefix
+TRIPLE=i686-w64-mingw32
+JOBS=${JOBS:-$(nproc)}
+TOOLCHAIN=$OUT/i686-w64-mingw32.cmake
+export WINEPREFIX=$OUT/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+stamp() { echo "== $(date +%T) $*" >&2; }
+t0=$(date +%s)
+
+# 1. Packages: the Linux build's own (headers of CLI11 and the JSON library are shared), the
+#    toolchain, wine with its 32-bit half, and what the third-party builds need.
+stamp "packages"
+scripts/install-deps.sh
+packages=(mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386 wine64
+    nasm dpkg-dev autoconf automake libtool autopoint gettext libz-mingw-w64-dev googletest
+    bsdutils)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+have_sources() { apt-cache showsrc giflib 2>/dev/null | grep -q '^Package: giflib'; }
+if [ ${#missing[@]} -gt 0 ] || ! have_sources; then
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+    fi
+    # Source packages from the machine's own mirror: a deb-src twin of each binary entry.
+    if [ -f /etc/apt/sources.list.d/debian.sources ] &&
+        [ ! -f /etc/apt/sources.list.d/debian-src.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    fi
+    if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list &&
+        ! grep -q '^deb-src ' /etc/apt/sources.list; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+            $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+    fi
+    $sudo apt-get update -qq
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}" >&2
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null
+    fi
+fi
+t1=$(date +%s)
+
+# 2. The toolchain file: i686 with SSE2 doubles (x87's 80-bit registers would change page bytes),
+#    one static executable, wine to run what the build runs (the sample skin, test discovery).
+mkdir -p "$DEPS/src" "$DEPS/build" "$PREFIX/include" "$PREFIX/lib" "$PREFIX/share/cmake"
+cat >"$TOOLCHAIN.new" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_C_COMPILER   $TRIPLE-gcc-posix)
+set(CMAKE_CXX_COMPILER $TRIPLE-g++-posix)
+set(CMAKE_RC_COMPILER  $TRIPLE-windres)
+set(CMAKE_AR           $TRIPLE-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB       $TRIPLE-gcc-ranlib-posix CACHE FILEPATH "")
+set(CMAKE_C_FLAGS_INIT   "-msse2 -mfpmath=sse -mstackrealign")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
+set(CMAKE_FIND_ROOT_PATH /usr/$TRIPLE $PREFIX)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(ENV{PKG_CONFIG_LIBDIR} $PREFIX/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(ZLIB_USE_STATIC_LIBS ON)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+EOF
+if cmp -s "$TOOLCHAIN.new" "$TOOLCHAIN"; then rm "$TOOLCHAIN.new"; else mv "$TOOLCHAIN.new" "$TOOLCHAIN"; fi
+
+# 3. Third-party sources from Debian; when the newest version is gone from the mirror, the next
+#    listed one is taken.
+fetch_source() {  # package folder-glob
+    [ -n "$(find "$DEPS/src" -maxdepth 1 -type d -name "$2" | head -1)" ] && return 0
+    (cd "$DEPS/src" && apt-get source -qq "$1" >/dev/null 2>&1) && return 0
+    for v in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -rV); do
+        (cd "$DEPS/src" && apt-get source -qq "$1=$v" >/dev/null 2>&1) && return 0
+    done
+    echo "build-windows: the source package $1 could not be fetched" >&2
+    return 1
+}
+source_dir() { find "$DEPS/src" -maxdepth 1 -type d -name "$1" | sort | tail -1; }
+cross_cmake() {  # name source-dir cmake-arguments...
+    local name=$1 dir=$2
+    shift 2
+    cmake -S "$dir" -B "$DEPS/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >/dev/null
+    cmake --build "$DEPS/build/$name" -j "$JOBS" >/dev/null
+    cmake --install "$DEPS/build/$name" >/dev/null
+}
+
+if [ ! -f "$PREFIX/lib/libturbojpeg.a" ]; then
+    stamp "libjpeg-turbo"
+    fetch_source libjpeg-turbo 'libjpeg-turbo-*'
+    cross_cmake jpeg "$(source_dir 'libjpeg-turbo-*')" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+        -DWITH_TURBOJPEG=ON -DWITH_SIMD=ON
+fi
+if [ ! -f "$PREFIX/lib/libgif.a" ]; then
+    stamp "giflib"
+    fetch_source giflib 'giflib-*'
+    g=$(source_dir 'giflib-*')
+    mkdir -p "$DEPS/build/gif"
+    for f in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
+        $TRIPLE-gcc-posix -std=gnu99 -O2 -c "$g/$f.c" -o "$DEPS/build/gif/$f.o"
+    done
+    install -m644 "$g/gif_lib.h" "$PREFIX/include/"
+    $TRIPLE-ar rcs "$PREFIX/lib/libgif.a.new" "$DEPS"/build/gif/*.o
+    mv "$PREFIX/lib/libgif.a.new" "$PREFIX/lib/libgif.a"
+fi
+if [ ! -f "$PREFIX/lib/libexif.a" ]; then
+    stamp "libexif"
+    fetch_source libexif 'libexif-*'
+    e=$(source_dir 'libexif-*')
+    [ -x "$e/configure" ] || (cd "$e" && autoreconf -fi >/dev/null 2>&1)
+    rm -rf "$DEPS/build/exif" && mkdir -p "$DEPS/build/exif"
+    (cd "$DEPS/build/exif" &&
+        "$e/configure" -q --host=$TRIPLE --prefix="$PREFIX" --enable-static --disable-shared \
+            --disable-nls --disable-docs CC=$TRIPLE-gcc-posix >/dev/null &&
+        make -s -j "$JOBS" -C libexif >/dev/null && make -s install-pkgconfigDATA >/dev/null &&
+        make -s -C libexif install >/dev/null)
+fi
+if [ ! -f "$PREFIX/lib/libpng.a" ]; then
+    stamp "libpng (tests)"
+    fetch_source libpng1.6 'libpng1.6-*'
+    cross_cmake png "$(source_dir 'libpng1.6-*')" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+        -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON \
+        -DSKIP_INSTALL_EXECUTABLES=ON
+fi
+if [ ! -f "$PREFIX/lib/libgmock.a" ]; then
+    stamp "googletest (tests)"
+    cross_cmake gtest /usr/src/googletest -DBUILD_GMOCK=ON
+fi
+# Header-only libraries: their headers and CMake files, relocated into the prefix.
+cp -r /usr/include/CLI /usr/include/nlohmann "$PREFIX/include/"
+cp -r /usr/share/cmake/CLI11 /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+t2=$(date +%s)
+
+# 4. The project without the GUI (no Qt for Windows here), the benchmarks and the art tool. The
+#    build runs wine already, so the wine prefix is made first.
+stamp "paltrune"
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1 || true
+corpus=()
+[ -n "${PALTRUNE_CORPUS_DIR:-}" ] && corpus=(-DPALTRUNE_CORPUS_DIR="$PALTRUNE_CORPUS_DIR")
+cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALTRUNE_WERROR=ON -DPALTRUNE_GUI=OFF \
+    -DPALTRUNE_BENCH=OFF -DPALTRUNE_ART=OFF "${corpus[@]}" >/dev/null
+cmake --build "$OUT" -j "$JOBS"
+t3=$(date +%s)
+echo "build-windows: packages $((t1 - t0)) s, third-party libraries $((t2 - t1)) s," \
+    "paltrune $((t3 - t2)) s; the app folder is $OUT/app" >&2
