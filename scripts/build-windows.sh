@@ -85,7 +85,7 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 EOF
 if cmp -s "$TOOLCHAIN.new" "$TOOLCHAIN"; then rm "$TOOLCHAIN.new"; else mv "$TOOLCHAIN.new" "$TOOLCHAIN"; fi
 
-# 3. Third-party sources from Debian; when the newest version is gone from the mirror, the next
+# 3. Third-party sources from Debian (libzip takes Debian's zlib for Windows); when the newest version is gone from the mirror, the next
 #    listed one is taken.
 fetch_source() {  # package folder-glob
     [ -n "$(find "$DEPS/src" -maxdepth 1 -type d -name "$2" | head -1)" ] && return 0
@@ -100,7 +100,7 @@ source_dir() { find "$DEPS/src" -maxdepth 1 -type d -name "$1" | sort | tail -1;
 cross_cmake() {  # name source-dir cmake-arguments...
     local name=$1 dir=$2
     shift 2
-    cmake -S "$dir" -B "$DEPS/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    cmake -Wno-dev -S "$dir" -B "$DEPS/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >/dev/null
     cmake --build "$DEPS/build/$name" -j "$JOBS" >/dev/null
     cmake --install "$DEPS/build/$name" >/dev/null
@@ -135,6 +135,15 @@ if [ ! -f "$PREFIX/lib/libexif.a" ]; then
             --disable-nls --disable-docs CC=$TRIPLE-gcc-posix >/dev/null &&
         make -s -j "$JOBS" -C libexif >/dev/null && make -s install-pkgconfigDATA >/dev/null &&
         make -s -C libexif install >/dev/null)
+fi
+if [ ! -f "$PREFIX/lib/libzip.a" ]; then
+    stamp "libzip"
+    fetch_source libzip 'libzip-*'
+    cross_cmake zip "$(source_dir 'libzip-*')" -DBUILD_SHARED_LIBS=OFF -DENABLE_BZIP2=OFF \
+        -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF \
+        -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_OSSFUZZ=OFF -DBUILD_EXAMPLES=OFF \
+        -DBUILD_DOC=OFF
 fi
 if [ ! -f "$PREFIX/lib/libpng.a" ]; then
     stamp "libpng (tests)"

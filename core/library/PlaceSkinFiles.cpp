@@ -9,6 +9,8 @@
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 
 namespace library {
 namespace {
@@ -29,7 +31,7 @@ std::optional<std::string> MakeWorkFolder(const std::string& archive) {
 }
 
 bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform::OpenFile(platform::PathFromUtf8(path), "wb");
     if (!file)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -51,7 +53,7 @@ bool MoveAll(const std::vector<std::string>& names, const std::string& from,
 
 void RemoveFolder(const std::string& folder) {
     std::error_code ec;
-    fs::remove_all(fs::path(folder), ec);
+    fs::remove_all(platform::PathFromUtf8(folder), ec);
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST_F(CliBuild, AnArchivedSkinIsReplacedOnlyWithYes) {
 }
 
 TEST_F(CliBuild, AtATerminalTheUserIsAskedBeforeTheSkinIsReplaced) {
-    if (!CliAvailable())
-        GTEST_SKIP();
+    if (!CliAvailable() || !testing_support::TerminalAvailable())
+        GTEST_SKIP() << "no terminal to type at";
     Write("archive/dusk00.bmp", "old");
     std::vector<std::string> args = {"--app-dir", m_dir.str(),     "build",  "--template", "Plain",
                                      "--picture", Path("one.bmp"), "--name", "dusk"};

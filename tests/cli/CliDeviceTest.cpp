@@ -27,9 +27,15 @@ class CliDeviceTest : public ::testing::Test {
         return m_app.path() / "device" / "nand disk" / "my documents" / "skins";
     }
     fs::path Archive() const { return m_app.path() / "archive"; }
+    // On Windows through the cable's library: our stand-in, over the same folder.
     CliResult Device(std::vector<std::string> args) {
         args.insert(args.begin(), {"--app-dir", m_app.str(), "device"});
+#ifdef PALTRUNE_CABLE_CLI
+        return testing_support::RunProgram(PALTRUNE_CABLE_CLI, args,
+                                           {{"PCLADP_ROOT", (m_app.path() / "device").string()}});
+#else
         return RunCli(args);
+#endif
     }
 
     testing_support::TempDir m_app;

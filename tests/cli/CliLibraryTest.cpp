@@ -114,6 +114,8 @@ TEST_F(CliLibrary, DeleteAsksAndStopsWhenNobodyCanAnswer) {
 }
 
 TEST_F(CliLibrary, DeleteAtATerminalDoesWhatTheUserAnswers) {
+    if (!testing_support::TerminalAvailable())
+        GTEST_SKIP() << "no terminal to type at";
     struct Row {
         const char* typed;
         int exitCode;

@@ -42,8 +42,9 @@ namespace {
 
 // Runs the program with stdin opened from stdinPath (flags stdinFlags); typed, when not empty, is
 // written to terminal once the program runs.
-CliResult Spawn(const std::vector<std::string>& args, const std::string& stdinPath, int stdinFlags,
-                int terminal, const std::string& typed) {
+CliResult Spawn(const std::string& program, const std::vector<std::string>& args,
+                const Environment& env, const std::string& stdinPath, int stdinFlags, int terminal,
+                const std::string& typed) {
     CliResult result;
     TempDir io;
     const std::string out = (io.path() / "out").string(), err = (io.path() / "err").string();
@@ -54,14 +55,30 @@ CliResult Spawn(const std::vector<std::string>& args, const std::string& stdinPa
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (terminal >= 0)
         posix_spawn_file_actions_addclose(&actions, terminal);
-    std::vector<std::string> argvStore{PALTRUNE_CLI};
+    std::vector<std::string> argvStore{program};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStore)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& [name, value] : env)
+            replaced = replaced || entry.rfind(name + "=", 0) == 0;
+        if (!replaced)
+            envStore.push_back(entry);
+    }
+    for (const auto& [name, value] : env)
+        envStore.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, PALTRUNE_CLI, &actions, nullptr, argv.data(), environ);
+    const int rc =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return result;
@@ -86,7 +103,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
     TempDir io;
     const std::string in = (io.path() / "in").string();
     std::ofstream(in, std::ios::binary) << input;
-    return Spawn(args, in, O_RDONLY, -1, {});
+    return Spawn(PALTRUNE_CLI, args, {}, in, O_RDONLY, -1, {});
 #else
     (void)args;
     (void)input;
@@ -105,13 +122,33 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::stri
     const std::string slave = ptsname(master);
     // Held open here too, so what is typed waits in the terminal until the program reads it.
     const int held = open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    CliResult result = Spawn(args, slave, O_RDWR | O_NOCTTY, master, input);
+    CliResult result = Spawn(PALTRUNE_CLI, args, {}, slave, O_RDWR | O_NOCTTY, master, input);
     if (held >= 0)
         close(held);
     close(master);
     return result;
 #else
     (void)args;
+    (void)input;
+    return {};
+#endif
+}
+
+bool TerminalAvailable() {
+    return true;
+}
+
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const Environment& env, const std::string& input) {
+#ifdef PALTRUNE_CLI
+    TempDir io;
+    const std::string in = (io.path() / "in").string();
+    std::ofstream(in, std::ios::binary) << input;
+    return Spawn(program, args, env, in, O_RDONLY, -1, {});
+#else
+    (void)program;
+    (void)args;
+    (void)env;
     (void)input;
     return {};
 #endif

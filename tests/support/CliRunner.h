@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built paltrune-cli as a separate process and collects what it said.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -17,5 +18,13 @@ bool CliAvailable();
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
 // The same with stdin a pseudo-terminal on which input is typed, as a user at a terminal would.
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& input);
+// Whether RunCliOnTerminal can give the program a terminal here (not on Windows).
+bool TerminalAvailable();
+
+// Variables set for the program, on top of this process's environment.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+// Runs another copy of the program (program: its path) with args and env; stdin as for RunCli.
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const Environment& env, const std::string& input = {});
 
 }  // namespace testing_support

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/System.h"
+
 #include <png.h>
 
 #include <atomic>
@@ -64,7 +66,7 @@ bool ReadPngRows(std::FILE* file, std::uint32_t& width, std::uint32_t& height,
 }  // namespace
 
 std::optional<ReferenceImage> ReadPng(const std::filesystem::path& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
     if (!file)
         return std::nullopt;
     std::uint32_t width = 0;

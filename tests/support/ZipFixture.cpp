@@ -7,6 +7,9 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
+
 namespace testing_support {
 namespace {
 
@@ -36,7 +39,7 @@ std::vector<std::uint8_t> Deflate(z_stream& stream, const std::vector<std::uint8
 
 void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries) {
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(platform::Utf8FromPath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw std::runtime_error("cannot make the test zip");
     for (const ZipEntry& entry : entries) {
@@ -93,7 +96,7 @@ void WriteZeroBomb(const std::filesystem::path& path, const std::string& name, s
     Put32(end, static_cast<std::uint32_t>(directory.size()));
     Put32(end, static_cast<std::uint32_t>(directoryAt)), Put16(end, 0);
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenFile(path, "wb"),
                                                          &std::fclose);
     std::fwrite(header.data(), 1, header.size(), file.get());
     for (std::uint64_t i = 0; i < blocks; ++i)

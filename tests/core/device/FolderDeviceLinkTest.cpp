@@ -9,6 +9,7 @@
 #include "device/FolderDeviceLink.h"
 #include "device/Utf16.h"
 #include "support/FileFixture.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -92,9 +93,11 @@ TEST_F(FolderDeviceLinkTest, ResolvesHandheldPathsWithoutRegardToCaseInsideTheRo
 }
 
 TEST_F(FolderDeviceLinkTest, RefusesEverythingThroughASymbolicLinkOutOfTheRoot) {
-    fs::create_directory_symlink(Outside(), Skins() / "out");
-    fs::create_symlink(Outside() / "secret", Skins() / "secret00.bmp");
-    fs::create_symlink(Outside() / "not yet", Skins() / "dangling00.bmp");
+    if (!testing_support::MakeSymlink(Outside(), Skins() / "out", true))
+        GTEST_SKIP() << "no symbolic links on this system";
+    ASSERT_TRUE(testing_support::MakeSymlink(Outside() / "secret", Skins() / "secret00.bmp", false));
+    ASSERT_TRUE(
+        testing_support::MakeSymlink(Outside() / "not yet", Skins() / "dangling00.bmp", false));
 
     EXPECT_EQ(Create("\\nand disk\\my documents\\skins\\out\\new.bmp"), kInvalidHandle);
     EXPECT_EQ(Create("\\nand disk\\my documents\\skins\\secret00.bmp"), kInvalidHandle);
@@ -111,7 +114,8 @@ TEST_F(FolderDeviceLinkTest, RefusesEverythingThroughASymbolicLinkOutOfTheRoot) 
 
 TEST_F(FolderDeviceLinkTest, FollowsASymbolicLinkThatStaysInsideTheRoot) {
     fs::create_directories(Root() / "elsewhere");
-    fs::create_directory_symlink(Root() / "elsewhere", Skins() / "inside");
+    if (!testing_support::MakeSymlink(Root() / "elsewhere", Skins() / "inside", true))
+        GTEST_SKIP() << "no symbolic links on this system";
     const device::WilHandle file = Create("\\nand disk\\my documents\\skins\\inside\\a.txt");
     ASSERT_NE(file, kInvalidHandle);
     m_link.WilCloseHandle(file);

@@ -1,7 +1,6 @@
 #include "imaging/PageBitmapWriter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "imaging/BmpReader.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -172,15 +172,15 @@ TEST(WritePageBitmap, FailuresLeaveNoFile) {
     }
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        left.push_back(e.path().filename());
+        left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"busy", "plain"}));
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "busy" / "inside"));
 }
 
 TEST(WritePageBitmap, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
+    if (testing_support::IgnoresFolderPermissions())
+        GTEST_SKIP() << "folder permissions do not hold here";
     TempDir dir;
     const fs::path folder = dir.path() / "ro";
     fs::create_directory(folder);

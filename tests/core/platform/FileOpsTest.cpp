@@ -1,15 +1,12 @@
 #include "platform/FileOps.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/PathResolve.h"
 #include "support/FileFixture.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -115,7 +112,8 @@ TEST(FileOpsTest, ReadFileStartReadsAtMostTheAskedBytes) {
 
 TEST(FileOpsTest, ReadFileStartDoesNotHangOnAFifo) {
     TempDir dir;
-    ASSERT_EQ(::mkfifo((dir.str() + "pipe.txt").c_str(), 0600), 0);
+    if (!testing_support::MakeFifo(dir.path() / "pipe.txt"))
+        GTEST_SKIP() << "no FIFOs on this system";
     EXPECT_FALSE(platform::ReadFileStart(dir.str() + "pipe.txt", 4));
 }
 
@@ -135,11 +133,11 @@ TEST(FileOpsTest, OverwriteFileStartKeepsTheRest) {
 TEST(FileOpsTest, OverwriteFileStartRefusedWhileAnotherHoldsIt) {
     TempDir dir;
     WriteTextFile(dir.path() / "a.txt", "abc");
-    int fd = ::open((dir.str() + "a.txt").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    EXPECT_EQ(platform::OverwriteFileStart(dir.str() + "a.txt", {'X'}), FileResult::Failed);
-    ::close(fd);
+    {
+        const testing_support::FileHold hold(dir.path() / "a.txt");
+        ASSERT_TRUE(hold.Held());
+        EXPECT_EQ(platform::OverwriteFileStart(dir.str() + "a.txt", {'X'}), FileResult::Failed);
+    }
     EXPECT_EQ(ReadTextFile(dir.path() / "a.txt"), "abc");
 }
 

@@ -1,9 +1,6 @@
 #include "wizard/FinishSkin.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +9,7 @@
 
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -91,11 +89,11 @@ TEST(StampStagedFontColorTest, FileInUseNamedAndOthersStillStamped) {
     Finish f;
     f.Stage("S00.txt");
     f.Stage("S01.txt");
-    int fd = ::open(f.Staged("S00.txt").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    f.Stamp();
-    ::close(fd);
+    {
+        const testing_support::FileHold hold(f.Staged("S00.txt"));
+        ASSERT_TRUE(hold.Held());
+        f.Stamp();
+    }
     const Message told{"S00.txt", "Can't write font color", platform::MessageButtons::Ok,
                        platform::MessageIcon::None};
     EXPECT_EQ(f.prompter.Messages(), std::vector<Message>{told});

@@ -1,0 +1,66 @@
+#include "SystemFixtures.h"
+
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace testing_support {
+
+#ifdef _WIN32
+FileHold::FileHold(const std::filesystem::path& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_bHeld = h != INVALID_HANDLE_VALUE;
+    m_handle = m_bHeld ? h : nullptr;
+}
+
+FileHold::~FileHold() {
+    if (m_handle)
+        CloseHandle(static_cast<HANDLE>(m_handle));
+}
+
+bool MakeFifo(const std::filesystem::path&) {
+    return false;
+}
+
+bool IgnoresFolderPermissions() {
+    return true;
+}
+#else
+FileHold::FileHold(const std::filesystem::path& path) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    m_bHeld = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
+}
+
+FileHold::~FileHold() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool MakeFifo(const std::filesystem::path& path) {
+    return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+bool IgnoresFolderPermissions() {
+    return ::geteuid() == 0;
+}
+#endif
+
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
+                 bool toFolder) {
+    std::error_code ec;
+    if (toFolder)
+        std::filesystem::create_directory_symlink(target, link, ec);
+    else
+        std::filesystem::create_symlink(target, link, ec);
+    return !ec;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,33 @@
+#pragma once
+// What tests need from the system that differs between Windows and the others: holding a file so
+// that no other writer gets it, FIFOs, symbolic links, folder permissions.
+#include <filesystem>
+
+namespace testing_support {
+
+// Holds a file open the way another program writing it would: POSIX takes an exclusive lock,
+// Windows opens it without sharing writes.
+class FileHold {
+  public:
+    explicit FileHold(const std::filesystem::path& path);
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+    bool Held() const { return m_bHeld; }
+
+  private:
+    bool m_bHeld = false;
+    void* m_handle = nullptr;
+    int m_fd = -1;
+};
+
+// Makes a FIFO; false where the system has none.
+bool MakeFifo(const std::filesystem::path& path);
+// Makes a symbolic link; false where the system (or wine) cannot.
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
+                 bool toFolder);
+// Whether a folder without write permission still lets this process create files in it (root on
+// POSIX; Windows, whose read-only attribute does not guard a folder's entries).
+bool IgnoresFolderPermissions();
+
+}  // namespace testing_support
