@@ -178,7 +178,8 @@ int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& 
         return ReportFailure(options.skin,
                              "not a skin name (a path separator or a control character)");
     const std::string appDir = AppDirOf(common);
-    std::optional<DeviceTarget> target = OpenDeviceTarget(appDir, options.card, options.deviceFolder);
+    std::optional<DeviceTarget> target =
+        OpenDeviceTarget(appDir, options.card, options.deviceFolder);
     if (!target)
         return kExitFailure;
     device::DeviceLink* link = target->link.get();

@@ -21,8 +21,9 @@ std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir, const st
     if (NamedDeviceFolder(named).empty())
         if (std::unique_ptr<DeviceLink> cable = CreateCableLink(platform::ProgramFolder()))
             return cable;
-    return CreateFolderDeviceLink(DeviceRootFolder(appDir, named),
-                                  platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or(""));
+    return CreateFolderDeviceLink(
+        DeviceRootFolder(appDir, named),
+        platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or(""));
 }
 
 std::unique_ptr<DeviceLink> CreateFolderDeviceLink(const std::string& root,

@@ -6,9 +6,9 @@
 
 #include "device/FindData.h"
 #include "device/Utf16.h"
-#include "platform/WindowsNames.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
+#include "platform/WindowsNames.h"
 
 namespace device {
 namespace fs = std::filesystem;

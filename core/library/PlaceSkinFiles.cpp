@@ -8,9 +8,9 @@
 #include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
-#include "skin/AppFolders.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
+#include "skin/AppFolders.h"
 
 namespace library {
 namespace {

@@ -10,9 +10,9 @@
 #include "device/Utf16.h"
 #include "library/DeviceSkins.h"
 #include "platform/FileSearch.h"
-#include "skin/AppFolders.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
+#include "skin/AppFolders.h"
 #include "skin/SkinFiles.h"
 
 namespace library {

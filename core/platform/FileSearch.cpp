@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "platform/PathResolve.h"
-#include "platform/WindowsNames.h"
 #include "platform/Utf8Path.h"
+#include "platform/WindowsNames.h"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/WindowsNames.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
+#include "platform/WindowsNames.h"
 
 namespace platform {
 

@@ -32,7 +32,8 @@ class CliDeviceTest : public ::testing::Test {
         args.insert(args.begin(), {"--app-dir", m_app.str(), "device"});
 #ifdef PALTRUNE_CABLE_CLI
         return testing_support::RunProgram(PALTRUNE_CABLE_CLI, args,
-                                           {{"PCLADP_ROOT", (m_app.path() / "device").string()}});
+                                           {{ "PCLADP_ROOT",
+                                              (m_app.path() / "device").string() }});
 #else
         return RunCli(args);
 #endif

@@ -77,8 +77,7 @@ CliResult Spawn(const std::string& program, const std::vector<std::string>& args
         envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
-    const int rc =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return result;

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> Deflate(z_stream& stream, const std::vector<std::uint8
 
 void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries) {
     int error = 0;
-    zip_t* archive = zip_open(platform::Utf8FromPath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive =
+        zip_open(platform::Utf8FromPath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw std::runtime_error("cannot make the test zip");
     for (const ZipEntry& entry : entries) {

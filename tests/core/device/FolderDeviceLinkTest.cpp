@@ -95,7 +95,8 @@ TEST_F(FolderDeviceLinkTest, ResolvesHandheldPathsWithoutRegardToCaseInsideTheRo
 TEST_F(FolderDeviceLinkTest, RefusesEverythingThroughASymbolicLinkOutOfTheRoot) {
     if (!testing_support::MakeSymlink(Outside(), Skins() / "out", true))
         GTEST_SKIP() << "no symbolic links on this system";
-    ASSERT_TRUE(testing_support::MakeSymlink(Outside() / "secret", Skins() / "secret00.bmp", false));
+    ASSERT_TRUE(
+        testing_support::MakeSymlink(Outside() / "secret", Skins() / "secret00.bmp", false));
     ASSERT_TRUE(
         testing_support::MakeSymlink(Outside() / "not yet", Skins() / "dangling00.bmp", false));
 
