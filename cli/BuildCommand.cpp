@@ -23,6 +23,7 @@
 #include "wizard/FinishSkin.h"
 #include "wizard/PageComposer.h"
 #include "wizard/PageFiles.h"
+#include "wizard/ScaleRange.h"
 #include "wizard/StageSkinFiles.h"
 #include "wizard/StepCodes.h"
 #include "wizard/TemplateList.h"
@@ -35,13 +36,15 @@ namespace {
 // wizard's starting values below them.
 struct PageSettings {
     std::optional<std::string> picture;
-    std::optional<int> scale, hpos, vpos, blend, depth;
+    std::optional<std::string> scale;  // "fit" or a number, checked against the picture
+    std::optional<int> hpos, vpos, blend, depth;
 };
 
 struct BuildOptions {
     std::string templateName;
     std::string skinName;
     std::optional<std::string> fontColor;  // "R,G,B"
+    std::optional<std::string> description;
     PageSettings base;
     std::vector<std::pair<std::string, PageSettings>> pages;  // --page NN and its settings
 };
@@ -82,6 +85,7 @@ std::optional<std::uint32_t> ParseRgbTriple(const std::string& text) {
 
 struct ResolvedPage {
     std::string picture;
+    std::string scale;  // geometry.scale once the picture is known
     wizard::PageGeometry geometry;
     int depth = 16;
 };
@@ -106,8 +110,8 @@ ResolvedPage Resolve(const BuildOptions& o, const std::string& page) {
     }
     ResolvedPage r;
     r.picture = s.picture.value_or("");
-    r.geometry = {s.scale.value_or(100), s.hpos.value_or(50), s.vpos.value_or(50),
-                  s.blend.value_or(100)};
+    r.scale = s.scale.value_or("100");
+    r.geometry = {100, s.hpos.value_or(50), s.vpos.value_or(50), s.blend.value_or(100)};
     r.depth = s.depth.value_or(16);
     return r;
 }
@@ -193,16 +197,39 @@ void Warn(const CliPrompter& prompter, bool colourGiven) {
     }
 }
 
-// Decodes every page's own picture once before anything on disk changes, so a bad picture never
-// costs an archived skin the user agreed to replace; the skin's picture is kept loaded.
-int CheckPictures(skin::SkinWorkspace& ws, const BuildOptions& o) {
-    for (const auto& [page, own] : o.pages) {
-        if (!own.picture || *own.picture == *o.base.picture)
-            continue;
-        if (!ws.m_picture.LoadFromFile(*own.picture))
-            return ReportFailure(*own.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
+// The page's --scale for the picture now loaded: up to the scale that fits it, or "fit".
+std::optional<int> ScaleOf(const skin::SkinWorkspace& ws, const ResolvedPage& r,
+                           std::string* reason) {
+    const imaging::PixelSize size = ws.m_picture.GetPixelSize(ws.m_dcCanvas);
+    return wizard::ParseScale(r.scale, size.cx, size.cy, reason);
+}
+
+// Decodes every page's own picture once before anything on disk changes, and checks each page's
+// scale against it, so a bad picture or scale never costs an archived skin the user agreed to
+// replace; the skin's picture is kept loaded.
+int CheckPictures(skin::SkinWorkspace& ws, const BuildOptions& o,
+                  const std::vector<std::string>& templatePages) {
+    std::string loaded;
+    const auto load = [&](const std::string& picture) {
+        if (picture == loaded)
+            return true;
+        loaded.clear();
+        if (!ws.m_picture.LoadFromFile(picture))
+            return false;
+        loaded = picture;
+        return true;
+    };
+    for (const std::string& page : templatePages) {
+        const ResolvedPage r = Resolve(o, page);
+        if (!load(r.picture))
+            return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
+        std::string reason;
+        if (!ScaleOf(ws, r, &reason)) {
+            ReportFailure(r.picture, reason);
+            return kExitUsage;
+        }
     }
-    if (!ws.m_picture.LoadFromFile(*o.base.picture))
+    if (!load(*o.base.picture))
         return ReportFailure(*o.base.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
     return kExitOk;
 }
@@ -214,12 +241,13 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
         if (InterruptScope::Interrupted())
             return Interrupted(o.skinName);
         const std::string& page = ws.m_aPageNumbers[static_cast<std::size_t>(i)];
-        const ResolvedPage r = Resolve(o, page);
+        ResolvedPage r = Resolve(o, page);
         if (r.picture != loaded) {
             if (!ws.m_picture.LoadFromFile(r.picture))
                 return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
             loaded = r.picture;
         }
+        r.geometry.scale = ScaleOf(ws, r, nullptr).value_or(100);  // checked before staging
         if (auto failure =
                 wizard::ComposePage(ws, wizard::TemplatePagePath(ws, "template", page),
                                     wizard::TemplatePagePath(ws, "mask", page), r.geometry))
@@ -235,6 +263,10 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
 
 // The staged skin into the archive, its text files stamped with the font colour first.
 int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
+    if (const auto failure = wizard::WriteStagedDescription(ws))
+        std::fprintf(stderr,
+                     "paltrune-cli: warning: %s; the skin keeps the template's description\n",
+                     TerminalSafe(*failure).c_str());
     CliPrompter prompter(false, false);
     wizard::StampStagedFontColor(ws, prompter);
     for (const std::string& file : prompter.Notices())
@@ -277,7 +309,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     std::error_code ec;
     if (!std::filesystem::is_directory(platform::PathFromUtf8(archiveDir), ec))
         return ReportFailure(archiveDir, "no such folder; the archive must exist to build a skin");
-    if (const int rc = CheckPictures(ws, o); rc != kExitOk)
+    if (const int rc = CheckPictures(ws, o, templatePages); rc != kExitOk)
         return rc;
 
     const InterruptScope interrupts;
@@ -288,6 +320,12 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     Warn(prompter, o.fontColor.has_value());
     if (o.fontColor)
         ws.m_crFontColor = *ParseRgbTriple(*o.fontColor);
+    ws.m_strDescription = o.description;
+    if (o.description && !wizard::TemplateDescription(ws.m_strTemplateDir))
+        std::fprintf(stderr,
+                     "paltrune-cli: warning: the template %s has no page-99 text file "
+                     "(text99.txt), so the skin keeps no description\n",
+                     TerminalSafe(*templateName).c_str());
     if (const int rc = BuildPages(ws, o); rc != kExitOk)
         return rc;
     if (InterruptScope::Interrupted())
@@ -318,12 +356,17 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
                 return ParseRgbTriple(v) ? std::string() : "expected R,G,B each 0 ... 255";
             },
             "R,G,B"));
+    sub->add_option_function<std::string>(
+        "--description", [o](const std::string& v) { o->description = v; },
+        "Description shown in the library (at most 259 bytes; longer text is cut; default: the "
+        "template's)");
     const CLI::Validator any([](std::string&) { return std::string(); }, "");
     AddPageOption<std::string>(*sub, o, "--picture", &PageSettings::picture,
                                "Picture: BMP, JPEG or GIF (required)", any);
-    AddPageOption<int>(*sub, o, "--scale", &PageSettings::scale,
-                       "Scale 100 ... 800: the picture is drawn at 100/N of its size (100)",
-                       CLI::Range(100, 800));
+    AddPageOption<std::string>(*sub, o, "--scale", &PageSettings::scale,
+                               "Scale: the picture is drawn at 100/N of its size; 100 ... 800, or "
+                               "up to the scale that fits the whole picture, or fit (100)",
+                               ScaleValidator());
     AddPageOption<int>(*sub, o, "--hpos", &PageSettings::hpos,
                        "Horizontal position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
     AddPageOption<int>(*sub, o, "--vpos", &PageSettings::vpos,

@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 
 #include "skin/ProgramFolders.h"
+#include "wizard/ScaleRange.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -162,6 +163,16 @@ platform::MessageResult CliPrompter::Show(const platform::Message& message) {
             break;
     }
     return platform::MessageResult::No;
+}
+
+CLI::Validator ScaleValidator() {
+    return CLI::Validator(
+        [](std::string& v) {
+            // The widest picture's fit scale stands in for the picture not yet loaded.
+            return wizard::ParseScale(v, 32767, 0) ? std::string()
+                                                   : "expected fit or a whole number from 100";
+        },
+        "N|fit");
 }
 
 }  // namespace cli

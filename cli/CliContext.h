@@ -58,6 +58,10 @@ int ReportFailure(std::string_view reason);
 // Prints the value on stdout, two-space indented; bytes that are not UTF-8 become U+FFFD.
 void PrintJson(const nlohmann::json& value);
 
+// A --scale as typed: "fit" or a whole number of 100 or more; the upper end depends on the
+// picture and is checked once it is loaded.
+CLI::Validator ScaleValidator();
+
 enum class Answer { Yes, No, NotAsked };
 // Yes at once when assumeYes. Otherwise asks "QUESTION [y/N] " on err (each line of the question
 // made terminal-safe) and reads a line from in when interactive; NotAsked when it is not (a script

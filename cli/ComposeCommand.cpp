@@ -7,6 +7,7 @@
 #include "imaging/PageBitmapWriter.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/PageComposer.h"
+#include "wizard/ScaleRange.h"
 
 namespace cli {
 namespace {
@@ -17,12 +18,16 @@ struct ComposeOptions {
     std::string picturePath;
     std::string outputPath;
     wizard::PageGeometry geometry;
+    std::string scale = "100";
     int depth = 16;
 };
 
-void AddGeometryOptions(CLI::App& sub, wizard::PageGeometry& geometry) {
-    sub.add_option("--scale", geometry.scale, "Scale: the picture is drawn at 100/N of its size")
-        ->check(CLI::Range(100, 800))
+void AddGeometryOptions(CLI::App& sub, ComposeOptions& options) {
+    wizard::PageGeometry& geometry = options.geometry;
+    sub.add_option("--scale", options.scale,
+                   "Scale: the picture is drawn at 100/N of its size; 100 ... 800, or up to the "
+                   "scale that fits the whole picture, or fit")
+        ->check(ScaleValidator())
         ->capture_default_str();
     sub.add_option("--hpos", geometry.hpos,
                    "Horizontal position: 0 and 100 put the picture just off the page, 50 "
@@ -45,8 +50,17 @@ int RunCompose(const ComposeOptions& options) {
     if (!workspace.m_picture.LoadFromFile(options.picturePath))
         return ReportFailure(options.picturePath,
                              imaging::ImageErrorName(workspace.m_picture.LastError()));
-    if (auto failure = wizard::ComposePage(workspace, options.templatePath, options.maskPath,
-                                           options.geometry))
+    const imaging::PixelSize size = workspace.m_picture.GetPixelSize(workspace.m_dcCanvas);
+    std::string reason;
+    const auto scale = wizard::ParseScale(options.scale, size.cx, size.cy, &reason);
+    if (!scale) {
+        ReportFailure(options.picturePath, reason);
+        return kExitUsage;
+    }
+    wizard::PageGeometry geometry = options.geometry;
+    geometry.scale = *scale;
+    if (auto failure =
+            wizard::ComposePage(workspace, options.templatePath, options.maskPath, geometry))
         return ReportFailure(failure->path.empty() ? options.picturePath : failure->path,
                              imaging::ImageErrorName(failure->error));
     if (const auto error =
@@ -67,7 +81,7 @@ void SetupCompose(CLI::App& app, Invocation& invocation) {
     sub->add_option("--mask", options->maskPath, "Mask (maskNN.bmp)")->required();
     sub->add_option("--picture", options->picturePath, "Picture: BMP, JPEG or GIF")->required();
     sub->add_option("-o,--output", options->outputPath, "Page bitmap to write")->required();
-    AddGeometryOptions(*sub, options->geometry);
+    AddGeometryOptions(*sub, *options);
     sub->add_option("--depth", options->depth, "Bits per pixel of the page file")
         ->check(CLI::IsMember({16, 24}))
         ->capture_default_str();

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "imaging/PngWriter.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/ArchiveSkinFiles.h"
+#include "library/PagesSheet.h"
+#include "library/SkinPages.h"
+#include "skin/AppFolders.h"
 
 namespace cli {
 namespace {
@@ -14,7 +18,17 @@ namespace {
 struct ShowOptions {
     std::string skin;
     bool json = false;
+    std::string contactSheet;  // a PNG to write: every page with its details
 };
+
+int WriteContactSheet(const std::string& appDir, const ShowOptions& options) {
+    const library::SkinPages pages =
+        library::ReadSkinPages(skin::ArchiveFolder(appDir), options.skin);
+    std::string reason;
+    if (!imaging::WritePng(options.contactSheet, library::RenderPagesSheet(pages), &reason))
+        return ReportFailure(options.contactSheet, reason);
+    return kExitOk;
+}
 
 // The description on its one line: its line breaks and tabs read as blanks.
 std::string OneLine(std::string text) {
@@ -44,6 +58,9 @@ int RunShow(const ShowOptions& options, const CommonOptions& common) {
     const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
     const std::vector<std::string> pages = library::SkinPageNumbers(options.skin, files);
     const std::string description = library::ReadArchiveDescription(appDir, options.skin);
+    if (!options.contactSheet.empty())
+        if (const int rc = WriteContactSheet(appDir, options); rc != kExitOk)
+            return rc;
     if (!options.json) {
         PrintText(options.skin, description, pages, files);
         return kExitOk;
@@ -64,6 +81,9 @@ void SetupShow(CLI::App& app, Invocation& invocation) {
         app.add_subcommand("show", "Show an archived skin's files, pages and description");
     sub->add_option("skin", options->skin, "Skin name")->required();
     sub->add_flag("--json", options->json, "Print the skin as a JSON object");
+    sub->add_option("--contact-sheet", options->contactSheet,
+                    "Also write every page side by side, with its number, depth, file size and "
+                    "font colour, and the description, as one PNG file");
     sub->callback(
         [options, &invocation] { invocation.exitCode = RunShow(*options, invocation.common); });
 }

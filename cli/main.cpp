@@ -10,8 +10,10 @@
 #include "cli/CliContext.h"
 #include "cli/ComposeCommand.h"
 #include "cli/DeleteCommand.h"
+#include "cli/DescribeCommand.h"
 #include "cli/DeviceCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/RenameCommand.h"
 #include "cli/ShareCommands.h"
 #include "cli/ShowCommand.h"
 #include "cli/TemplatesCommand.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     cli::SetupList(app, invocation);
     cli::SetupShow(app, invocation);
     cli::SetupDelete(app, invocation);
+    cli::SetupDescribe(app, invocation);
+    cli::SetupRename(app, invocation);
     cli::SetupTemplates(app, invocation);
     cli::SetupBuild(app, invocation);
     cli::SetupCompose(app, invocation);

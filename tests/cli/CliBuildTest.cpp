@@ -162,6 +162,45 @@ TEST_F(CliBuild, FontColourGoesIntoPagesBelowThirty) {
     EXPECT_EQ(Text("archive/dusk99.txt"), "A plain template*");
 }
 
+TEST_F(CliBuild, TheDescriptionGoesIntoPageNinetyNine) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> extra;
+        std::string file;  // dusk99.txt afterwards
+    } rows[] = {
+        {"the template's when none is given", {}, "A plain template*"},
+        {"the given one, closed by a star",
+         {"--description", "Dusk * over the hills"},
+         "Dusk * over the hills*"},
+        {"cut to 259 bytes on a character",
+         {"--description", std::string(258, 'd') + "\xC3\xA9"},
+         std::string(258, 'd') + "*"},
+    };
+    for (const Row& r : rows) {
+        auto extra = r.extra;
+        extra.push_back("--yes");
+        const auto result = Build(extra);
+        ASSERT_EQ(result.exitCode, 0) << r.name << ": " << result.err;
+        EXPECT_EQ(Text("archive/dusk99.txt"), r.file) << r.name;
+    }
+}
+
+TEST_F(CliBuild, ATemplateWithoutPageNinetyNineKeepsNoDescription) {
+    fs::remove(m_dir.path() / "templates/Plain/text99.txt");
+    const auto result = Build({"--description", "Words"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("keeps no description"), std::string::npos) << result.err;
+    EXPECT_FALSE(Exists("archive/dusk99.txt"));
+}
+
+// The picture is 320 × 200: its fit scale is ceil(100 · 320 / 240) = 134, below 800.
+TEST_F(CliBuild, ScaleFitShowsTheWholePicture) {
+    const auto result = Build({"--scale", "fit"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(m_dir.path() / "archive/dusk00.bmp"),
+              Expected("00", "one.bmp", Page{134, 50, 50, 100, 16}));
+}
+
 TEST_F(CliBuild, AnArchivedSkinIsReplacedOnlyWithYes) {
     Write("archive/dusk00.bmp", "old");
     const auto refused = Build({});

@@ -190,3 +190,34 @@ TEST(Cli, HelpExitsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture far wider than the page reaches its fit scale, and no further.
+TEST_F(ComposeFixture, ScaleReachesThePictureFitAndNoFurther) {
+    Surface wide(2400, 1000);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 2400; ++x)
+            wide.SetPixel(x, y, Rgb(x % 256, y % 256, (x / 10) % 256));
+    ASSERT_EQ(imaging::WritePageBitmap(Path("wide.bmp"), wide, 24), imaging::PageWriteError::None);
+    imaging::CLoadedPicture picture;
+    ASSERT_TRUE(picture.LoadFromFile(Path("wide.bmp")));
+    Surface canvas(kPageWidth, kPageHeight, 0xFFFFFF);
+    wizard::ComposeCanvas(canvas, picture, 1000, 50, 50, nullptr);  // ceil(100 · 2400 / 240)
+    for (const char* scale : {"fit", "1000"}) {
+        auto args = ArgsWith("--picture", Path("wide.bmp"));
+        args.insert(args.end(), {"--scale", scale});
+        const auto result = RunCli(args);
+        ASSERT_EQ(result.exitCode, 0) << scale << ": " << result.err;
+        EXPECT_EQ(ReadFileBytes(Path("out.bmp")), Expected(canvas, 100, 16)) << scale;
+    }
+    std::filesystem::remove(Path("out.bmp"));
+    auto beyond = ArgsWith("--picture", Path("wide.bmp"));
+    beyond.insert(beyond.end(), {"--scale", "1001"});
+    const auto refused = RunCli(beyond);
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_NE(refused.err.find("from 100 to 1000"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.bmp")));
+}
+
+}  // namespace

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/PageBitmapWriter.h"
+#include "library/PagesSheet.h"
+#include "library/SkinPages.h"
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
@@ -155,6 +158,52 @@ TEST_F(CliLibrary, CommonOptionsMayFollowTheSubcommand) {
     const auto result = RunCli({"list", "--app-dir", m_dir.str()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "moon\nsky\nskyline\n");
+}
+
+TEST_F(CliLibrary, DescribeChangesTheDescriptionShown) {
+    const auto result = Run({"describe", "sky", "Stars * at night"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto shown = Run({"show", "sky", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(shown.out)["description"], "Stars * at night");
+    const auto unknown = Run({"describe", "sun", "words"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("\"sun\" is not in the skin Archive"), std::string::npos)
+        << unknown.err;
+    EXPECT_FALSE(Exists("archive/sun99.txt"));
+}
+
+TEST_F(CliLibrary, RenameMovesEveryFileOrRefuses) {
+    const auto taken = Run({"rename", "sky", "MOON"});
+    EXPECT_EQ(taken.exitCode, 1);
+    EXPECT_NE(taken.err.find("already exists"), std::string::npos) << taken.err;
+    EXPECT_TRUE(Exists("archive/sky00.bmp"));
+    const auto result = Run({"rename", "sky", "sea"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Renamed sky to sea\n");
+    const auto list = Run({"list"});
+    EXPECT_EQ(list.out, "moon\nsea\nskyline\n");
+    for (const char* name :
+         {"sea00.bmp", "sea00.txt", "sea01.bmp", "sea99.bmp", "sea99.txt", "skyline00.bmp"})
+        EXPECT_TRUE(Exists("archive/" + std::string(name))) << name;
+    EXPECT_EQ(Run({"rename", "sea", "a/b"}).exitCode, 1);
+}
+
+// The sheet is the core's rendering of the archived pages, the view the pages window shows.
+TEST_F(CliLibrary, ContactSheetIsOnePngOfEveryPage) {
+    platform::Surface page(240, 294, platform::Rgb(10, 200, 30));
+    ASSERT_EQ(imaging::WritePageBitmap(m_dir.str() + "archive/sky00.bmp", page, 16),
+              imaging::PageWriteError::None);
+    const std::string png = m_dir.str() + "sheet.png";
+    const auto result = Run({"show", "sky", "--contact-sheet", png});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto read = testing_support::ReadPng(png);
+    ASSERT_TRUE(read);
+    const library::SkinPages pages = library::ReadSkinPages(m_dir.str() + "archive/", "sky");
+    ASSERT_EQ(pages.pages.size(), 3u);
+    EXPECT_EQ(read->pixels, library::RenderPagesSheet(pages));
+    const auto unwritable = Run({"show", "sky", "--contact-sheet", m_dir.str() + "no/sheet.png"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("sheet.png"), std::string::npos) << unwritable.err;
 }
 
 }  // namespace
