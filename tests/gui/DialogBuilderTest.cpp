@@ -2,6 +2,9 @@
 // Enter, Escape and the close box as the platform's dialogs do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,6 +188,83 @@ TEST_F(DialogBuilderTest, FirstTabStopHasTheFocusWhenTheWindowOpens) {
     });
     library.DoModal();
     EXPECT_EQ(focused, library.Control(1000));
+}
+
+// Ends nothing on OK or Cancel, so a walk through the tab stops can press Enter at each one.
+class EnterRecorder final : public TemplateDialog {
+  public:
+    explicit EnterRecorder(int templateId) : TemplateDialog(templateId) {
+        for (QWidget* control : Builder().Controls())
+            if (auto* button = qobject_cast<QPushButton*>(control))
+                QObject::connect(button, &QPushButton::clicked, this,
+                                 [this, button] { m_aClicked.push_back(button); });
+    }
+    std::vector<QPushButton*> m_aClicked;
+    int m_nOks = 0;
+
+  protected:
+    void OnOK() override { ++m_nOks; }
+    void OnCancel() override {}
+};
+
+// Wherever the focus is, the button drawn as the default one is the one Enter clicks: the focused
+// push button takes the frame, and it goes back to the template's default button (or to none)
+// when the focus leaves the push buttons.
+TEST_F(DialogBuilderTest, EnterClicksTheButtonDrawnAsTheDefaultOneWhereverTheFocusIs) {
+    struct Row {
+        int templateId;
+        int firstFocus;                           // the first tab stop
+        std::vector<int> framedAlongTheTabStops;  // 0: no button framed
+    };
+    const Row rows[] = {
+        {103, 2, {2, 3, 3, 3, 2}},                 // Exit, list, Continue, name, Exit again
+        {105, 2, {2, 1003, 1005, 1006, 2}},        // every tab stop a push button
+        {107, 2, {2, 1003, 1004, 1004, 1004, 2}},  // ... then the trackbar and the check box
+        {110, 1, {1, 2, 1}},
+        {102, 1000, {0, 0, 1006, 1004, 1005, 1007, 1008, 1013, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.templateId);
+        EnterRecorder dialog(row.templateId);
+        std::vector<int> framed, clicked;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_EQ(dialog.focusWidget(), dialog.Control(row.firstFocus));
+            for (std::size_t step = 0; step < row.framedAlongTheTabStops.size(); ++step) {
+                QWidget* focused = dialog.focusWidget();
+                int framedId = 0;
+                for (QWidget* control : dialog.Builder().Controls()) {
+                    auto* button = qobject_cast<QPushButton*>(control);
+                    if (button != nullptr && button->isDefault()) {
+                        EXPECT_EQ(framedId, 0) << "one framed button at most";
+                        framedId = dialog.Builder()
+                                       .Template()
+                                       .controls[static_cast<std::size_t>(
+                                           std::find(dialog.Builder().Controls().begin(),
+                                                     dialog.Builder().Controls().end(), control) -
+                                           dialog.Builder().Controls().begin())]
+                                       .id;
+                    }
+                }
+                framed.push_back(framedId);
+                const std::size_t before = dialog.m_aClicked.size();
+                const int oksBefore = dialog.m_nOks;
+                QTest::keyClick(focused, Qt::Key_Return);
+                if (dialog.m_aClicked.size() == before + 1) {
+                    QPushButton* button = dialog.m_aClicked.back();
+                    clicked.push_back(button == dialog.Control(framedId) ? framedId : -1);
+                } else {
+                    clicked.push_back(dialog.m_nOks == oksBefore + 1 ? 0 : -2);
+                }
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            }
+            dialog.EndDialog(0);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(framed, row.framedAlongTheTabStops);
+        EXPECT_EQ(clicked, framed) << "what Enter did at each stop";
+    }
 }
 
 }  // namespace
