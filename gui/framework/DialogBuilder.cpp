@@ -97,8 +97,25 @@ QWidget* CreatePicture(const DialogControl& control, QWidget& parent) {
     return label;
 }
 
+// A single-selection list box: a click or a key selects an entry and nothing takes the selection
+// away, neither a click on the blank area below the entries nor a Ctrl-click.
+class SingleSelectionList final : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+
+  protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (!index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        return QListWidget::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
+                   ? QItemSelectionModel::NoUpdate
+                   : QItemSelectionModel::ClearAndSelect;
+    }
+};
+
 QWidget* CreateListBox(const DialogControl& control, QWidget& parent) {
-    auto* list = new QListWidget(&parent);
+    auto* list = new SingleSelectionList(&parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

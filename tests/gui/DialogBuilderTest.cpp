@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -264,6 +265,41 @@ TEST_F(DialogBuilderTest, EnterClicksTheButtonDrawnAsTheDefaultOneWhereverTheFoc
         dialog.DoModal();
         EXPECT_EQ(framed, row.framedAlongTheTabStops);
         EXPECT_EQ(clicked, framed) << "what Enter did at each stop";
+    }
+}
+
+// Single selection as the platform's list boxes have it, through real clicks: once an entry is
+// chosen, neither the blank area under the entries nor a Ctrl-click leaves the list without one.
+TEST_F(DialogBuilderTest, AListBoxKeepsItsSelectionAgainstBlankAndControlClicks) {
+    struct Row {
+        int templateId;
+        int listId;
+    };
+    for (const Row& row : {Row{102, 1000}, Row{102, 1001}, Row{103, 1000}}) {
+        SCOPED_TRACE(std::to_string(row.templateId) + "/" + std::to_string(row.listId));
+        TemplateDialog dialog(row.templateId);
+        dialog.show();
+        auto* list = dialog.ControlAs<QListWidget>(row.listId);
+        ASSERT_NE(list, nullptr);
+        dialog.List(row.listId)->AddString("moon");
+        dialog.List(row.listId)->AddString("sky");
+        QSignalSpy changes(list, &QListWidget::itemSelectionChanged);
+        QWidget* viewport = list->viewport();
+        const auto entry = [list](int i) { return list->visualItemRect(list->item(i)).center(); };
+        const QPoint blank(viewport->width() / 2, viewport->height() - 4);
+        ASSERT_EQ(list->itemAt(blank), nullptr);
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, entry(1));
+        EXPECT_EQ(dialog.List(row.listId)->GetCurSel(), 1);
+        EXPECT_EQ(changes.count(), 1);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, blank);
+        EXPECT_EQ(dialog.List(row.listId)->GetCurSel(), 1) << "blank area";
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, entry(1));
+        EXPECT_EQ(dialog.List(row.listId)->GetCurSel(), 1) << "Ctrl-click on the chosen entry";
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, entry(0));
+        EXPECT_EQ(list->selectedItems().size(), 1) << "Ctrl-click on another entry";
+        EXPECT_EQ(dialog.List(row.listId)->GetCurSel(), 0);
+        EXPECT_EQ(changes.count(), 2);
     }
 }
 

@@ -9,16 +9,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "platform/ListModel.h"
-#include "platform/Surface.h"
 #include "gui/framework/QtChoosers.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/QtProgressSink.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
+#include "platform/ListModel.h"
+#include "platform/Surface.h"
 
 namespace {
 
@@ -71,13 +72,17 @@ TEST_F(QtAdaptersTest, ListModelOrdersAsTheReferenceRows) {
     EXPECT_EQ(widget.item(1)->text(), QStringLiteral("Moon"));
 }
 
+// The windows listen to itemSelectionChanged; a click on an entry must raise it once.
 TEST_F(QtAdaptersTest, UserSelectionReportsItself) {
     QListWidget widget;
     platform::ui::QtListModel qt(widget);
     qt.AddString("moon");
     qt.AddString("sky");
-    QSignalSpy changes(&widget, &QListWidget::currentRowChanged);
-    widget.setCurrentRow(1);  // as a click does
+    widget.resize(120, 120);
+    widget.show();
+    QSignalSpy changes(&widget, &QListWidget::itemSelectionChanged);
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, {},
+                      widget.visualItemRect(widget.item(1)).center());
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(qt.GetCurSel(), 1);
 }
