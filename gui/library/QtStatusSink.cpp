@@ -10,6 +10,9 @@ void QtStatusSink::ShowStatus(const std::string& text) {
     m_panel.setText(QString::fromStdString(text));
     m_panel.show();
     m_window.repaint();
+    // A panel shown just now is not yet painted whole by the window's repaint (its edges stay
+    // out), and no event loop runs until the operation ends.
+    m_panel.repaint();
 }
 
 void QtStatusSink::HideStatus() {

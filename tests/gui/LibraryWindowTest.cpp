@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -269,6 +270,41 @@ TEST_F(LibraryWindowTest, TransferShowsItsProgressAndCopiesTheSkinToTheHandheld)
     }
     EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
     EXPECT_FALSE(window->Control(ids::kProgressBar)->isVisible());
+}
+
+// What reaches the screen while the copy runs, not a fresh rendering: the panel keeps the raised
+// frame around its sunken edge, as the window shows it when painted whole.
+TEST_F(LibraryWindowTest, TheStatusPanelKeepsItsRaisedFrameOnTheScreenDuringATransfer) {
+    std::unique_ptr<CLibraryDlg> window;
+    QImage onScreen, painted;
+    QRect panel;
+    WatchingLink watching(m_link, [&] {
+        if (!onScreen.isNull())
+            return;
+        QWidget* status = window->Control(1011);
+        panel = status->geometry();
+        onScreen = window->screen()->grabWindow(window->winId()).toImage();
+        painted = status->grab().toImage();
+    });
+    window = OpenWindow(&watching);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Click(*window, 1006);
+    ASSERT_FALSE(onScreen.isNull());
+    ASSERT_EQ(painted.size(), panel.size());
+    // The outer two rings: the raised frame.
+    for (int ring = 0; ring < 2; ++ring) {
+        SCOPED_TRACE(ring);
+        for (int x = ring; x < panel.width() - ring; x += 7) {
+            ASSERT_EQ(onScreen.pixel(panel.left() + x, panel.top() + ring), painted.pixel(x, ring))
+                << "top, x " << x;
+        }
+        for (int y = ring; y < panel.height() - ring; y += 7) {
+            ASSERT_EQ(onScreen.pixel(panel.left() + ring, panel.top() + y), painted.pixel(ring, y))
+                << "left, y " << y;
+        }
+    }
+    EXPECT_NE(painted.pixel(0, panel.height() / 2), painted.pixel(8, panel.height() / 2))
+        << "the frame differs from the face it surrounds";
 }
 
 TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
