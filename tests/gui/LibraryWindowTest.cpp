@@ -307,6 +307,29 @@ TEST_F(LibraryWindowTest, TheStatusPanelKeepsItsRaisedFrameOnTheScreenDuringATra
         << "the frame differs from the face it surrounds";
 }
 
+// Tab goes round the tab stops in template order; "CF" and "Nand" have none.
+TEST_F(LibraryWindowTest, TabVisitsTheTabStopsInTemplateOrderAndNeverTheRadioButtons) {
+    auto window = OpenWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Control(1000)->setFocus(Qt::TabFocusReason);
+    std::vector<int> visited;
+    for (int i = 0; i < 10; ++i) {
+        QWidget* focused = window->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        int id = 0;
+        for (int candidate : {1000, 1001, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1013})
+            if (window->Control(candidate) == focused)
+                id = candidate;
+        visited.push_back(id);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited,
+              (std::vector<int>{1000, 1001, 1006, 1004, 1005, 1007, 1008, 1013, 1000, 1001}));
+    Click(*window, 1009);
+    EXPECT_EQ(window->Control(1009)->focusPolicy() & Qt::TabFocus, 0);
+}
+
 TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
     WriteTextFile(m_nand / "sky00.bmp");
     WriteTextFile(m_nand / "sky99.bmp");
