@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/OpaqueStretch.h"
+#include "imaging/SeparableStretcher.h"
 #include "imaging/StretchTaps.h"
 
 namespace imaging {
@@ -47,46 +48,25 @@ inline Color Over(const std::uint32_t* v, Color under) {
                          mix(v[2], platform::BlueOf(under)));
 }
 
-// Filters source rows horizontally (four channels a destination column: premultiplied colour and
-// coverage) and sums them vertically, K taps a column (0: the count the taps give); the result
-// goes over what the destination holds.
-template <Alpha A, int K>
-class CoverageStretcher {
+// A filtered row: four channels a destination column, premultiplied colour and coverage; the sums
+// go over what the destination holds.
+template <Alpha A>
+class CoverageLanes {
   public:
-    CoverageStretcher(const PixelPlane& src, const FixedTaps& tx, const AxisTaps& ty)
-        : m_src(src), m_tx(tx), m_ty(ty), m_n(static_cast<int>(tx.first.size())) {
-        for (auto& slot : m_aRows)
-            slot.assign(static_cast<std::size_t>(m_n) * 4, 0);
-        m_aAcc.assign(static_cast<std::size_t>(m_n) * 4, 0);
-    }
+    using Element = std::uint32_t;
+    static constexpr int kElementsPerColumn = 4;
 
-    void Run(platform::Surface& dst, int x0, int y0) {
-        for (std::size_t j = 0; j < m_ty.first.size(); ++j) {
-            std::fill(m_aAcc.begin(), m_aAcc.end(), 0u);
-            const int first = m_ty.first[j];
-            const std::uint16_t* w = m_ty.weights.data() + m_ty.offset[j];
-            for (int k = 0; k < m_ty.count[j]; ++k)
-                if (w[k] != 0)
-                    Accumulate(Filtered(first + k), w[k]);
-            Store(dst.Row(y0 + static_cast<int>(j)) + x0);
-        }
-    }
+    CoverageLanes(const PixelPlane& src, const FixedTaps& tx) : m_src(src), m_tx(tx) {}
 
-  private:
-    // The horizontally filtered source row, computed once while consecutive destination rows
-    // use it (their source rows only ever move forward).
-    const std::uint32_t* Filtered(int row) {
-        const int slot = row & 1;
-        std::uint32_t* out = m_aRows[slot].data();
-        if (m_aTags[slot] == row)
-            return out;
-        m_aTags[slot] = row;
+    template <int K>
+    void Filter(int row, std::uint32_t* out) const {
         const std::size_t at = static_cast<std::size_t>(row) * m_src.stride;
         const std::uint32_t* pixels = m_src.pixels + at;
         const std::uint8_t* mask = m_src.transparent ? m_src.transparent + at : nullptr;
         const int k = K > 0 ? K : m_tx.k;
         const std::uint16_t* w = m_tx.weights.data();
-        for (int x = 0; x < m_n; ++x, w += k, out += 4) {
+        const int n = static_cast<int>(m_tx.first.size());
+        for (int x = 0; x < n; ++x, w += k, out += 4) {
             const int first = m_tx.first[x];
             std::uint32_t r = 0, g = 0, b = 0, a = 0;
             for (int t = 0; t < k; ++t) {
@@ -101,57 +81,21 @@ class CoverageStretcher {
             out[2] = b;
             out[3] = a;
         }
-        return m_aRows[slot].data();
     }
 
-    void Accumulate(const std::uint32_t* row, std::uint32_t weight) {
-        std::uint32_t* acc = m_aAcc.data();
-        const std::size_t n = m_aAcc.size();
-        for (std::size_t i = 0; i < n; ++i)
-            acc[i] += weight * row[i];
-    }
-
-    void Store(Color* out) const {
-        const std::uint32_t* acc = m_aAcc.data();
-        for (int x = 0; x < m_n; ++x, acc += 4) {
+    void Store(const std::uint32_t* sums, int columns, Color* out) const {
+        for (int x = 0; x < columns; ++x, sums += 4) {
             std::uint32_t v[4];
             for (int c = 0; c < 4; ++c)
-                v[c] = (acc[c] + kHalf) >> kShift;
+                v[c] = (sums[c] + kHalf) >> kShift;
             out[x] = Over(v, out[x]);
         }
     }
 
+  private:
     const PixelPlane& m_src;
     const FixedTaps& m_tx;
-    const AxisTaps& m_ty;
-    int m_n;
-    std::vector<std::uint32_t> m_aRows[2];
-    int m_aTags[2] = {-1, -1};
-    std::vector<std::uint32_t> m_aAcc;
 };
-
-template <Alpha A>
-void StretchWithCoverage(platform::Surface& dst, int x0, int y0, const PixelPlane& src,
-                         const AxisTaps& tx, const AxisTaps& ty) {
-    const FixedTaps fx = stretch::PadTaps(tx, src.width);
-    switch (fx.k) {
-        case 1:
-            CoverageStretcher<A, 1>(src, fx, ty).Run(dst, x0, y0);
-            break;
-        case 2:
-            CoverageStretcher<A, 2>(src, fx, ty).Run(dst, x0, y0);
-            break;
-        case 3:
-            CoverageStretcher<A, 3>(src, fx, ty).Run(dst, x0, y0);
-            break;
-        case 4:
-            CoverageStretcher<A, 4>(src, fx, ty).Run(dst, x0, y0);
-            break;
-        default:
-            CoverageStretcher<A, 0>(src, fx, ty).Run(dst, x0, y0);
-            break;
-    }
-}
 
 // A 1:1 mapping: destination pixel (x, y) of the clipped block [x0, x1) × [y0, y1) takes source
 // pixel (x + ox, y + oy) unchanged; destination pixels whose source lies outside stay.
@@ -205,13 +149,13 @@ void Stretch(platform::Surface& dst, int x0, int y0, const PixelPlane& src, cons
             if (covered)
                 stretch::StretchOpaque(dst, x0, y0, src, tx, ty);
             else
-                StretchWithCoverage<Alpha::None>(dst, x0, y0, src, tx, ty);
+                stretch::RunSeparableStretch<CoverageLanes<Alpha::None>>(dst, x0, y0, src, tx, ty);
             break;
         case Alpha::Mask:
-            StretchWithCoverage<Alpha::Mask>(dst, x0, y0, src, tx, ty);
+            stretch::RunSeparableStretch<CoverageLanes<Alpha::Mask>>(dst, x0, y0, src, tx, ty);
             break;
         case Alpha::TopByte:
-            StretchWithCoverage<Alpha::TopByte>(dst, x0, y0, src, tx, ty);
+            stretch::RunSeparableStretch<CoverageLanes<Alpha::TopByte>>(dst, x0, y0, src, tx, ty);
             break;
     }
 }
