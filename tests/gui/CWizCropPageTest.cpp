@@ -424,16 +424,12 @@ TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
 
 TEST_F(CropPageTest, TabFollowsTheTemplateOrder) {
     Show([](dialogs::ui::TemplateDialog& window) {
-        EXPECT_EQ(window.focusWidget(), window.Control(ids::kExit)) << "the first tab stop: Exit";
-        std::vector<QWidget*> order;
-        for (int i = 0; i < 5; ++i) {
-            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
-            order.push_back(window.focusWidget());
-        }
-        EXPECT_EQ(order, (std::vector<QWidget*>{
-                             window.Control(ids::kBack), window.Control(ids::kContinue),
-                             window.Control(ids::kScaleBar), window.Control(ids::kShowMask),
-                             window.Control(ids::kExit)}));
+        // The first tab stop, Exit, has the focus at the start.
+        EXPECT_EQ(
+            gui_testing::TabOrder(window, 5),
+            (std::vector<QWidget*>{window.Control(ids::kExit), window.Control(ids::kBack),
+                                   window.Control(ids::kContinue), window.Control(ids::kScaleBar),
+                                   window.Control(ids::kShowMask), window.Control(ids::kExit)}));
     });
 }
 

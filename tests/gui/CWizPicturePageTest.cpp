@@ -318,15 +318,10 @@ TEST_F(CWizPicturePageTest, TabMovesInTemplateOrder) {
     ChooseBefore("red.bmp");
     PageScript script;
     script.Then([](TemplateDialog& page) {
-        std::vector<QWidget*> visited{page.focusWidget()};
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
-            visited.push_back(page.focusWidget());
-        }
         const std::vector<QWidget*> expected{page.Control(ids::kExit), page.Control(ids::kBack),
                                              page.Control(ids::kContinue),
                                              page.Control(ids::kBrowse), page.Control(ids::kExit)};
-        EXPECT_EQ(visited, expected);
+        EXPECT_EQ(gui_testing::TabOrder(page, 4), expected);
         page.Control(ids::kBrowse)->setFocus();
         QTest::keyClick(page.focusWidget(), Qt::Key_Escape);
     });

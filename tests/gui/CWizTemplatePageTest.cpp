@@ -52,11 +52,7 @@ class CWizTemplatePageTest : public ::testing::Test {
     }
 
     static QStringList Entries(const TemplateDialog& page) {
-        QStringList entries;
-        auto* list = page.ControlAs<QListWidget>(ids::kTemplateList);
-        for (int i = 0; i < list->count(); ++i)
-            entries << list->item(i)->text();
-        return entries;
+        return gui_testing::ListEntries(page, ids::kTemplateList);
     }
     static void TypeName(TemplateDialog& page, const QString& name) {
         auto* edit = page.ControlAs<QLineEdit>(ids::kSkinName);
@@ -275,15 +271,10 @@ TEST_F(CWizTemplatePageTest, TabMovesInTemplateOrder) {
     gui_testing::MakeTemplate(Templates() / "T", {"00"});
     PageScript script;
     script.Then([](TemplateDialog& page) {
-        std::vector<QWidget*> visited{page.focusWidget()};
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
-            visited.push_back(page.focusWidget());
-        }
         const std::vector<QWidget*> expected{
             page.Control(ids::kExit), page.Control(ids::kTemplateList),
             page.Control(ids::kContinue), page.Control(ids::kSkinName), page.Control(ids::kExit)};
-        EXPECT_EQ(visited, expected);
+        EXPECT_EQ(gui_testing::TabOrder(page, 4), expected);
         page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);

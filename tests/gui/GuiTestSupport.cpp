@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include "gui/framework/TemplateDialog.h"
 
 namespace gui_testing {
 
@@ -24,6 +29,29 @@ QString SaveScreenshot(QWidget& widget, const QString& name) {
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget.grab().save(path);
     return path;
+}
+
+void OpenWithoutLoop(dialogs::ui::TemplateDialog& window) {
+    QTimer::singleShot(0, &window, [&window] { window.EndDialog(0); });
+    window.DoModal();
+    window.show();
+}
+
+QStringList ListEntries(const dialogs::ui::TemplateDialog& window, int listId) {
+    QStringList entries;
+    auto* list = window.ControlAs<QListWidget>(listId);
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
+}
+
+std::vector<QWidget*> TabOrder(QWidget& window, int presses) {
+    std::vector<QWidget*> order{window.focusWidget()};
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        order.push_back(window.focusWidget());
+    }
+    return order;
 }
 
 }  // namespace gui_testing

@@ -112,19 +112,12 @@ class LibraryWindowTest : public ::testing::Test {
         services.link = link != nullptr ? link : &m_link;
         services.appDir = m_appDir.str();
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
-        // Opened as DoModal would, without its loop.
-        QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
-        window->DoModal();
-        window->show();
+        gui_testing::OpenWithoutLoop(*window);
         return window;
     }
 
     static QStringList Entries(const CLibraryDlg& window, int id) {
-        QStringList entries;
-        auto* list = window.ControlAs<QListWidget>(id);
-        for (int i = 0; i < list->count(); ++i)
-            entries << list->item(i)->text();
-        return entries;
+        return gui_testing::ListEntries(window, id);
     }
     static QString Description(const CLibraryDlg& window) {
         return window.ControlAs<QLabel>(ids::kDescription)->text();

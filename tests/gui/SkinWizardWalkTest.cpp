@@ -109,9 +109,7 @@ class SkinWizardWalkTest : public ::testing::Test {
         services.link = &m_link;
         services.appDir = m_appDir.str();
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
-        QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
-        window->DoModal();
-        window->show();
+        gui_testing::OpenWithoutLoop(*window);
         return window;
     }
 
@@ -152,11 +150,7 @@ class SkinWizardWalkTest : public ::testing::Test {
     }
 
     static QStringList Entries(const CLibraryDlg& window) {
-        QStringList entries;
-        auto* list = window.ControlAs<QListWidget>(ids::library::kAvailableList);
-        for (int i = 0; i < list->count(); ++i)
-            entries << list->item(i)->text();
-        return entries;
+        return gui_testing::ListEntries(window, ids::library::kAvailableList);
     }
 
     testing_support::TempDir m_appDir;
@@ -165,8 +159,8 @@ class SkinWizardWalkTest : public ::testing::Test {
     testing_support::ScriptedPrompter m_prompter;
     testing_support::ScriptedChoosers m_choosers;
     device::FolderDeviceLink m_link{m_appDir.path() / "device"};
-    gui_testing::CropStandIn m_crop{m_workspace};
-    gui_testing::BlendStandIn m_blend{m_workspace};
+    gui_testing::StandInPage m_crop = gui_testing::CropStandIn(m_workspace);
+    gui_testing::StandInPage m_blend = gui_testing::BlendStandIn(m_workspace);
 };
 
 TEST_F(SkinWizardWalkTest, AFourPageSkinLandsInTheArchiveAsTheCommandLineBuildsIt) {

@@ -105,38 +105,7 @@ platform::Surface LoadBmpOrEmpty(const std::string& path) {
     return loaded.ok() ? std::move(loaded.image.pixels) : platform::Surface();
 }
 
-}  // namespace
-
-std::int16_t CropStandIn::DoModal() {
-    ++m_nShowings;
-    switch (NextEnding(m_aEndings)) {
-        case Ending::Back:
-            return wizard::StepBack;
-        case Ending::Exit:
-            return wizard::StepQuitCrop;
-        case Ending::Continue:
-            break;
-    }
-    wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, 100, 50, 50, nullptr);
-    return wizard::StepNext;
-}
-
-std::int16_t BlendStandIn::DoModal() {
-    ++m_nShowings;
-    switch (NextEnding(m_aEndings)) {
-        case Ending::Back:
-            return wizard::StepBack;
-        case Ending::Exit:
-            return wizard::StepQuit;
-        case Ending::Continue:
-            break;
-    }
-    BuildCurrentPage(m_workspace);
-    ++m_workspace.m_nPageIndex;
-    return m_workspace.m_nPageIndex == m_workspace.m_nPageCount ? wizard::StepNext
-                                                                : wizard::StepNextPage;
-}
-
+// The crop and blend stand-ins' work for the current page: canvas, mix, the staged page bitmap.
 void BuildCurrentPage(skin::SkinWorkspace& ws) {
     wizard::ComposeCanvas(ws.m_dcCanvas, ws.m_picture, 100, 50, 50, nullptr);
     const std::string& page = ws.m_aPageNumbers[static_cast<std::size_t>(ws.m_nPageIndex)];
@@ -153,6 +122,36 @@ void BuildCurrentPage(skin::SkinWorkspace& ws) {
     wizard::MixPage(ws, imaging::BalanceFromBlendPos(100));
     ASSERT_EQ(imaging::WritePageBitmap(wizard::StagedPagePath(ws, page), ws.m_dcMix, 16),
               imaging::PageWriteError::None);
+}
+
+}  // namespace
+
+std::int16_t StandInPage::DoModal() {
+    ++m_nShowings;
+    switch (NextEnding(m_aEndings)) {
+        case Ending::Back:
+            return wizard::StepBack;
+        case Ending::Exit:
+            return m_nQuitCode;
+        case Ending::Continue:
+            break;
+    }
+    return m_onContinue(m_workspace);
+}
+
+StandInPage CropStandIn(skin::SkinWorkspace& workspace) {
+    return StandInPage(workspace, wizard::StepQuitCrop, [](skin::SkinWorkspace& ws) {
+        wizard::ComposeCanvas(ws.m_dcCanvas, ws.m_picture, 100, 50, 50, nullptr);
+        return wizard::StepNext;
+    });
+}
+
+StandInPage BlendStandIn(skin::SkinWorkspace& workspace) {
+    return StandInPage(workspace, wizard::StepQuit, [](skin::SkinWorkspace& ws) {
+        BuildCurrentPage(ws);
+        ++ws.m_nPageIndex;
+        return ws.m_nPageIndex == ws.m_nPageCount ? wizard::StepNext : wizard::StepNextPage;
+    });
 }
 
 void MakeTemplate(const std::filesystem::path& folder, const std::vector<std::string>& pages,

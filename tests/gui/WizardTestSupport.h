@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinWorkspace.h"
 #include "platform/Surface.h"
+#include "skin/SkinWorkspace.h"
 #include "wizard/WizardPage.h"
 
 class QWidget;
@@ -59,12 +59,15 @@ bool WaitFor(const std::function<bool()>& pred);
 // How a stand-in page ends, in order of its showings; Continue once the script is used up.
 enum class Ending { Continue, Back, Exit };
 
-// The crop page as the user leaves its controls alone: "Continue" composes the canvas at scale
-// 100 and positions 50, 50; "Back" ends with StepBack, "Exit" with StepQuitCrop.
-class CropStandIn final : public wizard::WizardPage {
+// A page that is not a window here. Each showing ends as the next of its endings says, Continue
+// once they are used up: Continue does the page's work and ends with the code the work returns,
+// Back ends with StepBack and Exit with the page's quit code.
+class StandInPage final : public wizard::WizardPage {
   public:
-    CropStandIn(skin::SkinWorkspace& workspace, std::deque<Ending> endings = {})
-        : m_workspace(workspace), m_aEndings(std::move(endings)) {}
+    using Work = std::function<std::int16_t(skin::SkinWorkspace& workspace)>;
+
+    StandInPage(skin::SkinWorkspace& workspace, std::int16_t quitCode, Work onContinue)
+        : m_workspace(workspace), m_nQuitCode(quitCode), m_onContinue(std::move(onContinue)) {}
     std::int16_t DoModal() override;
     int Showings() const { return m_nShowings; }
     // Starts over with these endings.
@@ -75,33 +78,20 @@ class CropStandIn final : public wizard::WizardPage {
 
   private:
     skin::SkinWorkspace& m_workspace;
+    std::int16_t m_nQuitCode;
+    Work m_onContinue;
     std::deque<Ending> m_aEndings;
     int m_nShowings = 0;
 };
 
+// The crop page as the user leaves its controls alone: "Continue" composes the canvas at scale
+// 100 and positions 50, 50; "Exit" ends with StepQuitCrop.
+StandInPage CropStandIn(skin::SkinWorkspace& workspace);
 // The blend page at its starting values: "Continue" loads the layout image and the mask of the
 // current page, mixes at blend position 100, writes the staged page at 16 bits and moves on to
-// the next page number (StepNextPage) or, after the last, to the finish page.
-class BlendStandIn final : public wizard::WizardPage {
-  public:
-    BlendStandIn(skin::SkinWorkspace& workspace, std::deque<Ending> endings = {})
-        : m_workspace(workspace), m_aEndings(std::move(endings)) {}
-    std::int16_t DoModal() override;
-    int Showings() const { return m_nShowings; }
-    // Starts over with these endings.
-    void Reset(std::deque<Ending> endings) {
-        m_aEndings = std::move(endings);
-        m_nShowings = 0;
-    }
-
-  private:
-    skin::SkinWorkspace& m_workspace;
-    std::deque<Ending> m_aEndings;
-    int m_nShowings = 0;
-};
-
-// The crop and blend stand-ins' work for the current page: canvas, mix, the staged page bitmap.
-void BuildCurrentPage(skin::SkinWorkspace& workspace);
+// the next page number (StepNextPage) or, after the last, to the finish page; "Exit" ends with
+// StepQuit.
+StandInPage BlendStandIn(skin::SkinWorkspace& workspace);
 
 // A small template folder: for every page number templateNN.bmp (a plain colour with a band),
 // maskNN.bmp (left half black, right half white) and textNN.txt beginning with fontPrefix, plus
