@@ -1,23 +1,34 @@
 #include "gui/library/CLibraryDlg.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 #include "device/DeviceLink.h"
+#include "device/StorageCards.h"
 #include "dialogs/ControlIds.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/library/QtStatusSink.h"
 #include "library/ArchiveCatalogue.h"
+#include "library/CheckSkin.h"
 #include "library/DeviceSkins.h"
+#include "library/ImportSkinZip.h"
 #include "library/RemoveSkin.h"
+#include "library/SkinZip.h"
 #include "library/TransferSkin.h"
 #include "skin/ProgramFolders.h"
 #include "skin/SkinWorkspace.h"
@@ -28,6 +39,20 @@ namespace {
 namespace ids = dialogs::ids::library;
 
 constexpr char kNotUpdated[] = "Not Updated";
+constexpr char kNoCardText[] =
+    "No CF card found. Put the card in a card reader, then click \"CF\" again.";
+constexpr char kSkinZipFilter[] = "Skin zips (*.zip)";
+
+// The one .zip file a drag carries, or nothing.
+std::optional<std::string> DraggedZip(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile() ||
+        !url.toLocalFile().endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QFile::encodeName(url.toLocalFile()).toStdString();
+}
 
 // The preview area in client pixels: a black frame around a 240 × 294 picture with a two-pixel
 // strip of window between them.
@@ -83,6 +108,136 @@ void CLibraryDlg::ConnectHandlers() {
             &CLibraryDlg::OnRemoveSkin);
     connect(ControlAs<QPushButton>(ids::kCreateSkin), &QPushButton::clicked, this,
             &CLibraryDlg::RunSkinWizard);
+    auto* available = ControlAs<QListWidget>(ids::kAvailableList);
+    available->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(available, &QListWidget::customContextMenuRequested, this,
+            &CLibraryDlg::ShowArchiveMenu);
+    available->setAcceptDrops(true);
+    available->viewport()->setAcceptDrops(true);
+    available->viewport()->installEventFilter(this);
+}
+
+void CLibraryDlg::ShowArchiveMenu(const QPoint& at) {
+    auto* available = ControlAs<QListWidget>(ids::kAvailableList);
+    QMenu menu(this);
+    QAction* exportSkin =
+        menu.addAction(QStringLiteral("Export…"), this, &CLibraryDlg::OnExportSkin);
+    exportSkin->setEnabled(m_workspace.m_pAvailableList->GetCurSel() >= 0);
+    menu.addAction(QStringLiteral("Import…"), this, &CLibraryDlg::OnImportSkin);
+    menu.exec(available->viewport()->mapToGlobal(at));
+}
+
+bool CLibraryDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ControlAs<QListWidget>(ids::kAvailableList)->viewport())
+        return TemplateDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (DraggedZip(drag->mimeData())) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (const auto zip = DraggedZip(drop->mimeData())) {
+            drop->acceptProposedAction();
+            ImportSkinZip(*zip);
+            return true;
+        }
+    }
+    return TemplateDialog::eventFilter(watched, event);
+}
+
+void CLibraryDlg::OnExportSkin() {
+    platform::ListModel& available = *m_workspace.m_pAvailableList;
+    const int selection = available.GetCurSel();
+    if (selection < 0)
+        return;
+    const std::string skin = available.GetText(selection);
+    std::optional<std::string> zip;
+    if (m_services.chooseZip) {
+        zip = m_services.chooseZip(true, skin + ".skin.zip");
+    } else {
+        const QString chosen = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Export Skin"), QString::fromStdString(skin + ".skin.zip"),
+            QString::fromLatin1(kSkinZipFilter));
+        if (!chosen.isEmpty())
+            zip = QFile::encodeName(chosen).toStdString();
+    }
+    if (!zip)
+        return;
+    if (const auto refusal = library::ExportSkinZip(m_workspace.m_strAppDir, skin, *zip))
+        m_services.prompter->Show(
+            {"The skin cannot be exported.\n\n" + refusal->entry + ": " + refusal->reason, "",
+             platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+}
+
+void CLibraryDlg::OnImportSkin() {
+    std::optional<std::string> zip;
+    if (m_services.chooseZip) {
+        zip = m_services.chooseZip(false, "");
+    } else {
+        const QString chosen = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Import Skin"), QString(), QString::fromLatin1(kSkinZipFilter));
+        if (!chosen.isEmpty())
+            zip = QFile::encodeName(chosen).toStdString();
+    }
+    if (zip)
+        ImportSkinZip(*zip);
+}
+
+void CLibraryDlg::ImportSkinZip(const std::string& path) {
+    const library::ImportReport report =
+        library::ImportSkinZip(m_workspace.m_strAppDir, path, "", *m_services.prompter);
+    if (report.outcome == library::ImportOutcome::Refused) {
+        m_services.prompter->Show(library::ImportRefusalMessage(*report.refusal));
+        return;
+    }
+    if (report.outcome != library::ImportOutcome::Imported)
+        return;
+    platform::ListModel& available = *m_workspace.m_pAvailableList;
+    ListArchiveSkins(m_workspace, available);
+    for (int i = 0; i < available.GetCount(); ++i) {
+        if (available.GetText(i) == report.skinName)
+            available.SetCurSel(i);
+    }
+    OnSelChangeAvailable();
+}
+
+bool CLibraryDlg::ReachStorageCard() {
+    if (IsNandSelected() || !m_pOwnLink)
+        return true;
+    device::CardChoice choice = device::ChooseStorageCard(m_workspace.m_strAppDir, m_strChosenCard);
+    if (choice.state == device::CardState::SeveralCards) {
+        std::optional<std::string> card;
+        if (m_services.chooseCard) {
+            card = m_services.chooseCard(choice.candidates);
+        } else {
+            QStringList items;
+            for (const std::string& folder : choice.candidates)
+                items << QFile::decodeName(QByteArray::fromStdString(folder));
+            bool ok = false;
+            const QString chosen = QInputDialog::getItem(
+                this, QStringLiteral("CF Card"),
+                QStringLiteral("Several CF cards are mounted. Use:"), items, 0, false, &ok);
+            if (ok)
+                card = QFile::encodeName(chosen).toStdString();
+        }
+        if (card) {
+            m_strChosenCard = *card;
+            choice = {device::CardState::Chosen, *card, {}};
+        }
+    }
+    if (choice.state != device::CardState::Chosen) {
+        m_workspace.m_pDeviceList->ResetContent();
+        m_pStatus->ShowStatus(kNoCardText);
+        return false;
+    }
+    if (choice.folder != m_strLinkCard) {
+        m_pOwnLink = device::CreateDeviceLink(m_workspace.m_strAppDir, choice.folder);
+        m_services.link = m_pOwnLink.get();
+        m_strLinkCard = choice.folder;
+    }
+    return true;
 }
 
 bool CLibraryDlg::OnInitDialog() {
@@ -150,17 +305,33 @@ void CLibraryDlg::OnDeleteSkin() {
 }
 
 void CLibraryDlg::OnUpdateDevice() {
+    if (!ReachStorageCard())
+        return;
     library::OnUpdateDevice(*m_services.link, IsNandSelected(), *m_workspace.m_pDeviceList,
                             *m_pStatus, *m_services.prompter);
 }
 
 void CLibraryDlg::OnTransfer() {
+    const platform::ListModel& available = *m_workspace.m_pAvailableList;
+    const int selection = available.GetCurSel();
+    if (selection >= 0) {
+        if (!ReachStorageCard())
+            return;
+        // Before the first byte goes: the user sees what would fail and may stop.
+        const std::vector<std::string> problems =
+            library::CheckSkin(m_workspace.m_strAppDir, available.GetText(selection),
+                               library::DeviceSkinsFolder(IsNandSelected()), *m_services.link);
+        if (!library::ConfirmSkinCheck(problems, *m_services.prompter))
+            return;
+    }
     library::OnTransfer(m_workspace.m_strAppDir, *m_services.link, IsNandSelected(),
                         *m_workspace.m_pAvailableList, *m_workspace.m_pDeviceList, *m_pStatus,
                         *m_services.prompter);
 }
 
 void CLibraryDlg::OnRemoveSkin() {
+    if (m_workspace.m_pDeviceList->GetCurSel() >= 0 && !ReachStorageCard())
+        return;
     library::OnRemoveSkin(*m_services.link, IsNandSelected(), *m_workspace.m_pDeviceList,
                           *m_pStatus, *m_services.prompter);
 }

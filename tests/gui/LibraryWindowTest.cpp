@@ -233,7 +233,11 @@ TEST_F(LibraryWindowTest, UpdateCfAndNandListTheChosenHandheldFolder) {
 }
 
 TEST_F(LibraryWindowTest, TransferShowsItsProgressAndCopiesTheSkinToTheHandheld) {
-    WriteTextFile(m_archive / "Moon01.bmp", std::string(25'000, 'x'));
+    // A sound page of several chunks, so the check before the transfer has nothing to say.
+    ASSERT_EQ(imaging::WritePageBitmap((m_archive / "Moon01.bmp").string(),
+                                       platform::Surface(240, 294, 0x404040), 24),
+              imaging::PageWriteError::None);
+    WriteTextFile(m_archive / "Moon01.txt", "000,000,000" + std::string(25'000, 'x'));
     struct Seen {
         QString status;
         bool panel, bar;
@@ -250,7 +254,7 @@ TEST_F(LibraryWindowTest, TransferShowsItsProgressAndCopiesTheSkinToTheHandheld)
     window = OpenWindow(&watching);
     Click(*window, ids::kTransfer);
 
-    for (const char* name : {"Moon00.bmp", "Moon00.txt", "Moon01.bmp"})
+    for (const char* name : {"Moon00.bmp", "Moon00.txt", "Moon01.bmp", "Moon01.txt"})
         EXPECT_EQ(ReadTextFile(m_nand / name), ReadTextFile(m_archive / name)) << name;
     EXPECT_FALSE(fs::exists(m_nand / "Moon99.txt")) << "9x pages stay on the desktop";
     EXPECT_EQ(Entries(*window, ids::kDeviceList), QStringList{QStringLiteral("Moon")});
@@ -368,7 +372,7 @@ TEST_F(LibraryWindowTest, EnterEscapeAndTheCloseBoxCloseTheWindow) {
         {"the close box is Cancel", 0, 2},
     };
     for (const CloseCase& row : cases) {
-        CLibraryDlg::Services services{&m_prompter, &m_link, m_appDir.str(), {}};
+        CLibraryDlg::Services services{&m_prompter, &m_link, m_appDir.str(), {}, {}, {}};
         CLibraryDlg window(m_workspace, services);
         QTimer::singleShot(0, &window, [&window, &row] {
             if (row.key == 0) {

@@ -1,0 +1,127 @@
+// The library window's additions: the check before a transfer and skin zips dropped onto the
+// archive list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+
+#include "GuiTestSupport.h"
+#include "device/FolderDeviceLink.h"
+#include "dialogs/ControlIds.h"
+#include "gui/library/CLibraryDlg.h"
+#include "imaging/PageBitmapWriter.h"
+#include "library/CheckSkin.h"
+#include "skin/SkinWorkspace.h"
+#include "support/FileFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+#include "support/ZipFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ids = dialogs::ids::library;
+using library::ui::CLibraryDlg;
+using testing_support::EntryNames;
+using testing_support::WriteTextFile;
+using Strings = std::vector<std::string>;
+
+std::vector<std::uint8_t> Page() {
+    return imaging::EncodePageBitmap(platform::Surface(240, 294, 0x3060C0), 24);
+}
+
+class LibraryShareTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_testing::EnsureApplication();
+        const auto page = Page();
+        WriteTextFile(Archive() / "sky00.bmp", std::string(page.begin(), page.end()));
+        WriteTextFile(Archive() / "sky00.txt", "000,000,000 page text");
+        fs::create_directories(Nand());
+    }
+    fs::path Archive() const { return m_appDir.path() / "archive"; }
+    fs::path Nand() const { return m_device.path() / "nand disk" / "my documents" / "skins"; }
+
+    std::unique_ptr<CLibraryDlg> OpenWindow() {
+        CLibraryDlg::Services services;
+        services.prompter = &m_prompter;
+        services.link = &m_link;
+        services.appDir = m_appDir.str();
+        auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
+        QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
+        window->DoModal();
+        window->show();
+        return window;
+    }
+    static void Drop(CLibraryDlg& window, const fs::path& file) {
+        QWidget* viewport = window.ControlAs<QListWidget>(ids::kAvailableList)->viewport();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        // As a drag does: it enters first, then drops.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+    }
+    static QStringList Entries(const CLibraryDlg& window) {
+        QStringList entries;
+        auto* list = window.ControlAs<QListWidget>(ids::kAvailableList);
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        return entries;
+    }
+
+    testing_support::TempDir m_appDir, m_device, m_outside;
+    device::FolderDeviceLink m_link{m_device.path()};
+    skin::SkinWorkspace m_workspace;
+    testing_support::ScriptedPrompter m_prompter;
+};
+
+TEST_F(LibraryShareTest, ATransferTheCheckFaultsAsksFirstAndNoStopsIt) {
+    WriteTextFile(Archive() / "sky01.txt", "000,000,000");
+    auto window = OpenWindow();
+    window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(0);
+    m_prompter.Answer(platform::MessageResult::No);
+    window->ControlAs<QPushButton>(ids::kTransfer)->click();
+    ASSERT_EQ(m_prompter.Messages().size(), 1u);
+    EXPECT_EQ(m_prompter.Messages()[0],
+              library::SkinCheckQuestion({"sky01.txt: page 01 has no bitmap (sky01.bmp)"}));
+    EXPECT_TRUE(EntryNames(Nand()).empty());
+
+    m_prompter.Answer(platform::MessageResult::Yes);
+    window->ControlAs<QPushButton>(ids::kTransfer)->click();
+    EXPECT_EQ(EntryNames(Nand()), (Strings{"sky00.bmp", "sky00.txt", "sky01.txt"}));
+}
+
+TEST_F(LibraryShareTest, AZipDroppedOntoTheArchiveListIsImportedAndSelected) {
+    const fs::path zip = m_outside.path() / "star.skin.zip";
+    testing_support::WriteZip(
+        zip, {{"star00.bmp", Page(), {}},
+              {"star00.txt", {'2', '5', '5', ',', '0', '0', '0', ',', '0', '0', '0'}, {}}});
+    auto window = OpenWindow();
+    Drop(*window, zip);
+    EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("sky"), QStringLiteral("star")}));
+    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kAvailableList)->currentRow(), 1);
+    EXPECT_TRUE(fs::exists(Archive() / "star00.txt"));
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST_F(LibraryShareTest, AHostileZipDroppedIsRefusedByNameWithNothingWritten) {
+    const fs::path zip = m_outside.path() / "evil.zip";
+    testing_support::WriteZip(zip, {{"star00.bmp", Page(), {}}, {"../x", {'x'}, {}}});
+    auto window = OpenWindow();
+    Drop(*window, zip);
+    ASSERT_EQ(m_prompter.Texts(),
+              Strings{"The skin cannot be imported.\n\n../x: leads out of the folder (..)"});
+    EXPECT_EQ(EntryNames(Archive()), (Strings{"sky00.bmp", "sky00.txt"}));
+    EXPECT_EQ(Entries(*window), QStringList{QStringLiteral("sky")});
+}
+
+}  // namespace
