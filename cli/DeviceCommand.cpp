@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/DeviceTarget.h"
+#include "cli/InterruptScope.h"
 #include "device/DeviceLink.h"
 #include "device/StorageCards.h"
 #include "library/ArchiveCatalogue.h"
@@ -122,15 +123,26 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
                              "not transferred: it may not work on your BE300 (transfer it "
                              "anyway with --yes)");
     TerminalStatus status(StderrIsTerminal());
-    const library::TransferReport report =
-        library::TransferSkin(appDir, *name, link, folder, status);
+    const InterruptScope interrupts;
+    const library::TransferReport report = library::TransferSkin(
+        appDir, *name, link, folder, status, [] { return InterruptScope::Interrupted(); });
     if (json)
         PrintJson({{"skin", *name},
                    {"folder", folder},
                    {"copied", report.copied},
-                   {"failed", report.failed}});
+                   {"failed", report.failed},
+                   {"skipped", report.skipped},
+                   {"interrupted", report.interrupted}});
     else
         PrintLines(report.copied);
+    for (const std::string& file : report.skipped)
+        std::fprintf(stderr, "paltrune-cli: %s: skipped: a link to a file outside the archive\n",
+                     TerminalSafe(file).c_str());
+    if (report.interrupted)
+        return ReportFailure(*name, link.CanRenameFiles()
+                                        ? "interrupted; the skin on the handheld is as it was"
+                                        : "interrupted; the files of this transfer were removed "
+                                          "from the handheld again");
     for (const std::string& file : report.failed)
         ReportFailure(file, "did not reach the handheld");
     return report.failed.empty() ? kExitOk : kExitFailure;

@@ -45,6 +45,13 @@ class DeviceLink {
     // What we know beyond the link message about why the link cannot come up ("PCLADP.dll was
     // not found ..."); empty when nothing is known.
     virtual std::string WhyDown() const { return {}; }
+
+    // Not one of the library's calls: a link that can rename a file in one step (a desktop folder
+    // can) lets a transfer write under a temporary name and put the file in place only when it is
+    // complete. The library cannot, so by default a link says no and a rename fails (0).
+    virtual bool CanRenameFiles() const { return false; }
+    // Gives the file `from` the path `to`, replacing a file there; non-zero when done.
+    virtual std::int32_t RenameFile(const char16_t* /*from*/, const char16_t* /*to*/) { return 0; }
 };
 
 // The folder named to stand for the handheld's root: named when not empty, else PALTRUNE_DEVICE;

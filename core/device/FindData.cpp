@@ -14,7 +14,18 @@ void PutLe32(FindData& data, std::size_t offset, std::uint32_t value) {
         data.bytes[offset + k] = static_cast<std::uint8_t>(value >> (8 * k));
 }
 
+std::uint32_t GetLe32(const FindData& data, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        value |= std::uint32_t{data.bytes[offset + k]} << (8 * k);
+    return value;
+}
+
 }  // namespace
+
+std::uint64_t FindDataSize(const FindData& data) {
+    return std::uint64_t{GetLe32(data, kSizeHighOffset)} << 32 | GetLe32(data, kSizeLowOffset);
+}
 
 std::u16string FindDataName(const FindData& data) {
     std::u16string name;

@@ -14,6 +14,9 @@ inline constexpr std::uint32_t kAttributeNormal = 0x80;
 // The zero-terminated name at byte 40: at most 260 units, stopping early at a zero unit.
 std::u16string FindDataName(const FindData& data);
 
+// The file size in the record: its high 32 bits at byte 28, its low 32 bits at byte 32.
+std::uint64_t FindDataSize(const FindData& data);
+
 // Fills the record the way the handheld does: attributes, size and name; a name longer than 259
 // units is cut there so the record always holds its terminator.
 void FillFindData(FindData& data, std::u16string_view name, std::uint32_t attributes,

@@ -193,9 +193,15 @@ WilHandle FolderDeviceLink::WilCreateFile(const char16_t* path, std::uint32_t ac
     if (!file)
         return kInvalidHandle;
     std::error_code ec;
-    if (fs::is_directory(*file, ec))
+    const fs::file_type type = fs::symlink_status(*file, ec).type();
+    if (type == fs::file_type::directory || fs::is_directory(*file, ec))
         return kInvalidHandle;
-    FilePtr stream(platform::OpenFile(*file, "wb"));
+    // A new file rather than the old one emptied: another name of the old file (a hard link)
+    // keeps what it held.
+    if (type != fs::file_type::not_found && !fs::remove(*file, ec))
+        return kInvalidHandle;
+    int error = 0;
+    FilePtr stream(platform::CreateNewFile(*file, error));
     if (!stream)
         return kInvalidHandle;
     // Unbuffered, so that a full disk shows in the write that hit it.
@@ -225,6 +231,20 @@ std::int32_t FolderDeviceLink::WilCloseHandle(WilHandle handle) {
     const int result = std::fclose(it->second.release());
     m_files.erase(it);
     return result == 0 ? 1 : 0;
+}
+
+std::int32_t FolderDeviceLink::RenameFile(const char16_t* from, const char16_t* to) {
+    if (!from || !to)
+        return 0;
+    auto source = Resolve(from), target = Resolve(to);
+    if (!source || !target)
+        return 0;
+    std::error_code ec;
+    if (fs::symlink_status(*source, ec).type() != fs::file_type::regular ||
+        fs::is_directory(fs::symlink_status(*target, ec)))
+        return 0;
+    fs::rename(*source, *target, ec);
+    return ec ? 0 : 1;
 }
 
 std::int32_t FolderDeviceLink::WilDeleteFile(const char16_t* path) {

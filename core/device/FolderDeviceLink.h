@@ -30,7 +30,8 @@ class FolderDeviceLink final : public DeviceLink {
     WilHandle WilFindFirstFile(const char16_t* pattern, FindData* data) override;
     std::int32_t WilFindNextFile(WilHandle search, FindData* data) override;
     std::int32_t WilFindClose(WilHandle search) override;
-    // Only GENERIC_WRITE with CREATE_ALWAYS: an existing file is emptied.
+    // Only GENERIC_WRITE with CREATE_ALWAYS: an existing file is replaced by a new, empty one, so
+    // a hard link to a file elsewhere is never written through.
     WilHandle WilCreateFile(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
                             void* security, std::uint32_t creation, std::uint32_t flags,
                             void* templateFile) override;
@@ -39,6 +40,9 @@ class FolderDeviceLink final : public DeviceLink {
                               std::uint32_t* written, void* overlapped) override;
     std::int32_t WilCloseHandle(WilHandle file) override;
     std::int32_t WilDeleteFile(const char16_t* path) override;
+    bool CanRenameFiles() const override { return true; }
+    // Both paths inside the root; replaces a file at to in one step, never a folder.
+    std::int32_t RenameFile(const char16_t* from, const char16_t* to) override;
 
     // The desktop path a handheld path stands for, or nothing when it is refused.
     std::optional<std::filesystem::path> Resolve(std::u16string_view handheldPath) const;

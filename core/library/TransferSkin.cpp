@@ -1,5 +1,6 @@
 #include "library/TransferSkin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "device/FindData.h"
 #include "device/Utf16.h"
 #include "library/DeviceSkins.h"
 #include "platform/FileSearch.h"
@@ -27,22 +29,46 @@ bool HasSeparator(const std::string& name) {
     return name.find_first_of("/\\") != std::string::npos;
 }
 
-enum class ChunkEnd { Complete, ReadFailed, WriteFailed };
+enum class ChunkEnd { Complete, ReadFailed, Stopped };
 
-// The chunk loop. A read error ends it as the end of the file would; a failed or short write
-// leaves the handheld file incomplete.
+// The chunk loop. A read error ends it as the end of the file would. The link's word on a write
+// is not taken: the size the handheld reports afterwards decides (some links report a write
+// wrongly either way).
 ChunkEnd CopyChunks(std::FILE* desktop, device::DeviceLink& link, device::WilHandle file,
-                    std::uint8_t* buffer, platform::ProgressSink& bar) {
+                    std::uint8_t* buffer, platform::ProgressSink& bar, const StopRequest& stop,
+                    std::uint64_t& sent) {
     for (;;) {
+        if (stop && stop())
+            return ChunkEnd::Stopped;
         bar.StepIt();
         const std::size_t got = std::fread(buffer, 1, kTransferChunkSize, desktop);
+        // A signal may have cut the read short: the stop, not the read, ends the copy then.
+        if (stop && stop())
+            return ChunkEnd::Stopped;
         if (got == 0)
             return std::ferror(desktop) == 0 ? ChunkEnd::Complete : ChunkEnd::ReadFailed;
         const auto count = static_cast<std::uint32_t>(got);
         std::uint32_t written = 0;
-        if (link.WilWriteFile(file, buffer, count, &written, nullptr) == 0 || written != count)
-            return ChunkEnd::WriteFailed;
+        link.WilWriteFile(file, buffer, count, &written, nullptr);
+        sent += got;
     }
+}
+
+// The size of the handheld file as its folder lists it; nothing when it is not listed.
+std::optional<std::uint64_t> ListedSize(device::DeviceLink& link, const std::u16string& path) {
+    device::FindData data;
+    const device::WilHandle search = link.WilFindFirstFile(path.c_str(), &data);
+    if (search == device::kInvalidHandle)
+        return std::nullopt;
+    const std::u16string name = path.substr(path.find_last_of(u'\\') + 1);
+    std::optional<std::uint64_t> size;
+    // A name holding '?' or '*' matches more than itself.
+    do {
+        if (device::FindDataName(data) == name)
+            size = device::FindDataSize(data);
+    } while (!size && link.WilFindNextFile(search, &data) != 0);
+    link.WilFindClose(search);
+    return size;
 }
 
 }  // namespace
@@ -53,7 +79,7 @@ int TransferProgressMaximum(std::uint64_t size) {
 }
 
 CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string& handheldPath,
-                            device::DeviceLink& link, StatusSink& status) {
+                            device::DeviceLink& link, StatusSink& status, const StopRequest& stop) {
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kTransferBufferSize]);
     if (!buffer)
         return CopyResult::NotStarted;
@@ -74,31 +100,66 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
     }
     bar.SetPos(0);
     bar.SetStep(1);
-    const ChunkEnd end =
-        on ? CopyChunks(desktop.get(), link, file, buffer.get(), bar) : ChunkEnd::Complete;
+    std::uint64_t sent = 0;
+    const ChunkEnd end = on ? CopyChunks(desktop.get(), link, file, buffer.get(), bar, stop, sent)
+                            : ChunkEnd::Complete;
     if (on)
         link.WilCloseHandle(file);
-    // Never leave a skin file cut short by the handheld; what a failed read ended stays, and
-    // the caller names the file.
-    if (on && end == ChunkEnd::WriteFailed)
+    // Kept only when the handheld holds every byte sent; what a failed read ended stays, and the
+    // caller names the file. Never a skin file cut short by the handheld or by a stop.
+    const bool whole = on && end != ChunkEnd::Stopped && ListedSize(link, handheldPath) == sent;
+    if (on && !whole)
         link.WilDeleteFile(handheldPath.c_str());
     status.HideProgress();
     if (!on)
         return CopyResult::NotStarted;
-    switch (end) {
-        case ChunkEnd::Complete:
-            return CopyResult::Copied;
-        case ChunkEnd::ReadFailed:
-            return CopyResult::CutShort;
-        case ChunkEnd::WriteFailed:
-            break;
-    }
-    return CopyResult::Broken;
+    if (end == ChunkEnd::Stopped)
+        return CopyResult::Stopped;
+    if (!whole)
+        return CopyResult::Broken;
+    return end == ChunkEnd::ReadFailed ? CopyResult::CutShort : CopyResult::Copied;
 }
 
+namespace {
+
+// A skin file that is a symbolic link to somewhere outside the archive is not the archive's to
+// send.
+bool LeadsOutOf(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path = DesktopPath(folder + name);
+    if (!fs::is_symlink(fs::symlink_status(path, ec)))
+        return false;
+    const fs::path target = fs::canonical(path, ec);
+    const fs::path base = fs::canonical(DesktopPath(folder), ec);
+    if (ec)
+        return true;
+    auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return b != base.end();
+}
+
+struct Written {
+    std::string name;
+    std::u16string path;   // where it went
+    std::u16string final;  // where it belongs
+};
+
+// After a stop: every file this transfer wrote goes again, so the skin is never half there.
+void RemoveWritten(device::DeviceLink& link, const std::vector<Written>& written,
+                   TransferReport& report) {
+    for (const Written& file : written) {
+        link.WilDeleteFile(file.path.c_str());
+        if (file.path == file.final)
+            report.removed.push_back(file.name);
+    }
+    report.copied.clear();
+}
+
+}  // namespace
+
 TransferReport TransferSkin(const std::string& appDir, const std::string& skinName,
-                            device::DeviceLink& link, const std::string& folder,
-                            StatusSink& status) {
+                            device::DeviceLink& link, const std::string& folder, StatusSink& status,
+                            const StopRequest& stop) {
     TransferReport report;
     if (HasSeparator(skinName))
         return report;
@@ -106,6 +167,11 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
     const std::string withoutSlash = folder.substr(0, folder.find_last_of('\\'));
     if (auto wide = device::ToDevicePath(withoutSlash))
         link.WilCreateDirectory(wide->c_str(), nullptr);
+    // Where the link can rename, every file is written under a temporary name and put in place
+    // only once all have arrived: a stop or a kill leaves the handheld's skin as it was, and a
+    // ".part" file is never listed as a skin.
+    const bool staged = link.CanRenameFiles();
+    std::vector<Written> written;
     platform::FileSearch search(skin::ArchiveFolder(appDir) + skinName + "??.*");
     for (platform::FoundEntry entry; search.Next(entry);) {
         const std::string& name = entry.name;
@@ -114,12 +180,45 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
             continue;
         if (skin::IsDesktopOnlyFile(name))
             continue;
+        if (LeadsOutOf(search.Folder(), name)) {
+            report.skipped.push_back(name);
+            continue;
+        }
+        if (stop && stop()) {
+            report.interrupted = true;
+            break;
+        }
         status.ShowStatus(kTransferringFileText + name);
-        const std::optional<std::u16string> handheldPath = device::ToDevicePath(folder + name);
-        const bool copied = handheldPath && !HasSeparator(name) &&
-                            CopyFileToDevice(search.Folder() + name, *handheldPath, link, status) ==
-                                CopyResult::Copied;
-        (copied ? report.copied : report.failed).push_back(name);
+        const std::optional<std::u16string> finalPath = device::ToDevicePath(folder + name);
+        const std::optional<std::u16string> path =
+            staged ? device::ToDevicePath(folder + name + ".part") : finalPath;
+        if (!finalPath || !path || HasSeparator(name)) {
+            report.failed.push_back(name);
+            continue;
+        }
+        const CopyResult result =
+            CopyFileToDevice(search.Folder() + name, *path, link, status, stop);
+        if (result == CopyResult::Stopped) {
+            report.interrupted = true;
+            break;
+        }
+        if (result == CopyResult::Copied || result == CopyResult::CutShort)
+            written.push_back({name, *path, *finalPath});
+        (result == CopyResult::Copied ? report.copied : report.failed).push_back(name);
+    }
+    if (report.interrupted) {
+        RemoveWritten(link, written, report);
+        return report;
+    }
+    for (const Written& file : written) {
+        if (file.path != file.final &&
+            link.RenameFile(file.path.c_str(), file.final.c_str()) == 0) {
+            link.WilDeleteFile(file.path.c_str());
+            std::erase(report.copied, file.name);
+            if (std::find(report.failed.begin(), report.failed.end(), file.name) ==
+                report.failed.end())
+                report.failed.push_back(file.name);
+        }
     }
     return report;
 }
@@ -127,6 +226,15 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
 platform::Message TransferFailureMessage(const std::vector<std::string>& failed) {
     std::string text = "These files did not reach your BE300:\n";
     for (const std::string& name : failed)
+        text += "\n" + name;
+    return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
+}
+
+platform::Message TransferSkippedMessage(const std::vector<std::string>& skipped) {
+    std::string text =
+        "These files of the skin are links to files outside the skin archive, so they were not "
+        "sent to your BE300:\n";
+    for (const std::string& name : skipped)
         text += "\n" + name;
     return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
 }
@@ -147,6 +255,8 @@ void OnTransfer(const std::string& appDir, device::DeviceLink& link, bool nandSe
     const TransferReport report = TransferSkin(appDir, skinName, link, folder, status);
     OnUpdateDevice(link, nandSelected, deviceList, status, prompter);
     status.HideStatus();
+    if (!report.skipped.empty())
+        prompter.Show(TransferSkippedMessage(report.skipped));
     if (!report.failed.empty())
         prompter.Show(TransferFailureMessage(report.failed));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Transfer": copying an archive skin onto the handheld.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,33 +21,49 @@ enum class CopyResult {
     Copied,
     NotStarted,  // no working buffer, the desktop file did not open or the handheld file failed
     CutShort,    // a read failed: the copy ended there, as at the end of the file
-    Broken,      // a write failed; the partial handheld file has been deleted
+    Broken,      // the handheld did not list the file as long as the bytes sent: deleted
+    Stopped,     // a stop was asked for between chunks; the partial file has been deleted
 };
+
+// Asked between files and between chunks; true ends the transfer cleanly (a signal, a button).
+using StopRequest = std::function<bool()>;
 
 // The progress bar's maximum for a file of size bytes: its low 32 bits / 10,000 + 2, held in 16
 // bits.
 int TransferProgressMaximum(std::uint64_t size);
 
 // Copies one file in chunks of 10,000 bytes, replacing a handheld file of that name, with the
-// progress bar shown and advanced once before every read.
+// progress bar shown and advanced once before every read. Create, write, close, then the file's
+// size as the handheld lists it (the find data) must equal the bytes sent, or the file is
+// deleted: a write's own result is not trusted either way.
 CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string& handheldPath,
-                            device::DeviceLink& link, StatusSink& status);
+                            device::DeviceLink& link, StatusSink& status,
+                            const StopRequest& stop = nullptr);
 
 struct TransferReport {
-    std::vector<std::string> copied;  // file names, in the order copied
-    std::vector<std::string> failed;  // files that did not reach the handheld
+    std::vector<std::string> copied;   // file names, in the order copied
+    std::vector<std::string> failed;   // files that did not reach the handheld
+    std::vector<std::string> skipped;  // links out of the archive: not read, not sent
+    std::vector<std::string> removed;  // written, then deleted again because the transfer stopped
+    bool interrupted = false;          // stopped: no file of this transfer is left on the handheld
 };
 
 // Copies the archive skin's files, except those whose page number begins with '9', into the
 // handheld folder (ending in '\'), which is created first when missing. skinName is taken
 // literally; a name with a path separator copies nothing. Shows "Transferring file: " + F for
-// every file. No link check.
+// every file. No link check. A file whose copy broke is deleted and named in failed; the rest
+// of the skin still goes. Where the link can rename, files travel under the name + ".part" and
+// are renamed only when all have arrived. A stop removes every file this transfer wrote (on a
+// renaming link the handheld's skin is then as it was). Skin files that are symbolic links out of
+// the archive are skipped.
 TransferReport TransferSkin(const std::string& appDir, const std::string& skinName,
-                            device::DeviceLink& link, const std::string& folder,
-                            StatusSink& status);
+                            device::DeviceLink& link, const std::string& folder, StatusSink& status,
+                            const StopRequest& stop = nullptr);
 
 // The application's message naming the files that did not reach the handheld.
 platform::Message TransferFailureMessage(const std::vector<std::string>& failed);
+// The application's message naming the files not sent because they lead out of the archive.
+platform::Message TransferSkippedMessage(const std::vector<std::string>& skipped);
 
 // The "Transfer" button: the skin selected in available goes to the folder the buttons choose,
 // then deviceList is listed again. Nothing selected: nothing at all happens.

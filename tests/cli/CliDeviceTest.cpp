@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,6 +98,40 @@ TEST_F(CliDeviceTest, TransferCopiesTheSkinWithoutABarWhenStderrIsNotATerminal) 
               (std::vector<std::string>{"sky00.bmp", "sky00.txt"}));
     EXPECT_EQ(fs::file_size(Nand() / "sky00.bmp"), page.size());
     EXPECT_EQ(fs::file_size(Nand() / "sky00.txt"), 25'000u);
+}
+
+// Ctrl-C while a page is on its way: the page that was being written goes, the skin already on
+// the handheld stays as it was. The archive's text file is a pipe here, so the test decides when
+// the copy is under way.
+TEST_F(CliDeviceTest, AnInterruptedTransferLeavesTheHandheldSkinAsItWas) {
+    WriteTextFile(Archive() / "sky00.bmp", std::string(25'000, 'n'));
+    ASSERT_EQ(::mkfifo((Archive() / "sky00.txt").c_str(), 0600), 0);
+    WriteTextFile(Nand() / "sky00.bmp", "old page");
+    WriteTextFile(Nand() / "sky00.txt", "old text");
+    const CliResult r = testing_support::RunCliDuring(
+        {"--app-dir", m_app.str(), "--yes", "device", "transfer", "sky"}, [&](int pid) {
+            const int pipe = ::open((Archive() / "sky00.txt").c_str(), O_WRONLY);
+            ASSERT_GE(pipe, 0);
+            const std::string chunk(10'000, 't');
+            ASSERT_EQ(::write(pipe, chunk.data(), chunk.size()), ssize_t(chunk.size()));
+            // Wait until that chunk is on the handheld, then interrupt mid-file.
+            const fs::path part = Nand() / "sky00.txt.part";
+            std::error_code ec;
+            while (fs::file_size(part, ec) != chunk.size())
+                ::usleep(1000);
+            ::kill(pid, SIGINT);
+            ::close(pipe);
+        });
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("interrupted; the skin on the handheld is as it was"), std::string::npos)
+        << r.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Nand()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"sky00.bmp", "sky00.txt"}));
+    EXPECT_EQ(testing_support::ReadTextFile(Nand() / "sky00.bmp"), "old page");
+    EXPECT_EQ(testing_support::ReadTextFile(Nand() / "sky00.txt"), "old text");
 }
 
 TEST_F(CliDeviceTest, TransferOfASkinNotInTheArchiveOrNotANameFails) {

@@ -44,7 +44,7 @@ namespace {
 // written to terminal once the program runs.
 CliResult Spawn(const std::string& program, const std::vector<std::string>& args,
                 const Environment& env, const std::string& stdinPath, int stdinFlags, int terminal,
-                const std::string& typed) {
+                const std::string& typed, const std::function<void(int)>& during = nullptr) {
     CliResult result;
     TempDir io;
     const std::string out = (io.path() / "out").string(), err = (io.path() / "err").string();
@@ -84,6 +84,8 @@ CliResult Spawn(const std::string& program, const std::vector<std::string>& args
     if (terminal >= 0 && !typed.empty() &&
         write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
         std::perror("typing on the terminal");
+    if (during)
+        during(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -106,6 +108,17 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
 #else
     (void)args;
     (void)input;
+    return {};
+#endif
+}
+
+CliResult RunCliDuring(const std::vector<std::string>& args,
+                       const std::function<void(int)>& during) {
+#ifdef PALTRUNE_CLI
+    return Spawn(PALTRUNE_CLI, args, {}, "/dev/null", O_RDONLY, -1, {}, during);
+#else
+    (void)args;
+    (void)during;
     return {};
 #endif
 }

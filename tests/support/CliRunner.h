@@ -1,5 +1,6 @@
 #pragma once
 // Runs the built paltrune-cli as a separate process and collects what it said.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,10 @@ struct CliResult {
 bool CliAvailable();
 // Runs paltrune-cli with args (no shell involved); stdin is empty input, not a terminal.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
+// The same, calling during(pid) once the program runs and waiting for it to end afterwards: a test
+// signals it at a point it chooses.
+CliResult RunCliDuring(const std::vector<std::string>& args,
+                       const std::function<void(int)>& during);
 // The same with stdin a pseudo-terminal on which input is typed, as a user at a terminal would.
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& input);
 // Whether RunCliOnTerminal can give the program a terminal here (not on Windows).

@@ -154,6 +154,7 @@ device::WilHandle ScriptedDeviceLink::WilFindFirstFile(const char16_t* pattern,
     const std::size_t cut = text.find_last_of('\\');
     const std::string folder = text.substr(0, cut), namePattern = text.substr(cut + 1);
     Search search;
+    search.folder = folder;
     for (const auto& [key, entry] : m_entries)
         if (!key.empty() && Key(ParentOf(entry.path)) == Key(folder) &&
             Glob(NameOf(entry.path), namePattern))
@@ -162,11 +163,20 @@ device::WilHandle ScriptedDeviceLink::WilFindFirstFile(const char16_t* pattern,
         return device::kInvalidHandle;
     std::sort(search.names.begin(), search.names.end(),
               [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
-    device::FillFindData(*data, device::Utf8ToUtf16(search.names[0]), device::kAttributeNormal, 0);
+    FillFound(*data, folder, search.names[0]);
     search.next = 1;
     const device::WilHandle handle = m_nNextHandle++;
     m_searches.emplace(handle, std::move(search));
     return handle;
+}
+
+void ScriptedDeviceLink::FillFound(device::FindData& data, const std::string& folder,
+                                   const std::string& name) const {
+    const Entry* entry = Find(folder + "\\" + name);
+    const bool isFolder = entry && entry->isFolder;
+    device::FillFindData(data, device::Utf8ToUtf16(name),
+                         isFolder ? device::kAttributeDirectory : device::kAttributeNormal,
+                         entry && !isFolder ? entry->bytes.size() : 0);
 }
 
 std::int32_t ScriptedDeviceLink::WilFindNextFile(device::WilHandle handle, device::FindData* data) {
@@ -177,8 +187,7 @@ std::int32_t ScriptedDeviceLink::WilFindNextFile(device::WilHandle handle, devic
     Search& search = it->second;
     if (search.next >= search.names.size())
         return 0;
-    device::FillFindData(*data, device::Utf8ToUtf16(search.names[search.next++]),
-                         device::kAttributeNormal, 0);
+    FillFound(*data, search.folder, search.names[search.next++]);
     return 1;
 }
 
@@ -214,9 +223,16 @@ std::int32_t ScriptedDeviceLink::WilWriteFile(device::WilHandle handle, const vo
     if (it == m_openFiles.end())
         return 0;
     std::uint32_t done = count;
-    if (++m_nWrites == m_nFailWrite) {
+    ++m_nWrites;
+    if (m_onWrite)
+        m_onWrite(m_nWrites);
+    if (m_nWrites == m_nFailWrite) {
         if (m_writeFault == WriteFault::Error)
             return 0;
+        if (m_writeFault == WriteFault::FalseAlarm) {
+            Find(it->second)->bytes.append(static_cast<const char*>(data), count);
+            return 0;
+        }
         done = count / 2;
     }
     Find(it->second)->bytes.append(static_cast<const char*>(data), done);
@@ -228,6 +244,18 @@ std::int32_t ScriptedDeviceLink::WilWriteFile(device::WilHandle handle, const vo
 std::int32_t ScriptedDeviceLink::WilCloseHandle(device::WilHandle handle) {
     Record("WilCloseHandle", {}, handle);
     return m_openFiles.erase(handle) ? 1 : 0;
+}
+
+std::int32_t ScriptedDeviceLink::RenameFile(const char16_t* from, const char16_t* to) {
+    const std::string source = device::Utf16ToUtf8(from), target = device::Utf16ToUtf8(to);
+    Record("RenameFile", source + " -> " + target);
+    if (!m_bCanRename || !HasFile(source) || HasFolder(target) || !HasFolder(ParentOf(target)))
+        return 0;
+    Entry moved = *Find(source);
+    m_entries.erase(Key(source));
+    moved.path = target;
+    m_entries[Key(target)] = std::move(moved);
+    return 1;
 }
 
 std::int32_t ScriptedDeviceLink::WilDeleteFile(const char16_t* path) {

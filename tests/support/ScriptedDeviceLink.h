@@ -3,6 +3,7 @@
 // Paths are handheld paths ("\nand disk\my documents\skins\sky00.bmp"), compared without regard
 // to case. "\nand disk\my documents" exists from the start; a storage card only when added.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ struct DeviceCall {
 };
 
 enum class WriteFault {
-    Error,  // returns zero, nothing written
-    Short,  // returns non-zero but writes only half the bytes, and says so in the count
+    Error,       // returns zero, nothing written
+    Short,       // returns non-zero but writes only half the bytes, and says so in the count
+    FalseAlarm,  // returns zero and a count of zero, yet every byte arrived
 };
 
 class ScriptedDeviceLink final : public device::DeviceLink {
@@ -43,7 +45,10 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     int m_nFailWrite = 0;
     WriteFault m_writeFault = WriteFault::Error;
     int m_nFailCreate = 0;
-    int m_nFailFindNext = 0;  // that WilFindNextFile ends its search although names remain
+    int m_nFailFindNext = 0;    // that WilFindNextFile ends its search although names remain
+    bool m_bCanRename = false;  // as the device-link library: no rename; true as a folder link
+    // Called before every WilWriteFile, with its number from 1 (a stop asked for mid-file).
+    std::function<void(int)> m_onWrite;
 
     std::vector<DeviceCall> m_aCalls;
     std::vector<std::string> Ops() const;
@@ -65,6 +70,8 @@ class ScriptedDeviceLink final : public device::DeviceLink {
                               std::uint32_t* written, void* overlapped) override;
     std::int32_t WilCloseHandle(device::WilHandle file) override;
     std::int32_t WilDeleteFile(const char16_t* path) override;
+    bool CanRenameFiles() const override { return m_bCanRename; }
+    std::int32_t RenameFile(const char16_t* from, const char16_t* to) override;
 
   private:
     struct Entry {
@@ -73,10 +80,13 @@ class ScriptedDeviceLink final : public device::DeviceLink {
         std::string bytes;
     };
     struct Search {
+        std::string folder;
         std::vector<std::string> names;
         std::size_t next = 0;
     };
 
+    void FillFound(device::FindData& data, const std::string& folder,
+                   const std::string& name) const;
     Entry* Find(const std::string& path);
     const Entry* Find(const std::string& path) const;
     void Record(const std::string& op, const std::string& path,

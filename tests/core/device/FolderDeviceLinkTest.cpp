@@ -8,7 +8,9 @@
 #include "device/FindData.h"
 #include "device/FolderDeviceLink.h"
 #include "device/Utf16.h"
+#include "library/TransferSkin.h"
 #include "support/FileFixture.h"
+#include "support/RecordingStatusSink.h"
 #include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
@@ -234,6 +236,40 @@ TEST(Utf16Test, ConvertsBothWaysAndReplacesMalformedText) {
 TEST(Utf16Test, DevicePathMustFitWithItsTerminator) {
     EXPECT_TRUE(device::ToDevicePath(std::string(259, 'a')));
     EXPECT_FALSE(device::ToDevicePath(std::string(260, 'a')));
+}
+
+}  // namespace
+
+namespace {
+
+// A handheld file that is a second name (a hard link) of a file outside the handheld folder: a
+// transfer replaces the name and leaves the other file as it was.
+TEST_F(FolderDeviceLinkTest, ATransferNeverWritesThroughAHardLink) {
+    fs::create_hard_link(Outside() / "secret", Skins() / "sky00.bmp");
+    TempDir app;
+    WriteTextFile(app.path() / "archive" / "sky00.bmp", "new page");
+    FolderDeviceLink link(Root());
+    testing_support::RecordingStatusSink status;
+    const library::TransferReport report =
+        library::TransferSkin(app.str(), "sky", link, "\\nand disk\\my documents\\skins\\", status);
+    EXPECT_EQ(report.copied, std::vector<std::string>{"sky00.bmp"});
+    EXPECT_EQ(ReadTextFile(Outside() / "secret"), "keep");
+    EXPECT_EQ(ReadTextFile(Skins() / "sky00.bmp"), "new page");
+    EXPECT_FALSE(fs::exists(Skins() / "sky00.bmp.part"));
+}
+
+TEST_F(FolderDeviceLinkTest, RenameReplacesInsideTheRootOnly) {
+    WriteTextFile(Skins() / "a.part", "whole");
+    WriteTextFile(Skins() / "a", "old");
+    fs::create_directory_symlink(Outside(), Skins() / "out");
+    FolderDeviceLink link(Root());
+    EXPECT_TRUE(link.CanRenameFiles());
+    const std::string skins = "\\nand disk\\my documents\\skins\\";
+    EXPECT_EQ(link.RenameFile(W(skins + "a.part").c_str(), W(skins + "out\\a").c_str()), 0);
+    EXPECT_EQ(link.RenameFile(W(skins + "a.part").c_str(), W(skins + "a").c_str()), 1);
+    EXPECT_EQ(ReadTextFile(Skins() / "a"), "whole");
+    EXPECT_FALSE(fs::exists(Skins() / "a.part"));
+    EXPECT_FALSE(fs::exists(Outside() / "a"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ std::string Pattern(std::size_t size) {
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
     return bytes;
+}
+
+struct DeviceCallPath {
+    std::string path;
+};
+
+std::vector<DeviceCallPath> CreatedPaths(const ScriptedDeviceLink& device) {
+    std::vector<DeviceCallPath> paths;
+    for (const testing_support::DeviceCall& call : device.CallsTo("WilCreateFile"))
+        paths.push_back({call.path});
+    return paths;
 }
 
 struct TransferSkinTest : ::testing::Test {
@@ -231,6 +243,95 @@ TEST_F(TransferSkinTest, FailedFilesAreRemovedFromTheHandheldAndNamedInOneMessag
         EXPECT_EQ(device.OpenHandles(), 0u);
         EXPECT_FALSE(status.m_bStatusVisible);
     }
+}
+
+// The size the handheld lists decides, not what a write call said: a link that reports a write
+// as failed although every byte arrived keeps its file.
+TEST_F(TransferSkinTest, AWriteReportedAsFailedThatArrivedWholeIsKept) {
+    AddArchiveFile("sky00.bmp", Pattern(25'000));
+    ScriptedDeviceLink device;
+    device.AddFolder(kNand);
+    device.m_nFailWrite = 2;
+    device.m_writeFault = WriteFault::FalseAlarm;
+    const library::TransferReport report =
+        library::TransferSkin(appDir.str(), "sky", device, kNand, status);
+    EXPECT_EQ(report.copied, Strings{"sky00.bmp"});
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), Pattern(25'000));
+    EXPECT_TRUE(device.CallsTo("WilDeleteFile").empty());
+}
+
+// A link that can rename gets every file under a temporary name, renamed only once all arrived.
+TEST_F(TransferSkinTest, ARenamingLinkPutsTheFilesInPlaceOnlyWhenAllHaveArrived) {
+    AddArchiveFile("sky00.bmp", Pattern(12'000));
+    AddArchiveFile("sky00.txt", "text");
+    ScriptedDeviceLink device;
+    device.m_bCanRename = true;
+    device.AddFile(kNand + "sky00.bmp", "old");
+    Strings seenDuringWrites;
+    device.m_onWrite = [&](int) {
+        for (const std::string& name : device.FilesIn(kNand))
+            seenDuringWrites.push_back(name);
+    };
+    const library::TransferReport report =
+        library::TransferSkin(appDir.str(), "sky", device, kNand, status);
+    EXPECT_EQ(report.copied, (Strings{"sky00.bmp", "sky00.txt"}));
+    EXPECT_EQ(device.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt"}));
+    EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), Pattern(12'000));
+    // While writing, the old page was still the one in place.
+    EXPECT_EQ(std::count(seenDuringWrites.begin(), seenDuringWrites.end(), "sky00.txt"), 0);
+    for (const DeviceCallPath& created : CreatedPaths(device))
+        EXPECT_TRUE(created.path.ends_with(".part")) << created.path;
+}
+
+// Ctrl-C or a kill in the middle of the second file: nothing of this transfer is left on the
+// handheld, and on a renaming link the skin that was there stays whole.
+TEST_F(TransferSkinTest, AStopPartWayLeavesNoFileOfTheTransferBehind) {
+    struct Row {
+        const char* name;
+        bool canRename;
+        Strings left;
+        Strings removed;
+    };
+    const std::vector<Row> rows = {
+        {"through the library", false, {"sky01.bmp"}, {"sky00.bmp"}},
+        {"through a folder", true, {"sky00.bmp", "sky01.bmp"}, {}},
+    };
+    AddArchiveFile("sky00.bmp", Pattern(15'000));
+    AddArchiveFile("sky00.txt", Pattern(25'000));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedDeviceLink device;
+        device.m_bCanRename = row.canRename;
+        device.AddFile(kNand + "sky00.bmp", "old page");
+        device.AddFile(kNand + "sky01.bmp", "old page");
+        bool stop = false;
+        device.m_onWrite = [&](int write) { stop = stop || write == 4; };  // sky00.txt's second
+        const library::TransferReport report =
+            library::TransferSkin(appDir.str(), "sky", device, kNand, status, [&] { return stop; });
+        EXPECT_TRUE(report.interrupted);
+        EXPECT_TRUE(report.copied.empty());
+        EXPECT_EQ(report.removed, row.removed);
+        EXPECT_EQ(device.FilesIn(kNand), row.left);
+        if (row.canRename) {
+            EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), "old page");
+        }
+        EXPECT_EQ(device.OpenHandles(), 0u);
+    }
+}
+
+TEST_F(TransferSkinTest, SkinFilesLinkedFromOutsideTheArchiveAreSkippedAndNamed) {
+    testing_support::TempDir outside;
+    testing_support::WriteTextFile(outside.path() / "secret.txt", "private");
+    AddArchiveFile("sky00.bmp", "page");
+    std::filesystem::create_symlink(outside.path() / "secret.txt",
+                                    appDir.path() / "archive" / "sky00.txt");
+    Transfer("sky");
+    EXPECT_EQ(link.FilesIn(kNand), Strings{"sky00.bmp"});
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text,
+              "These files of the skin are links to files outside the skin archive, so they were "
+              "not sent to your BE300:\n\nsky00.txt");
 }
 
 TEST_F(TransferSkinTest, CopyOfAMissingDesktopFileCreatesNothing) {
