@@ -127,11 +127,11 @@ namespace {
 bool LeadsOutOf(const std::string& folder, const std::string& name) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path path = DesktopPath(folder + name);
+    const fs::path path = platform::PathFromUtf8(folder + name);
     if (!fs::is_symlink(fs::symlink_status(path, ec)))
         return false;
     const fs::path target = fs::canonical(path, ec);
-    const fs::path base = fs::canonical(DesktopPath(folder), ec);
+    const fs::path base = fs::canonical(platform::PathFromUtf8(folder), ec);
     if (ec)
         return true;
     auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
