@@ -315,7 +315,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     const InterruptScope interrupts;
     const StagingGuard guard{ws.m_strAppDir};
     CliPrompter prompter(common.yes, false);
-    if (wizard::StageSkinFiles(ws, o.skinName, prompter) != wizard::StepNext)
+    if (wizard::StageSkinFiles(ws, o.skinName, prompter, /*pagesFollow=*/true) != wizard::StepNext)
         return Refused(o.skinName, prompter);
     Warn(prompter, o.fontColor.has_value());
     if (o.fontColor)

@@ -169,4 +169,34 @@ void MixPage(float c, const float* maskWeights, const platform::Color* pictureCo
     }
 }
 
+namespace {
+
+// Row y of a surface's page area as GetPixel reads it, kInvalidColor outside.
+void ReadRow(const platform::Surface& s, int y, Color* out) {
+    const int inside = y < std::min(s.Height(), kPageHeight) ? std::min(s.Width(), kPageWidth) : 0;
+    const Color* row = inside > 0 ? s.Row(y) : nullptr;
+    std::copy(row, row + inside, out);
+    std::fill(out + inside, out + kPageWidth, platform::kInvalidColor);
+}
+
+}  // namespace
+
+void MixSurfaces(float c, const platform::Surface& mask, const platform::Surface& canvas,
+                 const platform::Surface& templ, platform::Surface& mix) {
+    const auto& weights = MaskWeightTable();
+    const int width = std::min(mix.Width(), kPageWidth);
+    const int height = std::min(mix.Height(), kPageHeight);
+    const Shares shares(c);
+    std::array<Color, kPageWidth> m{}, p{}, t{};
+    std::array<float, kPageWidth> d{};
+    for (int y = 0; y < height; ++y) {
+        ReadRow(mask, y, m.data());
+        ReadRow(canvas, y, p.data());
+        ReadRow(templ, y, t.data());
+        for (int x = 0; x < width; ++x)
+            d[static_cast<std::size_t>(x)] = weights[ChannelSum(m[static_cast<std::size_t>(x)])];
+        MixRow(shares, d.data(), p.data(), t.data(), mix.Row(y), width);
+    }
+}
+
 }  // namespace imaging

@@ -22,5 +22,9 @@ void PrepareMixBuffers(const platform::Surface& mask, const platform::Surface& c
 // Writes the page area of mix from the buffers at balance c.
 void MixPage(float c, const float* maskWeights, const platform::Color* pictureColors,
              const platform::Color* templateColors, platform::Surface& mix);
+// Both at once for a page mixed only once (the command line): the page area of mix exactly as
+// PrepareMixBuffers then MixPage write it, read and written row by row, without the buffers.
+void MixSurfaces(float c, const platform::Surface& mask, const platform::Surface& canvas,
+                 const platform::Surface& templ, platform::Surface& mix);
 
 }  // namespace imaging

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/PathResolve.h"
 #include "platform/Utf8Path.h"
@@ -12,10 +13,11 @@ namespace platform {
 
 namespace {
 
-FoundEntry EntryOf(const std::filesystem::directory_entry& dirEntry) {
+// The size costs a stat; the kind mostly comes with the folder's listing.
+FoundEntry EntryOf(const std::filesystem::directory_entry& dirEntry, std::string name) {
     std::error_code ec;
     FoundEntry entry;
-    entry.name = Utf8FromPath(dirEntry.path().filename());
+    entry.name = std::move(name);
     entry.isFolder = dirEntry.is_directory(ec);
     if (!entry.isFolder) {
         std::uintmax_t size = dirEntry.file_size(ec);
@@ -39,9 +41,9 @@ FileSearch::FileSearch(const std::string& pattern) {
     std::filesystem::directory_iterator it(PathFromUtf8(m_strFolder.empty() ? "." : m_strFolder),
                                            ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        FoundEntry entry = EntryOf(*it);
-        if (MatchesPattern(entry.name, namePattern))
-            m_aEntries.push_back(std::move(entry));
+        std::string name = Utf8FromPath(it->path().filename());
+        if (MatchesPattern(name, namePattern))
+            m_aEntries.push_back(EntryOf(*it, std::move(name)));
     }
     std::sort(m_aEntries.begin(), m_aEntries.end(), [](const FoundEntry& a, const FoundEntry& b) {
         return PrecedesInSearchOrder(std::string_view(a.name), std::string_view(b.name));

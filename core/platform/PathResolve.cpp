@@ -63,10 +63,19 @@ std::string ResolvePath(const std::string& path) {
     std::vector<std::string> parts = SplitComponents(path);
 
     std::string resolved = absolute ? "/" : "";
-    bool matching = true;
+    // A path that exists as spelled exists component by component as spelled, so only the
+    // components after the longest prefix that exists as spelled need looking up (mostly none,
+    // or the last one of a file about to be made).
+    std::size_t spelled = parts.size();
+    for (std::string prefix = path; spelled > 0 && !EntryExists(prefix); --spelled) {
+        const std::size_t cut = prefix.find_last_not_of('/');
+        const std::size_t slash = cut == std::string::npos ? cut : prefix.rfind('/', cut);
+        prefix = slash == std::string::npos ? "." : slash == 0 ? "/" : prefix.substr(0, slash);
+    }
+    bool matching = spelled < parts.size();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string component = parts[i];
-        if (matching && component != "." && component != "..") {
+        if (matching && i >= spelled && component != "." && component != "..") {
             std::string candidate = resolved + component;
             if (!EntryExists(candidate)) {
                 std::string found = FindInFolder(resolved, component);

@@ -43,9 +43,9 @@ std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
     if (workspace.m_picture.LastError() != imaging::ImageError::None)
         return PageLoadFailure{std::string(), workspace.m_picture.LastError()};
     workspace.m_dcMix = workspace.m_dcTemplate;
-    platform::NullProgress progress;
-    PrepareMixBuffers(workspace, progress);
-    MixPage(workspace, imaging::BalanceFromBlendPos(geometry.blend));
+    // Mixed once, so straight from the surfaces: the bytes the blend page's buffers give.
+    imaging::MixSurfaces(imaging::BalanceFromBlendPos(geometry.blend), workspace.m_dcMask,
+                         workspace.m_dcCanvas, workspace.m_dcTemplate, workspace.m_dcMix);
     return std::nullopt;
 }
 

@@ -23,11 +23,10 @@ struct PageLoadFailure {
 };
 
 // Loads the layout image and the mask into the workspace, composes the canvas from its picture,
-// gives the mix surface the layout image's size and pixels, prepares the buffers (allocating
-// them when the workspace has none) and mixes. The wizard goes on without a layout or a mask it
-// cannot load; here it is an error, since a
-// page mixed with white is no use to a script,
-// so the file that failed comes back.
+// gives the mix surface the layout image's size and pixels and mixes, as the blend page's buffers
+// would (the workspace's buffers are left alone). The wizard goes on without a layout or a mask
+// it cannot load; here it is an error, since a page mixed with white is no use to a script, so
+// the file that failed comes back.
 std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
                                            const std::string& templatePath,
                                            const std::string& maskPath,

@@ -2,6 +2,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
 #include "skin/ExistingSkinQuestion.h"
 #include "skin/SkinFiles.h"
@@ -85,17 +86,48 @@ void StorePageNumbers(skin::SkinWorkspace& workspace, const std::vector<std::str
 
 // Copies every file of the pattern to the staging folder as the skin name + its last six
 // characters; template00.bmp of skin sunset becomes sunset00.bmp.
-void StageTemplateFiles(const skin::SkinWorkspace& workspace, const std::string& pattern) {
+// The tail of a template file's name: its last six characters.
+std::string TailOf(const std::string& name) {
+    return name.size() > 6 ? name.substr(name.size() - 6) : name;
+}
+
+// Whether the page written next will land on this layout image's staged name, so copying it would
+// only be overwritten: only for the plain spelling, templateNN.bmp of one of the pages, with no
+// other layout image whose staged name differs from it in letter case alone (the page would then
+// land where the lookup in any case finds it).
+bool PageReplaces(const skin::SkinWorkspace& workspace, const std::string& name,
+                  const std::vector<platform::FoundEntry>& entries) {
+    bool isPage = false;
+    for (int i = 0; i < workspace.m_nPageCount; ++i)
+        isPage =
+            isPage ||
+            name == "template" + workspace.m_aPageNumbers[static_cast<std::size_t>(i)] + ".bmp";
+    if (!isPage)
+        return false;
+    for (const platform::FoundEntry& other : entries)
+        if (other.name != name && platform::EqualIgnoringCase(TailOf(other.name), TailOf(name)))
+            return false;
+    return true;
+}
+
+// Copies every file of the pattern to the staging folder as the skin name + its last six
+// characters; template00.bmp of skin sunset becomes sunset00.bmp. With pagesFollow the layout
+// images the pages replace are left out.
+void StageTemplateFiles(const skin::SkinWorkspace& workspace, const std::string& pattern,
+                        bool pagesFollow) {
     platform::FileSearch search(workspace.m_strTemplateDir + pattern);
+    std::vector<platform::FoundEntry> entries;
     platform::FoundEntry entry;
     while (search.Next(entry)) {
-        if (entry.isFolder)
+        if (!entry.isFolder)
+            entries.push_back(entry);
+    }
+    for (const platform::FoundEntry& file : entries) {
+        if (pagesFollow && PageReplaces(workspace, file.name, entries))
             continue;
-        const std::string& name = entry.name;
-        const std::string tail = name.size() > 6 ? name.substr(name.size() - 6) : name;
-        platform::CopyFileReplacing(
-            search.Folder() + name,
-            skin::StagingFolder(workspace.m_strAppDir) + workspace.m_strSkinName + tail);
+        platform::CopyFileReplacing(search.Folder() + file.name,
+                                    skin::StagingFolder(workspace.m_strAppDir) +
+                                        workspace.m_strSkinName + TailOf(file.name));
     }
 }
 
@@ -127,7 +159,7 @@ std::vector<std::string> TemplatePageNumbers(const std::string& templateDir) {
 }
 
 std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& typedName,
-                            platform::Prompter& prompter) {
+                            platform::Prompter& prompter, bool pagesFollow) {
     workspace.m_strSkinName = typedName;
     if (workspace.m_strSkinName.empty()) {
         Tell(prompter, "You must enter a name for your new skin");
@@ -155,8 +187,8 @@ std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& t
 
     PrepareStagingFolder(workspace.m_strAppDir);
     StorePageNumbers(workspace, pages, prompter);
-    StageTemplateFiles(workspace, "template*.bmp");
-    StageTemplateFiles(workspace, "text*.txt");
+    StageTemplateFiles(workspace, "template*.bmp", pagesFollow);
+    StageTemplateFiles(workspace, "text*.txt", false);
     ReadStagedFontColor(workspace, prompter);
     return wizard::StepNext;
 }

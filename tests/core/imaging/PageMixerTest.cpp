@@ -268,4 +268,42 @@ TEST(MixPage, MatchesThePixelOrderedLoopOnEveryPixel) {
     }
 }
 
+// The command line mixes each page once, straight from the surfaces; its pages must be the blend
+// page's, whatever the sizes of the surfaces (smaller ones read as white outside) and the balance.
+TEST(MixSurfaces, WritesWhatTheBuffersWouldGive) {
+    unsigned seed = 99;
+    auto noise = [&seed](int w, int h) {
+        Surface s(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                s.SetPixel(x, y, (seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFFu));
+        return s;
+    };
+    struct Row {
+        const char* name;
+        int maskW, maskH, canvasW, canvasH, templW, templH, mixW, mixH;
+    };
+    const Row rows[] = {
+        {"page sizes", 240, 294, 240, 294, 240, 294, 240, 294},
+        {"small mask", 100, 100, 240, 294, 240, 294, 240, 294},
+        {"narrow canvas, short layout", 240, 294, 17, 294, 240, 50, 240, 294},
+        {"larger layout and mix", 300, 300, 240, 294, 320, 310, 320, 310},
+        {"small mix", 240, 294, 240, 294, 240, 294, 200, 120},
+    };
+    for (const Row& row : rows) {
+        const Surface mask = noise(row.maskW, row.maskH), canvas = noise(row.canvasW, row.canvasH),
+                      tpl = noise(row.templW, row.templH);
+        Buffers b;
+        b.Prepare(mask, canvas, tpl);
+        for (int p : {0, 1, 64, 100, 130, 200}) {
+            const float c = imaging::BalanceFromBlendPos(p);
+            Surface expected(row.mixW, row.mixH, Rgb(1, 2, 3));
+            Surface mix = expected;
+            b.Mix(c, expected);
+            imaging::MixSurfaces(c, mask, canvas, tpl, mix);
+            EXPECT_EQ(mix, expected) << row.name << ", p=" << p;
+        }
+    }
+}
+
 }  // namespace

@@ -269,3 +269,25 @@ TEST(ListTemplatesTest, SubFoldersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// When the pages follow at once (the command line), a layout image a page replaces is not
+// copied, and every other one is: the staged skin comes out as the wizard's.
+TEST(StageSkinFilesTest, WithThePagesFollowingOnlyTheLayoutImagesThePagesReplaceAreLeftOut) {
+    Studio s({"mask00.bmp", "mask01.bmp", "mask02.bmp", "template00.bmp", "TEMPLATE01.BMP",
+              "template02.bmp", "Template02.bmp", "template05.bmp", "text00.txt"});
+    ASSERT_EQ(wizard::StageSkinFiles(s.workspace, "S", s.prompter, /*pagesFollow=*/true),
+              wizard::StepNext);
+    // 00 is written as S00.bmp next; 01's layout image is staged as S01.BMP, where the page
+    // lands through the lookup in any case; 02's two spellings share one staged name, so both
+    // are copied as ever; 05 has no page.
+    EXPECT_EQ(s.Staged(), (std::vector<std::string>{"S00.txt", "S01.BMP", "S02.bmp", "S05.bmp"}));
+    EXPECT_EQ(s.Pages(), (std::vector<std::string>{"00", "01", "02"}));
+
+    Studio wizard({"mask00.bmp", "template00.bmp", "template05.bmp", "text00.txt"});
+    ASSERT_EQ(wizard.Stage("S"), wizard::StepNext);
+    EXPECT_EQ(wizard.Staged(), (std::vector<std::string>{"S00.bmp", "S00.txt", "S05.bmp"}));
+}
+
+}  // namespace
