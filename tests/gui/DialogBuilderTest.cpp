@@ -20,11 +20,22 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
+#include "dialogs/ControlIds.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/TemplateDialog.h"
 
 namespace {
 
+namespace ids = dialogs::ids;
+using dialogs::kBlendPage;
+using dialogs::kCropPage;
+using dialogs::kFinishPage;
+using dialogs::kIdCancel;
+using dialogs::kIdOk;
+using dialogs::kIntroPage;
+using dialogs::kLibraryDialog;
+using dialogs::kPicturePage;
+using dialogs::kTemplatePage;
 using dialogs::ui::TemplateDialog;
 
 class DialogBuilderTest : public ::testing::Test {
@@ -41,14 +52,14 @@ struct PlacementCase {
 
 TEST_F(DialogBuilderTest, PlacesControlsAtTheirRectanglesInPixels) {
     const PlacementCase cases[] = {
-        {102, 1000, "QListWidget", {276, 29, 150, 393}},
-        {102, 1012, "QProgressBar", {363, 196, 211, 19}},
-        {102, 1009, "QRadioButton", {546, 406, 37, 16}},
-        {103, 1030, "QLineEdit", {97, 325, 148, 22}},
-        {107, 1029, "QSlider", {207, 110, 27, 193}},
-        {107, 1025, "QScrollBar", {247, 16, 15, 289}},
-        {107, 1032, "QCheckBox", {337, 364, 138, 22}},
-        {140, 1000, "QPushButton", {369, 404, 145, 22}},
+        {kLibraryDialog, ids::library::kAvailableList, "QListWidget", {276, 29, 150, 393}},
+        {kLibraryDialog, ids::library::kProgressBar, "QProgressBar", {363, 196, 211, 19}},
+        {kLibraryDialog, ids::library::kCard, "QRadioButton", {546, 406, 37, 16}},
+        {kTemplatePage, ids::templates::kSkinName, "QLineEdit", {97, 325, 148, 22}},
+        {kCropPage, ids::crop::kScaleBar, "QSlider", {207, 110, 27, 193}},
+        {kCropPage, ids::crop::kVertBar, "QScrollBar", {247, 16, 15, 289}},
+        {kCropPage, ids::crop::kShowMask, "QCheckBox", {337, 364, 138, 22}},
+        {kFinishPage, ids::finish::kCreateAnother, "QPushButton", {369, 404, 145, 22}},
     };
     for (const PlacementCase& row : cases) {
         TemplateDialog dialog(row.templateId);
@@ -60,52 +71,55 @@ TEST_F(DialogBuilderTest, PlacesControlsAtTheirRectanglesInPixels) {
 }
 
 TEST_F(DialogBuilderTest, WindowHasTitleAndFixedSizeOfItsTemplate) {
-    TemplateDialog library(102);
+    TemplateDialog library(kLibraryDialog);
     EXPECT_EQ(library.windowTitle(), QStringLiteral("Paltrune 2.00"));
     EXPECT_EQ(library.minimumSize(), QSize(660, 479));
     EXPECT_EQ(library.maximumSize(), QSize(660, 479));
     EXPECT_TRUE(library.windowFlags() & Qt::WindowMinimizeButtonHint);
-    TemplateDialog intro(110);
+    TemplateDialog intro(kIntroPage);
     EXPECT_EQ(intro.windowTitle(), QStringLiteral("Morlith 1.0"));
     EXPECT_EQ(intro.maximumSize(), QSize(525, 438));
 }
 
 TEST_F(DialogBuilderTest, HiddenAtStartOnlyWhereTheTemplateSaysSo) {
-    TemplateDialog library(102);
+    TemplateDialog library(kLibraryDialog);
     library.show();
-    EXPECT_FALSE(library.Control(1011)->isVisible());
-    EXPECT_FALSE(library.Control(1012)->isVisible());
-    EXPECT_TRUE(library.Control(1003)->isVisible());
-    TemplateDialog blend(108);
+    EXPECT_FALSE(library.Control(ids::library::kStatusPanel)->isVisible());
+    EXPECT_FALSE(library.Control(ids::library::kProgressBar)->isVisible());
+    EXPECT_TRUE(library.Control(ids::library::kDescription)->isVisible());
+    TemplateDialog blend(kBlendPage);
     blend.show();
-    EXPECT_TRUE(blend.Control(1022)->isVisible());
-    EXPECT_TRUE(blend.Control(1023)->isVisible());
-    EXPECT_EQ(blend.ControlAs<QLabel>(1022)->text(), QStringLiteral("   Mixing skin data..."));
+    EXPECT_TRUE(blend.Control(ids::blend::kMixingNotice)->isVisible());
+    EXPECT_TRUE(blend.Control(ids::blend::kProgressBar)->isVisible());
+    EXPECT_EQ(blend.ControlAs<QLabel>(ids::blend::kMixingNotice)->text(),
+              QStringLiteral("   Mixing skin data..."));
 }
 
 TEST_F(DialogBuilderTest, ProgressBarLiesAbovePanelAndPanelAboveTexts) {
-    TemplateDialog blend(108);
+    TemplateDialog blend(kBlendPage);
     blend.show();
     // The middle of the progress bar is inside the panel; the bar must be what is hit there.
-    const QPoint barCentre = blend.Control(1023)->geometry().center();
-    EXPECT_EQ(blend.childAt(barCentre), blend.Control(1023));
+    const QPoint barCentre = blend.Control(ids::blend::kProgressBar)->geometry().center();
+    EXPECT_EQ(blend.childAt(barCentre), blend.Control(ids::blend::kProgressBar));
     // A point of the panel above the bar that also lies over the font-colour text.
-    EXPECT_EQ(blend.childAt(QPoint(130, 150)), blend.Control(1022));
+    EXPECT_EQ(blend.childAt(QPoint(130, 150)), blend.Control(ids::blend::kMixingNotice));
 }
 
 TEST_F(DialogBuilderTest, DefaultButtonOnlyWhereTheTemplateSaysSo) {
-    TemplateDialog intro(110);
-    EXPECT_TRUE(intro.ControlAs<QPushButton>(1)->isDefault());
-    EXPECT_FALSE(intro.ControlAs<QPushButton>(2)->isDefault());
-    TemplateDialog library(102);
-    for (int id : {1004, 1005, 1006, 1007, 1008, 1013})
+    TemplateDialog intro(kIntroPage);
+    EXPECT_TRUE(intro.ControlAs<QPushButton>(ids::intro::kContinue)->isDefault());
+    EXPECT_FALSE(intro.ControlAs<QPushButton>(ids::intro::kExit)->isDefault());
+    TemplateDialog library(kLibraryDialog);
+    for (int id :
+         {ids::library::kRemove, ids::library::kDelete, ids::library::kTransfer,
+          ids::library::kUpdateArchive, ids::library::kUpdateDevice, ids::library::kCreateSkin})
         EXPECT_FALSE(library.ControlAs<QPushButton>(id)->isDefault()) << id;
 }
 
 TEST_F(DialogBuilderTest, RadioButtonsOfOneGroupExcludeEachOther) {
-    TemplateDialog library(102);
-    auto* cf = library.ControlAs<QRadioButton>(1009);
-    auto* nand = library.ControlAs<QRadioButton>(1010);
+    TemplateDialog library(kLibraryDialog);
+    auto* cf = library.ControlAs<QRadioButton>(ids::library::kCard);
+    auto* nand = library.ControlAs<QRadioButton>(ids::library::kNand);
     cf->setChecked(true);
     nand->setChecked(true);
     EXPECT_FALSE(cf->isChecked());
@@ -116,9 +130,9 @@ TEST_F(DialogBuilderTest, RadioButtonsOfOneGroupExcludeEachOther) {
 }
 
 TEST_F(DialogBuilderTest, VerticalTrackbarHasItsMinimumAtTheTop) {
-    TemplateDialog crop(107);
+    TemplateDialog crop(kCropPage);
     crop.show();
-    auto* slider = crop.ControlAs<QSlider>(1029);
+    auto* slider = crop.ControlAs<QSlider>(ids::crop::kScaleBar);
     EXPECT_EQ(slider->orientation(), Qt::Vertical);
     slider->setValue(50);
     slider->setFocus();
@@ -131,13 +145,13 @@ TEST_F(DialogBuilderTest, VerticalTrackbarHasItsMinimumAtTheTop) {
 }
 
 TEST_F(DialogBuilderTest, SkinListShowsItsScrollBarAlwaysAndEnablesItOnlyWhenNeeded) {
-    TemplateDialog library(102);
+    TemplateDialog library(kLibraryDialog);
     library.show();
-    auto* list = library.ControlAs<QListWidget>(1000);
+    auto* list = library.ControlAs<QListWidget>(ids::library::kAvailableList);
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_FALSE(list->verticalScrollBar()->isEnabled());
     for (int i = 0; i < 60; ++i)
-        library.List(1000)->AddString("skin" + std::to_string(i));
+        library.List(ids::library::kAvailableList)->AddString("skin" + std::to_string(i));
     QCoreApplication::processEvents();
     EXPECT_TRUE(list->verticalScrollBar()->isEnabled());
 }
@@ -153,15 +167,19 @@ struct EnterCase {
 
 TEST_F(DialogBuilderTest, EnterAndEscapeEndTheWindowAsThePlatformDoes) {
     const EnterCase cases[] = {
-        {"library: Enter in the list is OK", 102, 1000, Qt::Key_Return, 1},
-        {"library: Escape is Cancel", 102, 1000, Qt::Key_Escape, 2},
-        {"intro: Enter goes to the default button, OK", 110, 0, Qt::Key_Return, 1},
-        {"intro: Enter on Exit clicks Exit", 110, 2, Qt::Key_Enter, 2},
-        {"template page: Enter in the name box clicks Continue (3)", 103, 1030, Qt::Key_Return, -3},
+        {"library: Enter in the list is OK", kLibraryDialog, ids::library::kAvailableList,
+         Qt::Key_Return, kIdOk},
+        {"library: Escape is Cancel", kLibraryDialog, ids::library::kAvailableList, Qt::Key_Escape,
+         kIdCancel},
+        {"intro: Enter goes to the default button, OK", kIntroPage, 0, Qt::Key_Return, kIdOk},
+        {"intro: Enter on Exit clicks Exit", kIntroPage, ids::intro::kExit, Qt::Key_Enter,
+         kIdCancel},
+        {"template page: Enter in the name box clicks Continue", kTemplatePage,
+         ids::templates::kSkinName, Qt::Key_Return, -3},
     };
     for (const EnterCase& row : cases) {
         TemplateDialog dialog(row.templateId);
-        if (auto* button = dialog.ControlAs<QPushButton>(3))
+        if (auto* button = dialog.ControlAs<QPushButton>(ids::templates::kContinue))
             QObject::connect(button, &QPushButton::clicked, &dialog,
                              [&dialog] { dialog.EndDialog(-3); });
         QTimer::singleShot(0, &dialog, [&dialog, &row] {
@@ -175,20 +193,20 @@ TEST_F(DialogBuilderTest, EnterAndEscapeEndTheWindowAsThePlatformDoes) {
 }
 
 TEST_F(DialogBuilderTest, CloseBoxIsCancel) {
-    TemplateDialog intro(110);
+    TemplateDialog intro(kIntroPage);
     QTimer::singleShot(0, &intro, [&intro] { intro.close(); });
-    EXPECT_EQ(intro.DoModal(), 2);
+    EXPECT_EQ(intro.DoModal(), kIdCancel);
 }
 
 TEST_F(DialogBuilderTest, FirstTabStopHasTheFocusWhenTheWindowOpens) {
-    TemplateDialog library(102);
+    TemplateDialog library(kLibraryDialog);
     QWidget* focused = nullptr;
     QTimer::singleShot(0, &library, [&] {
         focused = library.focusWidget();
         library.EndDialog(0);
     });
     library.DoModal();
-    EXPECT_EQ(focused, library.Control(1000));
+    EXPECT_EQ(focused, library.Control(ids::library::kAvailableList));
 }
 
 // Ends nothing on OK or Cancel, so a walk through the tab stops can press Enter at each one.
@@ -218,11 +236,26 @@ TEST_F(DialogBuilderTest, EnterClicksTheButtonDrawnAsTheDefaultOneWhereverTheFoc
         std::vector<int> framedAlongTheTabStops;  // 0: no button framed
     };
     const Row rows[] = {
-        {103, 2, {2, 3, 3, 3, 2}},                 // Exit, list, Continue, name, Exit again
-        {105, 2, {2, 1003, 1005, 1006, 2}},        // every tab stop a push button
-        {107, 2, {2, 1003, 1004, 1004, 1004, 2}},  // ... then the trackbar and the check box
-        {110, 1, {1, 2, 1}},
-        {102, 1000, {0, 0, 1006, 1004, 1005, 1007, 1008, 1013, 0}},
+        // Exit, list, Continue, name, Exit again.
+        {kTemplatePage,
+         kIdCancel,
+         {kIdCancel, ids::templates::kContinue, ids::templates::kContinue,
+          ids::templates::kContinue, kIdCancel}},
+        // Every tab stop a push button.
+        {kPicturePage,
+         kIdCancel,
+         {kIdCancel, ids::picture::kBack, ids::picture::kContinue, ids::picture::kBrowse,
+          kIdCancel}},
+        // ... then the trackbar and the check box.
+        {kCropPage,
+         kIdCancel,
+         {kIdCancel, ids::crop::kBack, ids::crop::kContinue, ids::crop::kContinue,
+          ids::crop::kContinue, kIdCancel}},
+        {kIntroPage, kIdOk, {kIdOk, kIdCancel, kIdOk}},
+        {kLibraryDialog,
+         ids::library::kAvailableList,
+         {0, 0, ids::library::kTransfer, ids::library::kRemove, ids::library::kDelete,
+          ids::library::kUpdateArchive, ids::library::kUpdateDevice, ids::library::kCreateSkin, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.templateId);
@@ -275,7 +308,9 @@ TEST_F(DialogBuilderTest, AListBoxKeepsItsSelectionAgainstBlankAndControlClicks)
         int templateId;
         int listId;
     };
-    for (const Row& row : {Row{102, 1000}, Row{102, 1001}, Row{103, 1000}}) {
+    for (const Row& row : {Row{kLibraryDialog, ids::library::kAvailableList},
+                           Row{kLibraryDialog, ids::library::kDeviceList},
+                           Row{kTemplatePage, ids::templates::kTemplateList}}) {
         SCOPED_TRACE(std::to_string(row.templateId) + "/" + std::to_string(row.listId));
         TemplateDialog dialog(row.templateId);
         dialog.show();

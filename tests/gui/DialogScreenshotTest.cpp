@@ -50,6 +50,9 @@ TEST_P(DialogScreenshotTest, RendersWithEveryCaptionInsideItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTemplates, DialogScreenshotTest,
-                         ::testing::Values(102, 103, 105, 107, 108, 110, 140));
+                         ::testing::Values(dialogs::kLibraryDialog, dialogs::kTemplatePage,
+                                           dialogs::kPicturePage, dialogs::kCropPage,
+                                           dialogs::kBlendPage, dialogs::kIntroPage,
+                                           dialogs::kFinishPage));
 
 }  // namespace
