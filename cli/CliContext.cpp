@@ -144,20 +144,20 @@ Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, s
 }
 
 CliPrompter::CliPrompter(bool assumeYes, bool echoNotices)
-    : m_bAssumeYes(assumeYes), m_bEchoNotices(echoNotices) {}
+    : m_assumeYes(assumeYes), m_echoNotices(echoNotices) {}
 
 platform::MessageResult CliPrompter::Show(const platform::Message& message) {
     if (message.buttons == platform::MessageButtons::Ok) {
-        m_aNotices.push_back(message.text);
-        if (m_bEchoNotices)
+        m_notices.push_back(message.text);
+        if (m_echoNotices)
             std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(message.text).c_str());
         return platform::MessageResult::Ok;
     }
-    switch (AskYesNo(message.text, m_bAssumeYes, StdinIsTerminal(), std::cin, stderr)) {
+    switch (AskYesNo(message.text, m_assumeYes, StdinIsTerminal(), std::cin, stderr)) {
         case Answer::Yes:
             return platform::MessageResult::Yes;
         case Answer::NotAsked:
-            m_bUnanswered = true;
+            m_unanswered = true;
             return platform::MessageResult::No;
         case Answer::No:
             break;

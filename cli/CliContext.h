@@ -82,15 +82,15 @@ class CliPrompter final : public platform::Prompter {
     platform::MessageResult Show(const platform::Message& message) override;
 
     // Whether a confirmation was refused because stdin is not a terminal and --yes was not given.
-    bool Unanswered() const { return m_bUnanswered; }
+    bool Unanswered() const { return m_unanswered; }
     // The texts of the OK boxes shown, oldest first.
-    const std::vector<std::string>& Notices() const { return m_aNotices; }
+    const std::vector<std::string>& Notices() const { return m_notices; }
 
   private:
-    bool m_bAssumeYes;
-    bool m_bEchoNotices;
-    bool m_bUnanswered = false;
-    std::vector<std::string> m_aNotices;
+    bool m_assumeYes;
+    bool m_echoNotices;
+    bool m_unanswered = false;
+    std::vector<std::string> m_notices;
 };
 
 }  // namespace cli

@@ -36,44 +36,44 @@ struct DeviceOptions {
 // terminal, so that scripts and logs never see it.
 class TerminalStatus final : public library::StatusSink, public platform::ProgressSink {
   public:
-    explicit TerminalStatus(bool draw) : m_bDraw(draw) {}
-    void ShowStatus(const std::string& text) override { m_strText = TerminalSafe(text); }
+    explicit TerminalStatus(bool draw) : m_draw(draw) {}
+    void ShowStatus(const std::string& text) override { m_text = TerminalSafe(text); }
     void HideStatus() override {}
-    void ShowProgress() override { m_nPos = 0, m_nUpper = 0; }
+    void ShowProgress() override { m_pos = 0, m_upper = 0; }
     void HideProgress() override {
-        if (m_bDraw && m_bDrawn)
+        if (m_draw && m_drawn)
             std::fputc('\n', stderr);
-        m_bDrawn = false;
+        m_drawn = false;
     }
     platform::ProgressSink& Progress() override { return *this; }
-    void SetRange(int, int upper) override { m_nUpper = upper; }
-    void SetPos(int pos) override { m_nPos = pos; }
+    void SetRange(int, int upper) override { m_upper = upper; }
+    void SetPos(int pos) override { m_pos = pos; }
     void SetStep(int) override {}
     void StepIt() override {
-        ++m_nPos;
+        ++m_pos;
         Draw();
     }
 
   private:
     void Draw() {
-        if (!m_bDraw || m_nUpper <= 0)
+        if (!m_draw || m_upper <= 0)
             return;
         constexpr int kWidth = 30;
-        const int pos = m_nPos < m_nUpper ? m_nPos : m_nUpper;
-        const int filled = pos * kWidth / m_nUpper;
-        std::fprintf(stderr, "\r%s [%s%s] %3d%%", m_strText.c_str(),
+        const int pos = m_pos < m_upper ? m_pos : m_upper;
+        const int filled = pos * kWidth / m_upper;
+        std::fprintf(stderr, "\r%s [%s%s] %3d%%", m_text.c_str(),
                      std::string(static_cast<std::size_t>(filled), '#').c_str(),
                      std::string(static_cast<std::size_t>(kWidth - filled), ' ').c_str(),
-                     pos * 100 / m_nUpper);
+                     pos * 100 / m_upper);
         std::fflush(stderr);
-        m_bDrawn = true;
+        m_drawn = true;
     }
 
-    bool m_bDraw;
-    bool m_bDrawn = false;
-    std::string m_strText;
-    int m_nPos = 0;
-    int m_nUpper = 0;
+    bool m_draw;
+    bool m_drawn = false;
+    std::string m_text;
+    int m_pos = 0;
+    int m_upper = 0;
 };
 
 void PrintLines(const std::vector<std::string>& lines) {

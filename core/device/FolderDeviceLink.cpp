@@ -106,9 +106,9 @@ std::optional<fs::path> FolderDeviceLink::Resolve(std::u16string_view handheldPa
 }
 
 WilHandle FolderDeviceLink::NewHandle() {
-    WilHandle handle = m_nNextHandle++;
-    if (m_nNextHandle == kInvalidHandle)
-        m_nNextHandle = 1;
+    WilHandle handle = m_nextHandle++;
+    if (m_nextHandle == kInvalidHandle)
+        m_nextHandle = 1;
     return handle;
 }
 

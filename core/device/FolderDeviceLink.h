@@ -68,7 +68,7 @@ class FolderDeviceLink final : public DeviceLink {
     std::filesystem::path m_storageCard;
     std::map<WilHandle, Search> m_searches;
     std::map<WilHandle, FilePtr> m_files;
-    WilHandle m_nNextHandle = 1;
+    WilHandle m_nextHandle = 1;
 };
 
 }  // namespace device

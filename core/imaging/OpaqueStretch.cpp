@@ -31,25 +31,25 @@ class OpaqueLanes {
     static constexpr int kElementsPerColumn = 1;
 
     OpaqueLanes(const PixelPlane& src, const FixedTaps& tx) : m_src(src), m_tx(tx) {
-        m_nSpanStart = *std::min_element(tx.first.begin(), tx.first.end());
+        m_spanStart = *std::min_element(tx.first.begin(), tx.first.end());
         const int spanEnd = *std::max_element(tx.first.begin(), tx.first.end()) + tx.k;
-        m_aExpanded.resize(static_cast<std::size_t>(spanEnd - m_nSpanStart));
+        m_expanded.resize(static_cast<std::size_t>(spanEnd - m_spanStart));
         for (int first : tx.first)
-            m_aRelative.push_back(first - m_nSpanStart);
+            m_relative.push_back(first - m_spanStart);
     }
 
     template <int K>
     void Filter(int row, std::uint64_t* out) {
         const std::uint32_t* pixels =
-            m_src.pixels + static_cast<std::size_t>(row) * m_src.stride + m_nSpanStart;
-        std::uint64_t* e = m_aExpanded.data();
-        for (std::size_t i = 0; i < m_aExpanded.size(); ++i)
+            m_src.pixels + static_cast<std::size_t>(row) * m_src.stride + m_spanStart;
+        std::uint64_t* e = m_expanded.data();
+        for (std::size_t i = 0; i < m_expanded.size(); ++i)
             e[i] = Expand(pixels[i]);
         const int k = K > 0 ? K : m_tx.k;
         const std::uint16_t* w = m_tx.weights.data();
-        const int n = static_cast<int>(m_aRelative.size());
+        const int n = static_cast<int>(m_relative.size());
         for (int x = 0; x < n; ++x, w += k) {
-            const std::uint64_t* p = e + m_aRelative[x];
+            const std::uint64_t* p = e + m_relative[x];
             std::uint64_t sum = 0;
             for (int t = 0; t < k; ++t)
                 sum += w[t] * p[t];
@@ -69,9 +69,9 @@ class OpaqueLanes {
   private:
     const PixelPlane& m_src;
     const FixedTaps& m_tx;
-    int m_nSpanStart = 0;
-    std::vector<int> m_aRelative;
-    std::vector<std::uint64_t> m_aExpanded;
+    int m_spanStart = 0;
+    std::vector<int> m_relative;
+    std::vector<std::uint64_t> m_expanded;
 };
 
 }  // namespace

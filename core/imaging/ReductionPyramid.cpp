@@ -117,7 +117,7 @@ void Reduce(const PixelPlane& src, const ReduceShape& shape, int width, int heig
 }  // namespace
 
 ReductionPyramid::ReductionPyramid(const DecodedImage& image)
-    : m_image(image), m_bTransparent(!image.transparent.empty()) {}
+    : m_image(image), m_transparent(!image.transparent.empty()) {}
 
 int ReductionPyramid::LevelFor(int w, int h, std::int64_t dw, std::int64_t dh) {
     if (dw <= 0 || dh <= 0)
@@ -138,17 +138,17 @@ PixelPlane ReductionPyramid::LevelPlane(int level) const {
         plane.stride = static_cast<std::size_t>(s.Width());
         plane.width = s.Width();
         plane.height = s.Height();
-        plane.transparent = m_bTransparent ? m_image.transparent.data() : nullptr;
-        plane.alpha = m_bTransparent ? Alpha::Mask : Alpha::None;
+        plane.transparent = m_transparent ? m_image.transparent.data() : nullptr;
+        plane.alpha = m_transparent ? Alpha::Mask : Alpha::None;
         return plane;
     }
-    const Level& l = m_aLevels[static_cast<std::size_t>(level - 1)];
+    const Level& l = m_levels[static_cast<std::size_t>(level - 1)];
     plane.pixels = l.pixels.data();
     plane.stride = static_cast<std::size_t>(l.width);
     plane.width = l.width;
     plane.height = l.height;
     // An opaque picture's levels are opaque throughout: their coverage byte is always 255.
-    plane.alpha = m_bTransparent ? Alpha::TopByte : Alpha::None;
+    plane.alpha = m_transparent ? Alpha::TopByte : Alpha::None;
     return plane;
 }
 
@@ -194,7 +194,7 @@ void ReductionPyramid::BuildTo(int level) {
                 Reduce<Alpha::TopByte>(above, shape, next.width, next.height, next.pixels);
                 break;
         }
-        m_aLevels.push_back(std::move(next));
+        m_levels.push_back(std::move(next));
     }
 }
 

@@ -36,7 +36,7 @@ class ReductionPyramid {
     // Level `level`, built (with the levels above it) when first asked for. When memory runs
     // short it gives the deepest level there is instead and sets `level` to it.
     PixelPlane Plane(int& level);
-    int LevelsBuilt() const { return static_cast<int>(m_aLevels.size()); }
+    int LevelsBuilt() const { return static_cast<int>(m_levels.size()); }
 
   private:
     struct Level {
@@ -49,8 +49,8 @@ class ReductionPyramid {
     void BuildTo(int level);
 
     const DecodedImage& m_image;
-    bool m_bTransparent = false;
-    std::vector<Level> m_aLevels;  // level 1 onward
+    bool m_transparent = false;
+    std::vector<Level> m_levels;  // level 1 onward
 };
 
 }  // namespace imaging

@@ -27,21 +27,21 @@ class SeparableStretcher {
         : m_lanes(src, tx),
           m_ty(ty),
           m_n(static_cast<int>(tx.first.size())),
-          m_nRowElements(static_cast<std::size_t>(m_n) * Lanes::kElementsPerColumn) {
-        for (auto& slot : m_aRows)
-            slot.assign(m_nRowElements, 0);
-        m_aSums.assign(m_nRowElements, 0);
+          m_rowElements(static_cast<std::size_t>(m_n) * Lanes::kElementsPerColumn) {
+        for (auto& slot : m_rows)
+            slot.assign(m_rowElements, 0);
+        m_sums.assign(m_rowElements, 0);
     }
 
     void Run(platform::Surface& dst, int x0, int y0) {
         for (std::size_t j = 0; j < m_ty.first.size(); ++j) {
-            std::fill(m_aSums.begin(), m_aSums.end(), Element{0});
+            std::fill(m_sums.begin(), m_sums.end(), Element{0});
             const int first = m_ty.first[j];
             const std::uint16_t* w = m_ty.weights.data() + m_ty.offset[j];
             for (int k = 0; k < m_ty.count[j]; ++k)
                 if (w[k] != 0)
                     Accumulate(Filtered(first + k), w[k]);
-            m_lanes.Store(m_aSums.data(), m_n, dst.Row(y0 + static_cast<int>(j)) + x0);
+            m_lanes.Store(m_sums.data(), m_n, dst.Row(y0 + static_cast<int>(j)) + x0);
         }
     }
 
@@ -50,16 +50,16 @@ class SeparableStretcher {
     // use it (their source rows only ever move forward).
     const Element* Filtered(int row) {
         const int slot = row & 1;
-        Element* out = m_aRows[slot].data();
-        if (m_aTags[slot] != row) {
-            m_aTags[slot] = row;
+        Element* out = m_rows[slot].data();
+        if (m_tags[slot] != row) {
+            m_tags[slot] = row;
             m_lanes.template Filter<K>(row, out);
         }
         return out;
     }
 
     void Accumulate(const Element* row, Element weight) {
-        Element* sums = m_aSums.data();
+        Element* sums = m_sums.data();
         // A local bound: a 64-bit sum stored through sums could otherwise be the member itself.
         const int n = m_n * Lanes::kElementsPerColumn;
         for (int i = 0; i < n; ++i)
@@ -69,10 +69,10 @@ class SeparableStretcher {
     Lanes m_lanes;
     const AxisTaps& m_ty;
     int m_n;
-    std::size_t m_nRowElements;
-    std::vector<Element> m_aRows[2];
-    int m_aTags[2] = {-1, -1};
-    std::vector<Element> m_aSums;
+    std::size_t m_rowElements;
+    std::vector<Element> m_rows[2];
+    int m_tags[2] = {-1, -1};
+    std::vector<Element> m_sums;
 };
 
 // Pads the horizontal taps and runs the stretcher with the inner loop's length fixed at compile
