@@ -1,7 +1,10 @@
 #include "platform/FileOps.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -41,7 +44,66 @@ FileResult ResultOf(const std::error_code& ec) {
         return FileResult::IsFolder;
     if (ec == std::errc::directory_not_empty)
         return FileResult::NotEmpty;
+    if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large)
+        return FileResult::DiskFull;
+    if (ec == std::errc::read_only_file_system)
+        return FileResult::ReadOnly;
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return FileResult::Denied;
     return FileResult::Failed;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::error_code LastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
+// The bytes of in into out; the first error of either.
+std::error_code CopyStream(std::FILE* in, std::FILE* out) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (got > 0 && std::fwrite(buffer.data(), 1, got, out) != got)
+            return LastError();
+        if (got < buffer.size())
+            return std::ferror(in) ? LastError() : std::error_code();
+    }
+}
+
+// A rename cannot cross file systems, so the file is copied beside its destination under a
+// temporary name, made durable, and given its name; only then does the source go.
+std::error_code MoveAcrossFileSystems(const fs::path& from, const fs::path& to) {
+    fs::path temporary = to;
+    temporary += ".moving";
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(temporary, ec)))
+        fs::remove(temporary, ec);  // left by a move that was killed
+    int err = 0;
+    FilePtr out(CreateNewFile(temporary, err));
+    if (!out)
+        return std::error_code(err, std::generic_category());
+    FilePtr in(OpenFile(from, "rb"));
+    ec = in ? CopyStream(in.get(), out.get()) : LastError();
+    if (!ec)
+        ec = FlushToDisk(out.get());
+    if (std::fclose(out.release()) != 0 && !ec)
+        ec = LastError();
+    if (!ec)
+        ec = RenameNoReplace(temporary, to);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return ec;
+    }
+    // The file is whole at its destination; a source that will not go stays where it was
+    // staged, to be cleared with the rest.
+    in.reset();
+    fs::remove(from, ec);
+    return {};
 }
 
 }  // namespace
@@ -60,6 +122,12 @@ std::string_view DescribeFileResult(FileResult result) {
             return "a folder is in the way";
         case FileResult::NotEmpty:
             return "the folder is not empty";
+        case FileResult::DiskFull:
+            return "the disk is full";
+        case FileResult::ReadOnly:
+            return "the disk or folder is read-only";
+        case FileResult::Denied:
+            return "permission was refused";
         case FileResult::Failed:
             return "the file system refused it";
     }
@@ -115,7 +183,10 @@ FileResult MoveFileNoReplace(const std::string& from, const std::string& to) {
         return FileResult::NoFolder;
     if (fs::exists(LinkStatusOf(target)))
         return FileResult::AlreadyExists;
-    return ResultOf(RenameNoReplace(PathFromUtf8(source), PathFromUtf8(target)));
+    std::error_code ec = RenameNoReplace(PathFromUtf8(source), PathFromUtf8(target));
+    if (ec == std::errc::cross_device_link)
+        ec = MoveAcrossFileSystems(PathFromUtf8(source), PathFromUtf8(target));
+    return ResultOf(ec);
 }
 
 FileResult DeleteSingleFile(const std::string& path) {

@@ -17,6 +17,9 @@ enum class FileResult {
     AlreadyExists,  // an entry of that name is already there (without regard to case)
     IsFolder,       // a file operation met a folder, or a folder operation a file
     NotEmpty,       // a folder to remove still holds entries
+    DiskFull,       // no space left on the disk
+    ReadOnly,       // the disk or the folder cannot be written
+    Denied,         // the system refused the access
     Failed,         // any other refusal of the file system
 };
 
@@ -38,7 +41,9 @@ FileKind KindOf(const std::string& path, std::uint64_t* size = nullptr);
 
 // Copies a file, replacing a file of the destination's name.
 FileResult CopyFileReplacing(const std::string& from, const std::string& to);
-// Moves a file; never replaces an existing entry, the destination is left as it was then.
+// Moves a file; never replaces an existing entry, the destination is left as it was then. Across
+// file systems the file is copied to a temporary name beside the destination (its name +
+// ".moving"), flushed to disk, renamed without replacing, and only then is the source deleted.
 FileResult MoveFileNoReplace(const std::string& from, const std::string& to);
 // Deletes a file; never a folder.
 FileResult DeleteSingleFile(const std::string& path);

@@ -27,6 +27,8 @@ bool NamesIgnoreCase();
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // A new file for writing ("wb"), refused with EEXIST in err when any entry of that name is there.
 std::FILE* CreateNewFile(const std::filesystem::path& path, int& err);
+// Writes what the stream holds and has the system put it on the disk; the error when it cannot.
+std::error_code FlushToDisk(std::FILE* file);
 // Copies a regular file over another, replacing it.
 std::error_code CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames a file over whatever file is at to, in one step.

@@ -90,6 +90,12 @@ std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
     return ec;
 }
 
+std::error_code FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)
+        return std::error_code(errno, std::generic_category());
+    return {};
+}
+
 std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
 #if defined(__linux__)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)

@@ -141,6 +141,12 @@ std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
     return ErrorOf(GetLastError());
 }
 
+std::error_code FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0 || _commit(_fileno(file)) != 0)
+        return std::error_code(errno, std::generic_category());
+    return {};
+}
+
 std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when anything is at to.
     if (MoveFileExW(from.c_str(), to.c_str(), 0))

@@ -1,5 +1,10 @@
 #include "TestSupport.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/System.h"
 
 #include <png.h>
@@ -92,18 +97,34 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::filesystem::path& base) {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     for (;;) {
         auto candidate =
-            std::filesystem::temp_directory_path() /
-            ("paltrune-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+            base / ("paltrune-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
         if (std::filesystem::create_directory(candidate)) {
             m_path = candidate;
             return;
         }
     }
+}
+
+std::optional<std::filesystem::path> OtherFileSystemBase() {
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    struct stat here {
+    }, there{};
+    const std::filesystem::path shm = "/dev/shm";
+    if (::stat(std::filesystem::temp_directory_path().c_str(), &here) != 0 ||
+        ::stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev ||
+        ::access(shm.c_str(), W_OK) != 0)
+        return std::nullopt;
+    return shm;
+#endif
 }
 
 TempDir::~TempDir() {

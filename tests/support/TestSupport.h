@@ -26,6 +26,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 class TempDir {
   public:
     TempDir();
+    // A temporary folder inside base instead of the system's temporary folder.
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -36,5 +38,10 @@ class TempDir {
   private:
     std::filesystem::path m_path;
 };
+
+// The folder of a TempDir on another file system than the usual temporary folder (the shared
+// memory one), so a rename between the two fails as it does to a mounted disk; nothing where
+// there is no such file system.
+std::optional<std::filesystem::path> OtherFileSystemBase();
 
 }  // namespace testing_support

@@ -70,6 +70,27 @@ TEST(FileOpsTest, MoveNeverReplaces) {
     EXPECT_EQ(ReadTextFile(dir.path() / "temp123" / "sky00.bmp"), "staged");
 }
 
+// An archive on another disk (a mount point, or a link to one): the move copies, makes the copy
+// durable under a temporary name, renames it and only then deletes the staged file.
+TEST(FileOpsTest, MoveWorksAcrossFileSystemsAndStillNeverReplaces) {
+    const auto base = testing_support::OtherFileSystemBase();
+    if (!base)
+        GTEST_SKIP() << "no second file system to move to";
+    TempDir staging, archive(*base);
+    WriteTextFile(staging.path() / "sky00.bmp", "new page");
+    WriteTextFile(staging.path() / "sky01.bmp", "second");
+    WriteTextFile(archive.path() / "sky01.bmp", "kept");
+    EXPECT_EQ(platform::MoveFileNoReplace(staging.str() + "sky00.bmp", archive.str() + "sky00.bmp"),
+              FileResult::Ok);
+    EXPECT_EQ(ReadTextFile(archive.path() / "sky00.bmp"), "new page");
+    EXPECT_FALSE(std::filesystem::exists(staging.path() / "sky00.bmp"));
+    EXPECT_EQ(platform::MoveFileNoReplace(staging.str() + "sky01.bmp", archive.str() + "sky01.bmp"),
+              FileResult::AlreadyExists);
+    EXPECT_EQ(ReadTextFile(archive.path() / "sky01.bmp"), "kept");
+    EXPECT_EQ(ReadTextFile(staging.path() / "sky01.bmp"), "second");
+    EXPECT_EQ(EntryNames(archive.path()), (std::vector<std::string>{"sky00.bmp", "sky01.bmp"}));
+}
+
 TEST(FileOpsTest, MoveIntoCaseVariantFolder) {
     TempDir dir;
     WriteTextFile(dir.path() / "temp123" / "sky00.bmp", "staged");
