@@ -2,9 +2,15 @@
 
 #include <QColor>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTreeView>
+
+#include "gui/framework/DialogBuilder.h"
 
 namespace platform::ui {
 
@@ -29,12 +35,44 @@ QString ToQtFilter(const std::string& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+QString StartFolder(const std::string& lastChosen) {
+    if (!lastChosen.empty())
+        return QFileInfo(QString::fromStdString(lastChosen)).absolutePath();
+    // Before any picture is chosen: where the user keeps pictures, not the program's own folders.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
+// The file list shows every column, the name taking what is left.
+void ShowEveryColumn(QFileDialog& dialog) {
+    auto* details = dialog.findChild<QTreeView*>();
+    if (details == nullptr)
+        return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+}  // namespace
+
 std::optional<std::string> QtChoosers::ChooseOpenFile(const std::string& filter) {
-    const QString start = m_strLastChosen.empty()
-                              ? QString()
-                              : QFileInfo(QString::fromStdString(m_strLastChosen)).absolutePath();
-    const QString chosen =
-        QFileDialog::getOpenFileName(m_pOwner, QStringLiteral("Open"), start, ToQtFilter(filter));
+    QFileDialog dialog(m_pOwner, QStringLiteral("Open"), StartFolder(m_strLastChosen),
+                       ToQtFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setFont(dialogs::ui::DialogBuilder::DialogFont());
+    dialog.resize(640, 400);
+    ShowEveryColumn(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().front();
     if (chosen.isEmpty())
         return std::nullopt;
     m_strLastChosen = chosen.toStdString();
@@ -42,10 +80,14 @@ std::optional<std::string> QtChoosers::ChooseOpenFile(const std::string& filter)
 }
 
 std::optional<Color> QtChoosers::ChooseColor(Color initial) {
-    const QColor chosen = QColorDialog::getColor(
-        QColor(static_cast<int>(RedOf(initial)), static_cast<int>(GreenOf(initial)),
-               static_cast<int>(BlueOf(initial))),
-        m_pOwner);
+    QColorDialog dialog(QColor(static_cast<int>(RedOf(initial)), static_cast<int>(GreenOf(initial)),
+                               static_cast<int>(BlueOf(initial))),
+                        m_pOwner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setFont(dialogs::ui::DialogBuilder::DialogFont());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid())
         return std::nullopt;
     return Rgb(static_cast<unsigned>(chosen.red()), static_cast<unsigned>(chosen.green()),

@@ -4,10 +4,13 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "gui/framework/DialogBuilder.h"
+
 namespace platform::ui {
 
 MessageResult QtPrompter::Show(const Message& message) {
     QMessageBox box(m_pOwner);
+    box.setFont(dialogs::ui::DialogBuilder::DialogFont());
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(message.text));
     box.setWindowTitle(message.caption.empty() ? QCoreApplication::applicationName()

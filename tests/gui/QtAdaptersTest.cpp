@@ -3,16 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "GuiTestSupport.h"
+#include "gui/framework/DialogBuilder.h"
 #include "gui/framework/QtChoosers.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/QtProgressSink.h"
@@ -154,12 +162,22 @@ TEST_F(QtAdaptersTest, SurfacePaintsPixelForPixelAndClipsAtItsEdges) {
     EXPECT_TRUE(platform::ui::SurfaceToImage(platform::Surface()).isNull());
 }
 
+// The face and the size the dialogs' text has.
+void ExpectDialogFont(const QFont& font) {
+    const QFontInfo dialogs(dialogs::ui::DialogBuilder::DialogFont());
+    const QFontInfo shown(font);
+    EXPECT_EQ(shown.family(), dialogs.family());
+    EXPECT_EQ(shown.pixelSize(), 11);
+    EXPECT_EQ(shown.pixelSize(), dialogs.pixelSize());
+}
+
 struct BoxSeen {
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     Qt::TextFormat format = Qt::AutoText;
     QWidget* owner = nullptr;
+    QFont textFont;
 };
 
 // Shows the message, records the box that appears and presses the given button.
@@ -168,8 +186,10 @@ platform::MessageResult ShowAndPress(const platform::Message& message, QWidget* 
     QTimer::singleShot(0, [&seen, press] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        seen = {box->text(),       box->windowTitle(), box->icon(), box->standardButtons(),
-                box->textFormat(), box->parentWidget()};
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        seen = {box->text(),       box->windowTitle(),  box->icon(),  box->standardButtons(),
+                box->textFormat(), box->parentWidget(), label->font()};
         box->button(press)->click();
     });
     return platform::ui::QtPrompter(owner).Show(message);
@@ -187,6 +207,7 @@ TEST_F(QtAdaptersTest, PrompterShowsTheExactBoxAndReturnsTheAnswer) {
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.owner, &owner);
+    ExpectDialogFont(seen.textFont);
     EXPECT_EQ(ShowAndPress(question, &owner, QMessageBox::Yes, seen), platform::MessageResult::Yes);
 
     const platform::Message warning{"<b>Can not</b> establish", "", platform::MessageButtons::Ok,
@@ -196,6 +217,97 @@ TEST_F(QtAdaptersTest, PrompterShowsTheExactBoxAndReturnsTheAnswer) {
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seen.text, QStringLiteral("<b>Can not</b> establish"));
+}
+
+// A home of its own for the file chooser's start folder, put back afterwards.
+class ScopedHome {
+  public:
+    explicit ScopedHome(const QString& home)
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    }
+    ~ScopedHome() {
+        qputenv("HOME", m_home);
+        qputenv("XDG_CONFIG_HOME", m_config);
+    }
+
+  private:
+    QByteArray m_home, m_config;
+};
+
+struct ChooserSeen {
+    QString folder;
+    QFont font;
+    bool everyColumnShown = false;
+};
+
+// Opens the file chooser, records where it starts and how it shows, and cancels it.
+ChooserSeen OpenAndCancel(platform::ui::QtChoosers& choosers) {
+    ChooserSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen.folder = dialog->directory().absolutePath();
+        seen.font = dialog->font();
+        auto* details = dialog->findChild<QTreeView*>();
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(details->isVisible()) << "the detail view";
+        const QHeaderView* header = details->header();
+        seen.everyColumnShown = header->count() >= 4;
+        for (int column = 1; column < header->count(); ++column) {
+            const int needed = header->fontMetrics().horizontalAdvance(
+                details->model()->headerData(column, Qt::Horizontal).toString());
+            if (header->isSectionHidden(column) || header->sectionSize(column) < needed ||
+                header->sectionViewportPosition(column) + header->sectionSize(column) >
+                    details->viewport()->width())
+                seen.everyColumnShown = false;
+        }
+        dialog->reject();
+    });
+    EXPECT_EQ(choosers.ChooseOpenFile("Picture Files|*.bmp;*.jpg;*.gif||"), std::nullopt);
+    return seen;
+}
+
+TEST_F(QtAdaptersTest, FileChooserStartsInThePicturesFolderThenHomeThenTheLastChosenFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString root = QDir(home.path()).canonicalPath();
+    ScopedHome scoped(root);
+    {
+        platform::ui::QtChoosers choosers(nullptr);
+        EXPECT_EQ(OpenAndCancel(choosers).folder, root) << "no Pictures folder: home";
+    }
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("Pictures/trips")));
+    {
+        platform::ui::QtChoosers choosers(nullptr);
+        const ChooserSeen seen = OpenAndCancel(choosers);
+        EXPECT_EQ(seen.folder, root + QStringLiteral("/Pictures"));
+        ExpectDialogFont(seen.font);
+        EXPECT_TRUE(seen.everyColumnShown) << "name, size, type and date all readable";
+    }
+    {
+        platform::ui::QtChoosers choosers(
+            nullptr, (root + QStringLiteral("/Pictures/trips/a.jpg")).toStdString());
+        EXPECT_EQ(OpenAndCancel(choosers).folder, root + QStringLiteral("/Pictures/trips"));
+    }
+}
+
+TEST_F(QtAdaptersTest, ColourChooserOpensOnTheGivenColourInTheDialogsFont) {
+    QColor shown;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->currentColor();
+        font = dialog->font();
+        dialog->setCurrentColor(QColor(1, 2, 3));
+        dialog->accept();
+    });
+    platform::ui::QtChoosers choosers(nullptr);
+    EXPECT_EQ(choosers.ChooseColor(platform::Rgb(250, 240, 200)), platform::Rgb(1, 2, 3));
+    EXPECT_EQ(shown, QColor(250, 240, 200));
+    ExpectDialogFont(font);
 }
 
 }  // namespace
