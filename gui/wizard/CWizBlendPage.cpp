@@ -115,6 +115,9 @@ void CWizBlendPage::OnPaint(QPainter& painter, int right) {
     platform::ui::PaintSurface(painter, right - kMixFromRight, kMixTop, m_workspace.m_dcMix, 0, 0,
                                imaging::kPageWidth, imaging::kPageHeight);
     const platform::Color c = m_workspace.m_crFontColor;
+    // A dark ring just outside the square, so a white or cream colour still shows.
+    const QRect ring = SwatchRect().adjusted(-1, -1, 1, 1);
+    painter.fillRect(ring, Window()->palette().color(QPalette::Shadow));
     painter.fillRect(SwatchRect(), QColor(static_cast<int>(platform::RedOf(c)),
                                           static_cast<int>(platform::GreenOf(c)),
                                           static_cast<int>(platform::BlueOf(c))));
@@ -129,7 +132,7 @@ QRect CWizBlendPage::SwatchRect() const {
 
 void CWizBlendPage::ChooseFontColor() {
     if (const std::optional<platform::Color> chosen =
-            Choosers().ChooseColor(platform::Rgb(0, 0, 0)))
+            Choosers().ChooseColor(m_workspace.m_crFontColor))
         m_workspace.m_crFontColor = *chosen;
     Window()->repaint(SwatchRect());
 }

@@ -252,7 +252,28 @@ TEST_F(BlendPageTest, ColourChooserCancelKeepsTheColourAndOkRepaintsTheSwatch) {
         EXPECT_EQ(shownAt(swatch.bottomRight()), QColor(200, 10, 30));
         EXPECT_NE(shownAt(swatch.bottomRight() + QPoint(1, 1)), QColor(200, 10, 30));
     });
-    EXPECT_EQ(m_choosers.ColorInitials(), (std::vector<Color>{0, 0})) << "always starts at black";
+    EXPECT_EQ(m_choosers.ColorInitials(), (std::vector<Color>{Rgb(1, 2, 3), Rgb(1, 2, 3)}))
+        << "the chooser opens on the current colour";
+}
+
+// A one-pixel dark frame lies just outside the 20 × 20 square, so a pale colour still shows
+// against the window.
+TEST_F(BlendPageTest, TheSwatchHasADarkFrameOutsideItsSquare) {
+    m_workspace.m_crFontColor = Rgb(255, 250, 235);
+    Show([this](TemplateDialog& window) {
+        const QRect swatch = m_page.SwatchRect();
+        const QImage shown = window.grab().toImage();
+        const auto gray = [&shown](QPoint p) { return qGray(shown.pixel(p)); };
+        for (const QPoint& inside : {swatch.topLeft(), swatch.bottomRight(), swatch.center()})
+            EXPECT_EQ(QColor(shown.pixel(inside)), QColor(255, 250, 235));
+        const int beyond = gray(swatch.bottomRight() + QPoint(2, 2));  // the window itself
+        for (const QPoint& ring :
+             {swatch.topLeft() - QPoint(1, 1), swatch.bottomRight() + QPoint(1, 1),
+              QPoint(swatch.center().x(), swatch.top() - 1),
+              QPoint(swatch.left() - 1, swatch.center().y())})
+            EXPECT_LT(gray(ring), beyond - 80) << ring.x() << "," << ring.y();
+        EXPECT_GT(beyond, 200);
+    });
 }
 
 TEST_F(BlendPageTest, ContinueWritesEveryPageOfTheSkinThenGoesToTheFinishPage) {
