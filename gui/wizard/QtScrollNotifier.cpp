@@ -3,6 +3,7 @@
 #include <QAbstractSlider>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "wizard/ScrollRule.h"
 
@@ -58,6 +59,22 @@ QtScrollNotifier::QtScrollNotifier(QAbstractSlider& slider, Moves moves, Handler
     connect(&slider, &QAbstractSlider::actionTriggered, this, &QtScrollNotifier::OnAction);
     connect(&slider, &QAbstractSlider::sliderReleased, this, &QtScrollNotifier::OnSliderReleased);
     slider.installEventFilter(this);
+    // Its "Scroll here" would move the bar past the handler, and no end code follows a menu.
+    slider.setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void QtScrollNotifier::OnWheel(const QWheelEvent& wheel) {
+    const QPoint angle = wheel.angleDelta();
+    // Away from the user (up) steps towards the minimum.
+    m_nWheelAngle += angle.y() != 0 ? angle.y() : angle.x();
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    bool stepped = false;
+    for (; m_nWheelAngle >= kNotch; m_nWheelAngle -= kNotch, stepped = true)
+        m_slider.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    for (; m_nWheelAngle <= -kNotch; m_nWheelAngle += kNotch, stepped = true)
+        m_slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (stepped)
+        EndScroll();
 }
 
 void QtScrollNotifier::OnAction(int action) {
@@ -87,6 +104,10 @@ bool QtScrollNotifier::eventFilter(QObject* watched, QEvent* event) {
             m_slider.triggerAction(action);
             return true;
         }
+    }
+    if (watched == &m_slider && event->type() == QEvent::Wheel) {
+        OnWheel(*static_cast<QWheelEvent*>(event));
+        return true;
     }
     if (watched == &m_slider && m_bScrolling) {
         const bool keyUp =

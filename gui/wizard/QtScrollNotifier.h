@@ -2,11 +2,13 @@
 // The platform's scroll notifications from a Qt scroll bar or slider: every action as its code
 // (line, page, top and bottom steps; thumb track while the thumb moves), the thumb position when
 // the thumb is let go, and the end code when the key or the mouse button that scrolled is
-// released. A platform scroll bar moves only where its handler puts it, a trackbar moves itself.
+// released. The wheel gives one line step per notch, then the end code; there is no context menu.
+// A platform scroll bar moves only where its handler puts it, a trackbar moves itself.
 #include <QObject>
 #include <functional>
 
 class QAbstractSlider;
+class QWheelEvent;
 
 namespace wizard::ui {
 
@@ -28,11 +30,13 @@ class QtScrollNotifier final : public QObject {
     void OnAction(int action);
     void OnSliderReleased();
     void EndScroll();
+    void OnWheel(const QWheelEvent& wheel);
 
     QAbstractSlider& m_slider;
     Moves m_moves;
     Handler m_handler;
     bool m_bScrolling = false;  // an action since the last end notification
+    int m_nWheelAngle = 0;      // turned but not yet a whole notch, in eighths of a degree
 };
 
 }  // namespace wizard::ui

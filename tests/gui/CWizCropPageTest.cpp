@@ -2,13 +2,17 @@
 // codes and by real keys, the visibility mask, and what the page keeps between showings.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -189,6 +193,78 @@ TEST_F(CropPageTest, LineStepRightAtHundredOnTheVerticalBarGoesTo101AndBack) {
         EXPECT_EQ(m_composed[0].vert, 101);
         EXPECT_EQ(m_composed[1].canvas, Surface(240, 294, kWhite))
             << "position 100 is off the page";
+    });
+}
+
+// The wheel goes through the scroll rule as the arrows do: one line step per notch (a notch
+// being 120 eighths of a degree, away from the user towards the left or the top), then the end
+// code, so a step beyond an end comes back at once.
+TEST_F(CropPageTest, EachWheelNotchIsALineStepFollowedByTheEndCode) {
+    struct Row {
+        const char* name;
+        int barId;
+        std::int16_t from;
+        std::vector<int> angles;  // one wheel event each
+        std::vector<std::int16_t> composed;
+        std::int16_t ends;
+    };
+    const std::vector<Row> rows = {
+        {"one notch towards the right", ids::kHorzBar, 50, {-120}, {51}, 51},
+        {"one notch left at 0", ids::kHorzBar, 0, {120}, {-1, 0}, 0},
+        {"two notches in one turn", ids::kHorzBar, 50, {-240}, {51, 52}, 52},
+        {"half notches add up", ids::kHorzBar, 50, {-60, -60}, {51}, 51},
+        {"down at 100 on the vertical bar", ids::kVertBar, 100, {-120}, {101, 100}, 100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Show([this, &row](dialogs::ui::TemplateDialog& window) {
+            const bool horizontal = row.barId == ids::kHorzBar;
+            auto scroll = [this, horizontal](int code, int thumb) {
+                horizontal ? m_page.OnHScroll(code, thumb) : m_page.OnVScroll(code, thumb);
+            };
+            scroll(wizard::kScrollThumbPosition, row.from);
+            scroll(wizard::kScrollEnd, row.from);
+            m_composed.clear();
+            QScrollBar& bar = Bar(window, row.barId);
+            const QPoint inside = bar.rect().center();
+            for (int angle : row.angles) {
+                QWheelEvent wheel(inside, bar.mapToGlobal(inside), QPoint(), QPoint(0, angle),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(&bar, &wheel);
+            }
+            std::vector<std::int16_t> positions;
+            for (const Composed& c : m_composed)
+                positions.push_back(horizontal ? c.horz : c.vert);
+            EXPECT_EQ(positions, row.composed);
+            EXPECT_EQ(horizontal ? m_page.HorzPos() : m_page.VertPos(), row.ends);
+            EXPECT_EQ(bar.value(), row.ends);
+        });
+    }
+}
+
+// The scroll bars' own menu ("Scroll here", "Left edge" ...) would move them past the scroll
+// rule; they have none.
+TEST_F(CropPageTest, ARightClickOnAScrollBarOpensNoMenu) {
+    Show([this](dialogs::ui::TemplateDialog& window) {
+        for (int id : {ids::kHorzBar, ids::kVertBar}) {
+            QScrollBar& bar = Bar(window, id);
+            bool menuShown = false;
+            QTimer::singleShot(200, &window, [&menuShown] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<QMenu*>(top) != nullptr && top->isVisible()) {
+                        menuShown = true;
+                        top->close();
+                    }
+                }
+            });
+            const int before = m_page.HorzPos() + m_page.VertPos();
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, bar.rect().center(),
+                                   bar.mapToGlobal(bar.rect().center()));
+            QApplication::sendEvent(&bar, &menu);
+            QTest::qWait(300);
+            EXPECT_FALSE(menuShown) << id;
+            EXPECT_EQ(m_page.HorzPos() + m_page.VertPos(), before);
+        }
     });
 }
 
