@@ -158,6 +158,7 @@ TEST_F(SkinZipTest, RefusesAZipBombFromItsHeaderAndOneWhoseHeaderLies) {
         EXPECT_EQ(report.outcome, library::ImportOutcome::Refused);
         ASSERT_TRUE(report.refusal);
         EXPECT_EQ(report.refusal->entry, "sky00.bmp") << report.refusal->reason;
+        EXPECT_EQ(report.refusal->reason, "would unpack to more than 16 MiB");
         EXPECT_EQ(Tree(app.path()), before);
     }
 }
@@ -169,6 +170,7 @@ TEST_F(SkinZipTest, AZipThatHidesMoreThanTheCapBehindSmallHeadersIsStoppedWhileR
     const library::SkinZipRead read = library::ReadSkinZip(zip.string());
     ASSERT_TRUE(read.refusal);
     EXPECT_EQ(read.refusal->entry, "sky00.bmp");
+    EXPECT_EQ(read.refusal->reason, "would unpack to more than 16 MiB");
     EXPECT_TRUE(read.content.files.empty());
 }
 
