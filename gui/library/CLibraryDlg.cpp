@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "device/DeviceLink.h"
+#include "device/FolderDeviceLink.h"
 #include "device/StorageCards.h"
 #include "dialogs/ControlIds.h"
 #include "gui/framework/QtListModel.h"
@@ -204,7 +205,8 @@ void CLibraryDlg::ImportSkinZip(const std::string& path) {
 }
 
 bool CLibraryDlg::ReachStorageCard() {
-    if (IsNandSelected() || !m_pOwnLink)
+    // A cable reaches the handheld's own card; only a folder standing in is pointed at a reader.
+    if (IsNandSelected() || dynamic_cast<device::FolderDeviceLink*>(m_pOwnLink.get()) == nullptr)
         return true;
     device::CardChoice choice = device::ChooseStorageCard(m_workspace.m_strAppDir, m_strChosenCard);
     if (choice.state == device::CardState::SeveralCards) {
@@ -233,7 +235,8 @@ bool CLibraryDlg::ReachStorageCard() {
         return false;
     }
     if (choice.folder != m_strLinkCard) {
-        m_pOwnLink = device::CreateDeviceLink(m_workspace.m_strAppDir, choice.folder);
+        m_pOwnLink = device::CreateFolderDeviceLink(
+            device::DeviceRootFolder(m_workspace.m_strAppDir), choice.folder);
         m_services.link = m_pOwnLink.get();
         m_strLinkCard = choice.folder;
     }

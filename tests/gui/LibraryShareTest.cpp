@@ -2,13 +2,16 @@
 // archive list.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 
 #include "GuiTestSupport.h"
@@ -48,10 +51,11 @@ class LibraryShareTest : public ::testing::Test {
     fs::path Archive() const { return m_appDir.path() / "archive"; }
     fs::path Nand() const { return m_device.path() / "nand disk" / "my documents" / "skins"; }
 
-    std::unique_ptr<CLibraryDlg> OpenWindow() {
+    // ownLink: the window makes its link itself, over appDir/device/, as the program does.
+    std::unique_ptr<CLibraryDlg> OpenWindow(bool ownLink = false) {
         CLibraryDlg::Services services;
         services.prompter = &m_prompter;
-        services.link = &m_link;
+        services.link = ownLink ? nullptr : &m_link;
         services.appDir = m_appDir.str();
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
         QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
@@ -122,6 +126,45 @@ TEST_F(LibraryShareTest, AHostileZipDroppedIsRefusedByNameWithNothingWritten) {
               Strings{"The skin cannot be imported.\n\n../x: leads out of the folder (..)"});
     EXPECT_EQ(EntryNames(Archive()), (Strings{"sky00.bmp", "sky00.txt"}));
     EXPECT_EQ(Entries(*window), QStringList{QStringLiteral("sky")});
+}
+
+// The card is looked for only where the program looks, not where a test machine may have one.
+class CardEnvironment {
+  public:
+    CardEnvironment() {
+        ::unsetenv("PALTRUNE_DEVICE");
+        ::unsetenv("PALTRUNE_STORAGE_CARD");
+    }
+};
+
+TEST_F(LibraryShareTest, CfWithoutACardSaysSoInTheStatusPanel) {
+    const CardEnvironment environment;
+    fs::create_directories(m_appDir.path() / "device" / "nand disk" / "my documents" / "skins");
+    auto window = OpenWindow(true);
+    window->ControlAs<QAbstractButton>(ids::kCard)->click();
+    EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+              QStringLiteral("No CF card found. Put the card in a card reader, then click \"CF\" "
+                             "again."));
+    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kDeviceList)->count(), 0);
+    gui_testing::SaveScreenshot(*window, QStringLiteral("library-no-card"));
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    // "Nand" lists the Nand disk and hides the panel again.
+    window->ControlAs<QAbstractButton>(ids::kNand)->click();
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
+}
+
+TEST_F(LibraryShareTest, CfListsTheStandInsCardWhenNoRealOneIsMounted) {
+    const CardEnvironment environment;
+    fs::create_directories(m_appDir.path() / "device" / "nand disk" / "my documents" / "skins");
+    WriteTextFile(m_appDir.path() / "device" / "storage card" / "my documents" / "skins" /
+                  "cf00.bmp");
+    auto window = OpenWindow(true);
+    window->ControlAs<QAbstractButton>(ids::kCard)->click();
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
+    ASSERT_EQ(window->ControlAs<QListWidget>(ids::kDeviceList)->count(), 1);
+    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kDeviceList)->item(0)->text(),
+              QStringLiteral("cf"));
 }
 
 }  // namespace
