@@ -1,6 +1,5 @@
 #include "imaging/BmpReader.h"
 
-#include <new>
 #include <vector>
 
 #include "imaging/BmpHeader.h"
@@ -27,15 +26,14 @@ DecodeResult ReadBmp(std::span<const std::uint8_t> bytes) {
     result.error = rle ? CheckBmpRle(bytes, header) : CheckBmpPixels(bytes, header);
     if (!result.ok())
         return result;
-    try {
+    result.error = CatchOutOfMemory([&] {
         platform::Surface surface(header.width, header.height, rle ? header.palette[0] : 0);
-        result.error =
+        const ImageError error =
             rle ? DecodeBmpRle(bytes, header, surface) : DecodeBmpPixels(bytes, header, surface);
-        if (result.ok())
+        if (error == ImageError::None)
             result.image.pixels = std::move(surface);
-    } catch (const std::bad_alloc&) {
-        result.error = ImageError::OutOfMemory;
-    }
+        return error;
+    });
     return result;
 }
 

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "imaging/PictureDecoder.h"
@@ -188,19 +187,15 @@ ImageError RunDecode(GifFileType* gif, DecodedImage& out) {
 
 DecodeResult DecodeGif(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
-    try {
+    result.error = CatchOutOfMemory([&] {
         MemoryReader reader{bytes};
         int error = 0;
         GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
-        if (!gif) {
-            result.error = error == D_GIF_ERR_NOT_ENOUGH_MEM ? ImageError::OutOfMemory
-                                                             : ImageError::GifCorrupt;
-        } else {
-            result.error = RunDecode(gif.get(), result.image);
-        }
-    } catch (const std::bad_alloc&) {
-        result.error = ImageError::OutOfMemory;
-    }
+        if (!gif)
+            return error == D_GIF_ERR_NOT_ENOUGH_MEM ? ImageError::OutOfMemory
+                                                     : ImageError::GifCorrupt;
+        return RunDecode(gif.get(), result.image);
+    });
     if (!result.ok())
         result.image = DecodedImage{};
     return result;

@@ -1,7 +1,9 @@
 #pragma once
 // Every way a picture file can be refused, with a name for messages.
 #include <cstdint>
+#include <new>
 #include <string_view>
+#include <utility>
 
 namespace imaging {
 
@@ -34,6 +36,17 @@ enum class ImageError : std::uint8_t {
 };
 
 std::string_view ImageErrorName(ImageError error);
+
+// Runs work, which returns an ImageError; an allocation that fails inside it is OutOfMemory, so
+// a hostile or huge picture ends in a message rather than a crash.
+template <typename Work>
+ImageError CatchOutOfMemory(Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const std::bad_alloc&) {
+        return ImageError::OutOfMemory;
+    }
+}
 
 // Limits on any decoded picture, so a hostile header never causes a huge allocation.
 inline constexpr int kMaxPictureSide = 32767;

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
-#include <new>
 
 // jpeglib.h uses size_t and FILE without including their headers.
 #include <jerror.h>
@@ -268,12 +267,10 @@ PixelPlane RgbxBlock::Plane() const {
 ImageError ReadJpegLayout(std::span<const std::uint8_t> bytes, JpegLayout& layout) {
     if (bytes.empty())
         return ImageError::UnknownFormat;
-    try {
+    return CatchOutOfMemory([&] {
         DecompressorPtr d = NewDecompressor();
         return RunLayout(*d, bytes, layout);
-    } catch (const std::bad_alloc&) {
-        return ImageError::OutOfMemory;
-    }
+    });
 }
 
 ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const PlaneRect& want,
@@ -283,16 +280,14 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
         return ImageError::UnknownFormat;
     if (denom != 1 && denom != 2 && denom != 4 && denom != 8)
         return ImageError::JpegUnsupported;
-    ImageError error = ImageError::None;
-    try {
+    const ImageError error = CatchOutOfMemory([&] {
         DecompressorPtr d = NewDecompressor();
         JpegLayout read;
-        error = RunDecode(*d, bytes, Request{denom, want}, out, read);
+        const ImageError decoded = RunDecode(*d, bytes, Request{denom, want}, out, read);
         if (layout != nullptr)
             *layout = read;
-    } catch (const std::bad_alloc&) {
-        error = ImageError::OutOfMemory;
-    }
+        return decoded;
+    });
     if (error != ImageError::None)
         out = RgbxBlock{};
     return error;
@@ -300,11 +295,11 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
-    try {
+    result.error = CatchOutOfMemory([&] {
         JpegLayout layout;
         RgbxBlock block;
-        result.error = DecodeJpegBlock(bytes, 1, {}, block, &layout);
-        if (result.ok()) {
+        const ImageError error = DecodeJpegBlock(bytes, 1, {}, block, &layout);
+        if (error == ImageError::None) {
             platform::Surface stored =
                 platform::Surface::Uninitialized(block.Width(), block.Height());
             for (int y = 0; y < block.Height(); ++y) {
@@ -319,9 +314,8 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {
                                       ? std::move(stored)
                                       : OrientUpright(stored, layout.orientation);
         }
-    } catch (const std::bad_alloc&) {
-        result.error = ImageError::OutOfMemory;
-    }
+        return error;
+    });
     if (!result.ok())
         result.image = DecodedImage{};
     return result;

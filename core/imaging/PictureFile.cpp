@@ -1,7 +1,5 @@
 #include "imaging/PictureFile.h"
 
-#include <new>
-
 #include "imaging/PictureDecoder.h"
 #include "platform/FileOps.h"
 
@@ -41,15 +39,13 @@ ImageError ReadPictureFile(const std::string& path, std::vector<std::uint8_t>& b
         return ImageError::Empty;
     if (!check(*head))
         return ImageError::UnknownFormat;
-    try {
+    return CatchOutOfMemory([&] {
         auto whole = platform::ReadFileStart(path, static_cast<std::size_t>(kMaxPictureFileBytes));
         if (!whole)
             return ImageError::FileOpen;
         bytes = std::move(*whole);
-    } catch (const std::bad_alloc&) {
-        return ImageError::OutOfMemory;
-    }
-    return bytes.empty() ? ImageError::Empty : ImageError::None;
+        return bytes.empty() ? ImageError::Empty : ImageError::None;
+    });
 }
 
 }  // namespace imaging
