@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "gui/library/CLibraryDlg.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
+#include "support/PhotoJpeg.h"
 #include "support/ScriptedChoosers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
@@ -122,7 +124,7 @@ class SkinWizardWalkTest : public ::testing::Test {
 
     // The archive holds the files of the skin "sunset" exactly as the command line builds it
     // from the Classic template and the picture at the wizard's starting values.
-    void ExpectSameAsCommandLine() {
+    void ExpectSameAsCommandLine(const std::string& picture = {}, const QStringList& extra = {}) {
         const std::vector<std::string> skinFiles = {"sunset00.bmp", "sunset00.txt", "sunset01.bmp",
                                                     "sunset01.txt", "sunset02.bmp", "sunset02.txt",
                                                     "sunset99.bmp", "sunset99.txt"};
@@ -135,11 +137,18 @@ class SkinWizardWalkTest : public ::testing::Test {
         CopyClassic(cliDir.path());
         fs::create_directories(cliDir.path() / "archive");
         QProcess cli;
-        cli.start(QStringLiteral(PALTRUNE_CLI),
-                  {QStringLiteral("build"), QStringLiteral("--app-dir"),
-                   QString::fromStdString(cliDir.str()), QStringLiteral("--template"),
-                   QStringLiteral("Classic"), QStringLiteral("--name"), QStringLiteral("sunset"),
-                   QStringLiteral("--picture"), QString::fromStdString(Picture())});
+        const QStringList arguments =
+            QStringList{QStringLiteral("build"),
+                        QStringLiteral("--app-dir"),
+                        QString::fromStdString(cliDir.str()),
+                        QStringLiteral("--template"),
+                        QStringLiteral("Classic"),
+                        QStringLiteral("--name"),
+                        QStringLiteral("sunset"),
+                        QStringLiteral("--picture"),
+                        QString::fromStdString(picture.empty() ? Picture() : picture)} +
+            extra;
+        cli.start(QStringLiteral(PALTRUNE_CLI), arguments);
         ASSERT_TRUE(cli.waitForFinished(60000));
         ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         ASSERT_EQ(EntryNames(cliDir.path() / "archive"), skinFiles);
@@ -259,6 +268,66 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     EXPECT_FALSE(fs::exists(Staging()));
     ExpectSameAsCommandLine();
 }
+
+// The wizard draws a JPEG from its DCT scales decoded whole, the command line decodes only the
+// block each page shows: at every scale their skins must be the same bytes. The photograph is
+// stored on its side (EXIF orientation 6) and of odd sizes, so every reduction has a partly
+// covered edge.
+class WalkAtScale : public SkinWizardWalkTest, public ::testing::WithParamInterface<int> {
+  protected:
+    int m_nScaleShown = 0;
+};
+
+TEST_P(WalkAtScale, TheSkinOfAJpegIsTheCommandLinesAtThatScale) {
+    const int scale = GetParam();
+    const std::string photo = (m_pictures.path() / "photo.jpg").string();
+    testing_support::PhotoJpegOptions options;
+    options.orientation = 6;
+    const std::vector<std::uint8_t> jpeg = testing_support::PhotoJpeg(1603, 1203, options);
+    WriteTextFile(photo, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+    CopyClassic(m_appDir.path());
+    m_choosers.ChooseFile(photo);
+    auto window = OpenWindow(/*standIns=*/false);
+    const PageScript::Action blendContinue = [this](TemplateDialog& page) {
+        EXPECT_TRUE(gui_testing::WaitFor(
+            [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
+        page.ControlAs<QAbstractButton>(ids::blend::kContinue)->click();
+    };
+    PageScript script;
+    script.Then(Continue(kIntro))
+        .Then(NameAndContinue("sunset"))
+        .Then([this](TemplateDialog& page) {
+            EXPECT_TRUE(
+                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
+        });
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0)
+            script.Then(Continue(kPicture));
+        // The scale is dragged on the first page and carries over to the others.
+        script.Then([this, page, scale](TemplateDialog& crop) {
+            if (page == 0) {
+                auto* bar = crop.ControlAs<QSlider>(ids::crop::kScaleBar);
+                bar->setSliderDown(true);
+                bar->setSliderPosition(scale);
+                bar->setSliderDown(false);
+            }
+            m_nScaleShown = crop.ControlAs<QSlider>(ids::crop::kScaleBar)->value();
+            crop.ControlAs<QAbstractButton>(ids::crop::kContinue)->click();
+        });
+        script.Then(blendContinue);
+    }
+    script.Then(gui_testing::ClickOn(kExit));
+    RunWizard(*window, script);
+    EXPECT_EQ(m_nScaleShown, scale) << "the last page was made at the dragged scale";
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    ExpectSameAsCommandLine(photo, {QStringLiteral("--scale"), QString::number(scale)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WalkAtScale, ::testing::Values(100, 150, 200, 400, 730, 800),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Scale" + std::to_string(info.param);
+                         });
 
 TEST_F(SkinWizardWalkTest, BackFromEachPageGoesToThePageBefore) {
     gui_testing::MakeTemplate(m_appDir.path() / "templates" / "T", {"00"});
