@@ -382,13 +382,32 @@ TEST_F(BlendPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
         m_workspace.m_picture.LoadFromFile((source / "resources" / "landscape.jpg").string()));
     wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, 200, 50, 50, nullptr);
     m_workspace.m_crFontColor = Rgb(255, 255, 255);
+    const QRect page(0, 10, 240, 294);  // moved to (right − 250, 10) below
     Show(
-        [](TemplateDialog& window) {
+        [&page](TemplateDialog& window) {
             gui_testing::SaveScreenshot(window, QStringLiteral("blend_page_mixing"));
+            // Before the first mix: the layout image, and the panel saying what goes on.
+            EXPECT_TRUE(window.Control(ids::kMixingNotice)->isVisible());
+            const QImage shown = window.grab().toImage();
+            EXPECT_GT(gui_testing::DistinctColours(shown, page.translated(window.width() - 250, 0)),
+                      5);
         },
         false);
-    Show([](TemplateDialog& window) {
+    Show([&page, this](TemplateDialog& window) {
         gui_testing::SaveScreenshot(window, QStringLiteral("blend_page"));
+        const QImage shown = window.grab().toImage();
+        const QRect mixed = page.translated(window.width() - 250, 0);
+        // The picture blended into the page: many colours, and what the window shows is the
+        // mixed page, pixel for pixel.
+        EXPECT_FALSE(window.Control(ids::kMixingNotice)->isVisible());
+        EXPECT_GT(gui_testing::DistinctColours(shown, mixed), 500);
+        for (const QPoint p : {QPoint(0, 0), QPoint(120, 147), QPoint(239, 293), QPoint(60, 200)}) {
+            const Color c = m_workspace.m_dcMix.GetPixel(p.x(), p.y());
+            EXPECT_EQ(
+                QColor(shown.pixel(mixed.topLeft() + p)),
+                QColor(static_cast<int>(platform::RedOf(c)), static_cast<int>(platform::GreenOf(c)),
+                       static_cast<int>(platform::BlueOf(c))));
+        }
     });
 }
 

@@ -522,8 +522,28 @@ TEST_F(CropPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
         QTest::keyClick(scale, Qt::Key_PageDown);
         window.ControlAs<QCheckBox>(ids::kShowMask)->click();
         gui_testing::SaveScreenshot(window, QStringLiteral("crop_page_mask"));
+        const QImage masked = window.grab().toImage();
         window.ControlAs<QCheckBox>(ids::kShowMask)->click();
         gui_testing::SaveScreenshot(window, QStringLiteral("crop_page"));
+        const QImage shown = window.grab().toImage();
+
+        // The picture fills the canvas at (right − 250, 10): many colours, none of it blank.
+        const QRect canvas(window.width() - 250, 10, 240, 294);
+        EXPECT_GT(gui_testing::DistinctColours(shown, canvas), 500);
+        // With the mask shown, the title bar of the Classic page is black, the middle is not.
+        EXPECT_EQ(QColor(masked.pixel(canvas.left() + 120, canvas.top() + 10)), QColor(Qt::black));
+        EXPECT_NE(QColor(masked.pixel(canvas.center())), QColor(Qt::black));
+        EXPECT_EQ(masked.pixel(canvas.center()), shown.pixel(canvas.center()));
+
+        // The layout at half size at (30, 170): its dark title and button bars at the top and
+        // the bottom of the 120 × 147 rectangle, the window's face just beyond it.
+        const QRect layout(30, 170, 120, 147);
+        const QColor face = window.palette().color(QPalette::Window);
+        EXPECT_LT(qGray(shown.pixel(layout.left() + 60, layout.top() + 3)), 120);
+        EXPECT_LT(qGray(shown.pixel(layout.left() + 60, layout.bottom() - 3)), 120);
+        EXPECT_NE(QColor(shown.pixel(layout.center())), face);
+        EXPECT_EQ(QColor(shown.pixel(layout.right() + 2, layout.center().y())), face);
+        EXPECT_EQ(QColor(shown.pixel(layout.center().x(), layout.bottom() + 2)), face);
     });
 }
 

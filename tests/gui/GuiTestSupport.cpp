@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +22,15 @@ void EnsureApplication() {
     static QApplication* application = new QApplication(argc, argv);
     (void)application;
     QApplication::setApplicationName(QStringLiteral("paltrune"));
+}
+
+int DistinctColours(const QImage& image, const QRect& area) {
+    QSet<QRgb> colours;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            colours.insert(image.pixel(x, y) & 0xFFFFFFu);
+    return static_cast<int>(colours.size());
 }
 
 QString SaveScreenshot(QWidget& widget, const QString& name) {

@@ -16,6 +16,9 @@ namespace gui_testing {
 // Creates the application on first use (named "paltrune", as the executable is).
 void EnsureApplication();
 
+// How many different colours the image holds inside area.
+int DistinctColours(const QImage& image, const QRect& area);
+
 // Renders the widget and saves it as NAME.png in the screenshot folder; the saved path.
 QString SaveScreenshot(QWidget& widget, const QString& name);
 
