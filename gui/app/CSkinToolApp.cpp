@@ -1,5 +1,6 @@
 #include "gui/app/CSkinToolApp.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "gui/app/LibraryServices.h"
@@ -18,7 +19,13 @@ CSkinToolApp::CSkinToolApp(int& argc, char** argv) : QApplication(argc, argv) {
 bool CSkinToolApp::InitInstance() {
     skin::SkinWorkspace& workspace = skin::TheWorkspace();
     {
-        library::ui::CLibraryDlg dialog(workspace, LibraryServices(workspace));
+        library::ui::CLibraryDlg::Services services = LibraryServices(workspace);
+        // The desktop entry passes a skin zip the user opened with the program.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() == 2 &&
+            arguments[1].endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+            services.importAtStart = QFile::encodeName(arguments[1]).toStdString();
+        library::ui::CLibraryDlg dialog(workspace, services);
         // The canvas is made with the workspace; the other three surfaces start with no bitmap.
         workspace.m_dcTemplate = platform::Surface();
         workspace.m_dcMask = platform::Surface();

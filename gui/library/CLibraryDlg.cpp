@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QUrl>
 
 #include "device/DeviceLink.h"
@@ -266,6 +267,8 @@ bool CLibraryDlg::OnInitDialog() {
     ControlAs<QRadioButton>(ids::kCard)->setChecked(false);
     ControlAs<QRadioButton>(ids::kNand)->setChecked(true);
     m_workspace.m_pDeviceList->AddString(kNotUpdated);
+    if (!m_services.importAtStart.empty())
+        QTimer::singleShot(0, this, [this] { ImportSkinZip(m_services.importAtStart); });
     return true;
 }
 

@@ -42,6 +42,8 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
         // "CF" with several cards mounted: the one to use, asked once; nothing when cancelled.
         // Empty: a list to choose from.
         std::function<std::optional<std::string>(const std::vector<std::string>& cards)> chooseCard;
+        // A skin zip the desktop opened the program with: imported once the window is up.
+        std::string importAtStart;
     };
 
     explicit CLibraryDlg(skin::SkinWorkspace& workspace, Services services);

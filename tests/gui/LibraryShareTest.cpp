@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
@@ -57,6 +58,7 @@ class LibraryShareTest : public ::testing::Test {
         services.prompter = &m_prompter;
         services.link = ownLink ? nullptr : &m_link;
         services.appDir = m_appDir.str();
+        services.importAtStart = m_importAtStart;
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
         QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
         window->DoModal();
@@ -86,6 +88,7 @@ class LibraryShareTest : public ::testing::Test {
     device::FolderDeviceLink m_link{m_device.path()};
     skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
+    std::string m_importAtStart;
 };
 
 TEST_F(LibraryShareTest, ATransferTheCheckFaultsAsksFirstAndNoStopsIt) {
@@ -117,6 +120,16 @@ TEST_F(LibraryShareTest, AZipDroppedOntoTheArchiveListIsImportedAndSelected) {
     EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
+TEST_F(LibraryShareTest, AZipTheProgramWasOpenedWithIsImportedOnceTheWindowIsUp) {
+    const fs::path zip = m_outside.path() / "star.skin.zip";
+    testing_support::WriteZip(zip, {{"star00.bmp", Page(), {}}});
+    m_importAtStart = zip.string();
+    auto window = OpenWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("sky"), QStringLiteral("star")}));
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
 TEST_F(LibraryShareTest, AHostileZipDroppedIsRefusedByNameWithNothingWritten) {
     const fs::path zip = m_outside.path() / "evil.zip";
     testing_support::WriteZip(zip, {{"star00.bmp", Page(), {}}, {"../x", {'x'}, {}}});
@@ -126,6 +139,32 @@ TEST_F(LibraryShareTest, AHostileZipDroppedIsRefusedByNameWithNothingWritten) {
               Strings{"The skin cannot be imported.\n\n../x: leads out of the folder (..)"});
     EXPECT_EQ(EntryNames(Archive()), (Strings{"sky00.bmp", "sky00.txt"}));
     EXPECT_EQ(Entries(*window), QStringList{QStringLiteral("sky")});
+}
+
+TEST_F(LibraryShareTest, TheArchiveListsMenuOffersExportForTheSelectedSkinAndImport) {
+    auto window = OpenWindow();
+    auto* list = window->ControlAs<QListWidget>(ids::kAvailableList);
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        list->setCurrentRow(selected ? 0 : -1);
+        if (!selected)
+            list->clearSelection();
+        QStringList entries;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            if (selected)
+                gui_testing::SaveScreenshot(*menu, QStringLiteral("library-archive-menu"));
+            for (QAction* action : menu->actions())
+                entries << action->text() +
+                               (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+            menu->close();
+        });
+        emit list->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_EQ(entries, (QStringList{selected ? QStringLiteral("Export…")
+                                                 : QStringLiteral("Export… (off)"),
+                                        QStringLiteral("Import…")}));
+    }
 }
 
 // The card is looked for only where the program looks, not where a test machine may have one.

@@ -372,7 +372,10 @@ TEST_F(LibraryWindowTest, EnterEscapeAndTheCloseBoxCloseTheWindow) {
         {"the close box is Cancel", 0, 2},
     };
     for (const CloseCase& row : cases) {
-        CLibraryDlg::Services services{&m_prompter, &m_link, m_appDir.str(), {}, {}, {}};
+        CLibraryDlg::Services services;
+        services.prompter = &m_prompter;
+        services.link = &m_link;
+        services.appDir = m_appDir.str();
         CLibraryDlg window(m_workspace, services);
         QTimer::singleShot(0, &window, [&window, &row] {
             if (row.key == 0) {
