@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "imaging/DecodedImage.h"
+#include "imaging/ImageError.h"
 #include "platform/Surface.h"
 
 namespace testing_support {
@@ -26,6 +29,28 @@ inline std::vector<std::filesystem::path> CorpusFiles(const std::string& folder)
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The outcome recorded for each corpus file a reader may refuse, by file name: the error, or None
+// for a file that reads.
+using RecordedOutcomes = std::map<std::string, imaging::ImageError>;
+
+// Whether the decode of file gave the outcome recorded for it; a refused file must leave no
+// pixels. A file with no recorded outcome fails, so a new corpus file is never passed unseen.
+inline testing::AssertionResult HasRecordedOutcome(const RecordedOutcomes& outcomes,
+                                                   const std::filesystem::path& file,
+                                                   const imaging::DecodeResult& result) {
+    const auto recorded = outcomes.find(file.filename().string());
+    if (recorded == outcomes.end())
+        return testing::AssertionFailure()
+               << "no recorded outcome; got " << imaging::ImageErrorName(result.error);
+    if (result.error != recorded->second)
+        return testing::AssertionFailure()
+               << "got " << imaging::ImageErrorName(result.error) << ", recorded "
+               << imaging::ImageErrorName(recorded->second);
+    if (!result.ok() && !result.image.pixels.IsEmpty())
+        return testing::AssertionFailure() << "refused, yet pixels are left";
+    return testing::AssertionSuccess();
 }
 
 // A test name from the file name: letters and digits kept, everything else '_'.

@@ -12,6 +12,7 @@
 
 #include "imaging/BmpHeader.h"
 #include "imaging/BmpReader.h"
+#include "support/PictureCorpus.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,16 +31,10 @@ void PrintTo(const CorpusFile& file, std::ostream* os) {
 
 std::vector<CorpusFile> ListCorpus() {
     std::vector<CorpusFile> files;
-    const auto dir = testing_support::CorpusDir();
-    if (!dir)
-        return files;
     for (const char* split : {"good", "questionable", "bad"}) {
-        const fs::path folder = *dir / "bmp" / split;
-        if (!fs::is_directory(folder))
-            continue;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".bmp")
-                files.push_back({split, entry.path()});
+        for (const fs::path& path : testing_support::CorpusFiles(std::string("bmp/") + split)) {
+            if (path.extension() == ".bmp")
+                files.push_back({split, path});
         }
     }
     std::sort(files.begin(), files.end(),
@@ -57,9 +52,9 @@ std::string CaseName(const testing::TestParamInfo<CorpusFile>& info) {
 }
 
 // The outcome we stand by for files that a reader may accept or refuse.
-const std::map<std::string, ImageError>& RecordedOutcomes() {
+const testing_support::RecordedOutcomes& RecordedOutcomes() {
     constexpr ImageError kReads = ImageError::None;
-    static const std::map<std::string, ImageError> outcomes = {
+    static const testing_support::RecordedOutcomes outcomes = {
         // bad: refused, or read because the faulty field is one a reader does not need
         {"badbitcount.bmp", ImageError::BmpBadBitCount},
         {"badbitssize.bmp", kReads},  // image size field ignored
@@ -226,13 +221,10 @@ TEST_P(BmpCorpusTest, DecodesOrRefusesAsExpected) {
     const std::vector<std::uint8_t> bytes = testing_support::ReadFileBytes(file.path);
     const imaging::DecodeResult result = imaging::ReadBmp(bytes);
     const std::string name = file.path.filename().string();
-    const auto recorded = RecordedOutcomes().find(name);
     if (file.split == "good") {
         ASSERT_TRUE(result.ok()) << imaging::ImageErrorName(result.error);
-    } else if (recorded != RecordedOutcomes().end()) {
-        ASSERT_EQ(result.error, recorded->second) << imaging::ImageErrorName(result.error);
     } else {
-        ADD_FAILURE() << "no recorded outcome; got " << imaging::ImageErrorName(result.error);
+        ASSERT_TRUE(testing_support::HasRecordedOutcome(RecordedOutcomes(), file.path, result));
     }
     if (!result.ok() || file.split == "bad")
         return;

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, GifGoodCorpus, testing::ValuesIn(CorpusFiles("g
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GifGoodCorpus);
 
 // What each damaged file gives; only the first frame is ever read.
-const std::map<std::string, ImageError> kBadOutcomes = {
+const testing_support::RecordedOutcomes kBadOutcomes = {
     {"image-rs_zero-loop-count.gif", ImageError::GifCorrupt},
     {"pillow_background_outside_palette.gif", ImageError::None},
     {"pillow_decompression_bomb.gif", ImageError::DimensionsTooLarge},
@@ -117,12 +117,7 @@ class GifBadCorpus : public testing::TestWithParam<std::filesystem::path> {};
 
 TEST_P(GifBadCorpus, IsRefusedOrClipped) {
     const auto result = DecodeGif(ReadFileBytes(GetParam()));
-    auto outcome = kBadOutcomes.find(GetParam().filename().string());
-    ASSERT_NE(outcome, kBadOutcomes.end()) << "no expected outcome for this file";
-    EXPECT_EQ(result.error, outcome->second) << imaging::ImageErrorName(result.error);
-    if (!result.ok()) {
-        EXPECT_TRUE(result.image.pixels.IsEmpty());
-    }
+    EXPECT_TRUE(testing_support::HasRecordedOutcome(kBadOutcomes, GetParam(), result));
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GifBadCorpus, testing::ValuesIn(CorpusFiles("gif/bad")), CaseName);
