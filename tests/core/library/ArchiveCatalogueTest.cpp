@@ -68,25 +68,16 @@ TEST(ArchivePreviewPathTest, PrefersPageNinetyNineByExistence) {
     EXPECT_EQ(library::ArchivePreviewPath(archive.dir.str(), "sun"), folder + "SUN99.BMP");
 }
 
-TEST(ReadArchiveDescriptionTest, Table) {
-    struct Row {
-        const char* name;
-        std::string bytes;
-        std::string shown;
-    } rows[] = {
-        {"closed by star", "Clouds over the bay*", "Clouds over the bay"},
-        {"last star", "a*b*c", "a*b"},
-        {"no star", "no star here", "no star here"},
-        {"300 bytes", std::string(300, 'z'), std::string(260, 'z')},
-        {"zero byte", std::string("top\0*x*", 7), "top"},
-    };
-    for (const Row& row : rows) {
-        Archive archive({});
-        WriteTextFile(archive.dir.path() / "archive" / "sky99.txt", row.bytes);
-        EXPECT_EQ(library::ReadArchiveDescription(archive.dir.str(), "sky"), row.shown) << row.name;
-    }
-    Archive none({"sky00.bmp"});
-    EXPECT_EQ(library::ReadArchiveDescription(none.dir.str(), "sky"), "");
+// The rule itself is tested with DescriptionText; here, that the skin's 99 text file is read and
+// shown by it, including past the bytes the rule looks at.
+TEST(ReadArchiveDescriptionTest, ShowsTheSkinsPageNinetyNineTextByTheDescriptionRule) {
+    Archive archive({});
+    WriteTextFile(archive.dir.path() / "archive" / "sky99.txt", "Clouds over the bay*\r\nmore");
+    WriteTextFile(archive.dir.path() / "archive" / "moon99.txt", std::string(300, 'z') + "*");
+    WriteTextFile(archive.dir.path() / "archive" / "sun00.txt", "not a description*");
+    EXPECT_EQ(library::ReadArchiveDescription(archive.dir.str(), "sky"), "Clouds over the bay");
+    EXPECT_EQ(library::ReadArchiveDescription(archive.dir.str(), "moon"), std::string(260, 'z'));
+    EXPECT_EQ(library::ReadArchiveDescription(archive.dir.str(), "sun"), "");
 }
 
 TEST(DeleteArchiveSkinFilesTest, TakesTheNameLiterally) {
