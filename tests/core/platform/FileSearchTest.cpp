@@ -24,30 +24,16 @@ std::vector<std::string> Found(const std::string& pattern, bool withFolders = tr
     return names;
 }
 
-TEST(MatchesPatternTest, Table) {
+// The wildcards themselves are the name rules' (WindowsNamesTest); the desktop search adds that
+// "*.*" asks for every name, one without a dot too.
+TEST(MatchesPatternTest, StarDotStarMatchesEveryName) {
     struct Row {
         const char* name;
         const char* pattern;
         bool matches;
     } rows[] = {
-        {"sky00.bmp", "*00.bmp", true},
-        {"SKY00.BMP", "*00.bmp", true},
-        {"00.bmp", "*00.bmp", true},
-        {"sky01.bmp", "*00.bmp", false},
-        {"mask07.bmp", "mask*.bmp", true},
-        {"Mask.BMP", "mask*.bmp", true},
-        {"mask07.bmp.txt", "mask*.bmp", false},
-        {"text00.txt", "text*.txt", true},
-        {"sky00.bmp", "sky??.*", true},
-        {"sky0.bmp", "sky??.*", false},
-        {"README", "*.*", true},
-        {"README", "*.txt", false},
-        {"a.txt", "*.txt", true},
-        {"abc", "a*b*c", true},
-        {"aXbYc", "a*b*c", true},
-        {"aXbY", "a*b*c", false},
-        {"", "*", true},
-        {"x", "", false},
+        {"README", "*.*", true},    {"a.txt", "*.*", true},         {"", "*.*", true},
+        {"README", "*.txt", false}, {"SKY00.BMP", "*00.bmp", true}, {"sky01.bmp", "*00.bmp", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(platform::MatchesPattern(row.name, row.pattern), row.matches)

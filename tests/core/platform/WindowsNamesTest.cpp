@@ -30,14 +30,22 @@ TYPED_TEST(WindowsNamesTest, WildcardsMatchLettersWithoutRegardToCase) {
     } rows[] = {
         {"sky00.bmp", "*00.bmp", true},
         {"SKY00.BMP", "*00.bmp", true},
+        {"00.bmp", "*00.bmp", true},
         {"sky01.bmp", "*00.bmp", false},
+        {"mask07.bmp", "mask*.bmp", true},
+        {"Mask.BMP", "mask*.bmp", true},
+        {"mask07.bmp.txt", "mask*.bmp", false},
+        {"text00.txt", "text*.txt", true},
         {"sky00.bmp", "sky??.*", true},
         {"sky0.bmp", "sky??.*", false},
+        {"README", "*.txt", false},
+        {"a.txt", "*.txt", true},
+        {"abc", "a*b*c", true},
         {"aXbYc", "a*b*c", true},
         {"aXbY", "a*b*c", false},
         {"", "*", true},
         {"x", "", false},
-        {"README", "*.*", false},  // no dot: the desktop adds its own rule
+        {"README", "*.*", false},  // no dot: the desktop search adds its own rule for "*.*"
         {"[a]", "[A]", true},
         {"@", "`", false},  // only letters fold
     };
