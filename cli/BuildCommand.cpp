@@ -19,6 +19,7 @@
 #include "skin/AppFolders.h"
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
+#include "wizard/ArchiveSwap.h"
 #include "wizard/ClearStagingFolder.h"
 #include "wizard/FinishSkin.h"
 #include "wizard/PageComposer.h"
@@ -169,13 +170,20 @@ std::optional<Problem> PageProblem(const BuildOptions& o, const std::string& tem
 }
 
 // Clears the staging folder on every way out.
+// Clears the staging folder on every way out, once this build holds it, and lets it go.
 struct StagingGuard {
-    std::string appDir;
-    ~StagingGuard() { wizard::ClearStagingFolder(appDir); }
+    skin::SkinWorkspace& ws;
+    ~StagingGuard() {
+        if (ws.m_pStagingLock)
+            wizard::ClearStagingFolder(ws.m_strAppDir);
+        wizard::ReleaseStagingLock(ws);
+    }
 };
 
 int Interrupted(const std::string& skin) {
-    return ReportFailure(skin, "interrupted; nothing was placed in the archive");
+    return ReportFailure(skin,
+                         "interrupted; nothing was placed in the archive, and an archived skin of "
+                         "that name is kept");
 }
 
 int Refused(const std::string& skin, const CliPrompter& prompter) {
@@ -272,15 +280,20 @@ int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
     for (const std::string& file : prompter.Notices())
         std::fprintf(stderr, "paltrune-cli: warning: %s: cannot write the font colour\n",
                      TerminalSafe(file).c_str());
-    const wizard::ArchiveMoveReport report = wizard::MoveStagedFilesToArchive(ws);
+    const wizard::ArchiveMoveReport report = wizard::ReplaceArchivedSkin(ws);
     if (report.Complete())
         return kExitOk;
     std::string files;
     for (const wizard::ArchiveMoveReport::LeftStaged& file : report.left)
         files += (files.empty() ? "" : ", ") + file.name + " (" +
                  std::string(platform::DescribeFileResult(file.why)) + ")";
-    return ReportFailure(archiveDir,
-                         "the skin is incomplete there: " + files + " could not be placed");
+    if (report.oldSkinKept)
+        return ReportFailure(archiveDir, "the archived skin " + ws.m_strSkinName +
+                                             " could not be deleted: " + files +
+                                             "; it is kept as it was and the new skin is not "
+                                             "placed");
+    return ReportFailure(
+        archiveDir, "the skin could not be placed whole: " + files + "; the archive is as it was");
 }
 
 int RunBuild(const BuildOptions& o, const CommonOptions& common) {
@@ -313,9 +326,11 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
         return rc;
 
     const InterruptScope interrupts;
-    const StagingGuard guard{ws.m_strAppDir};
+    const StagingGuard guard{ws};
     CliPrompter prompter(common.yes, false);
-    if (wizard::StageSkinFiles(ws, o.skinName, prompter, /*pagesFollow=*/true) != wizard::StepNext)
+    // The archived skin of that name stays until the new one is whole in the staging folder.
+    if (wizard::StageSkinFiles(ws, o.skinName, prompter, /*pagesFollow=*/true,
+                               wizard::OldSkin::ReplaceAtEnd) != wizard::StepNext)
         return Refused(o.skinName, prompter);
     Warn(prompter, o.fontColor.has_value());
     if (o.fontColor)

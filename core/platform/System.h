@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -45,6 +46,23 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesys
 enum class OverwriteResult { Ok, NotFound, NotRegular, Busy, Failed };
 OverwriteResult OverwriteRegularFileStart(const std::filesystem::path& path,
                                           const std::vector<std::uint8_t>& bytes);
+
+// An exclusive lock on a lock file (created when missing), held while the object lives; the
+// system releases it when the process ends however it ends, so a killed holder never leaves it
+// taken.
+class FileLock {
+  public:
+    enum class Outcome { Locked, HeldElsewhere, Failed };
+    // Tries once, without waiting.
+    static std::unique_ptr<FileLock> TryLock(const std::filesystem::path& path, Outcome& outcome);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    explicit FileLock(std::intptr_t handle) : m_handle(handle) {}
+    std::intptr_t m_handle;
+};
 
 // A number for this process, for names of temporary files.
 long ProcessId();

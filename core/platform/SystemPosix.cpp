@@ -90,6 +90,25 @@ std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
     return ec;
 }
 
+std::unique_ptr<FileLock> FileLock::TryLock(const fs::path& path, Outcome& outcome) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        outcome = Outcome::Failed;
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        outcome = errno == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
+        ::close(fd);
+        return nullptr;
+    }
+    outcome = Outcome::Locked;
+    return std::unique_ptr<FileLock>(new FileLock(fd));
+}
+
+FileLock::~FileLock() {
+    ::close(static_cast<int>(m_handle));  // releases the lock
+}
+
 std::error_code FlushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)
         return std::error_code(errno, std::generic_category());

@@ -141,6 +141,23 @@ std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
     return ErrorOf(GetLastError());
 }
 
+// No sharing: while one holder has the file open, every other open fails.
+std::unique_ptr<FileLock> FileLock::TryLock(const fs::path& path, Outcome& outcome) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        outcome =
+            GetLastError() == ERROR_SHARING_VIOLATION ? Outcome::HeldElsewhere : Outcome::Failed;
+        return nullptr;
+    }
+    outcome = Outcome::Locked;
+    return std::unique_ptr<FileLock>(new FileLock(reinterpret_cast<std::intptr_t>(h)));
+}
+
+FileLock::~FileLock() {
+    CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+}
+
 std::error_code FlushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0 || _commit(_fileno(file)) != 0)
         return std::error_code(errno, std::generic_category());

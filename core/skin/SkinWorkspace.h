@@ -5,6 +5,7 @@
 // null is an empty surface, whose every pixel reads as kInvalidColor (white).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "imaging/PageSize.h"
 #include "platform/ListModel.h"
 #include "platform/Surface.h"
+#include "platform/System.h"
 #include "skin/SkinLimits.h"
 
 namespace skin {
@@ -29,6 +31,9 @@ struct SkinWorkspace {
     platform::Color m_crFontColor = 0;
     // The description typed for the skin; nothing keeps the template's page-99 text as it is.
     std::optional<std::string> m_strDescription;
+    // The staging folder's lock, held from staging until the staging folder is cleared, so two
+    // builds in one app folder never share it.
+    std::shared_ptr<platform::FileLock> m_pStagingLock;
 
     imaging::CLoadedPicture m_picture;
 

@@ -3,10 +3,14 @@
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "skin/AppFolders.h"
+#include "wizard/StageSkinFiles.h"
 
 namespace wizard {
 
 void ClearStagingFolder(const std::string& appDir) {
+    // A link in the staging folder's place is never followed: the files it leads to are not ours.
+    if (StagingFolderProblem(appDir))
+        return;
     platform::FileSearch search(skin::StagingFolder(appDir) + "*.*");
     platform::FoundEntry entry;
     while (search.Next(entry)) {

@@ -54,6 +54,14 @@ ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace)
         else
             report.left.push_back({entry.name, moved});
     }
+    if (report.Complete())
+        return report;
+    // Part of a skin is no skin: what got there goes back to be staged with the rest.
+    const std::string staging = skin::StagingFolder(workspace.m_strAppDir);
+    for (const std::string& name : report.moved)
+        if (platform::MoveFileNoReplace(archive + name, staging + name) != platform::FileResult::Ok)
+            platform::DeleteSingleFile(archive + name);
+    report.moved.clear();
     return report;
 }
 
@@ -63,8 +71,8 @@ platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report) {
         noArchive = noArchive || file.why == platform::FileResult::NoFolder;
     std::string text = noArchive ? "There is no \"archive\" folder beside the program, so these "
                                    "files of your skin could not be placed in the skin archive:\n"
-                                 : "These files of your skin could not be placed in the skin "
-                                   "archive:\n";
+                                 : "Your skin could not be placed in the skin archive, because of "
+                                   "these files:\n";
     // Without the folder every file fails alike; the first line has said why.
     for (const ArchiveMoveReport::LeftStaged& file : report.left)
         text += "\n" + (file.why == platform::FileResult::NoFolder
@@ -72,8 +80,8 @@ platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report) {
                             : file.name + " (" +
                                   std::string(platform::DescribeFileResult(file.why)) + ")");
     text +=
-        "\n\nThey are not saved: the staging folder is emptied when the wizard ends or the "
-        "next skin is started.";
+        "\n\nNo file of it was placed there, and it is not saved: the staging folder is emptied "
+        "when the wizard ends or the next skin is started.";
     return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
 }
 

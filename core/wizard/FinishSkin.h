@@ -23,6 +23,9 @@ struct ArchiveMoveReport {
     };
     std::vector<std::string> moved;  // file names, in the order moved
     std::vector<LeftStaged> left;    // files that did not get there and are still staged
+    // An archived skin of the name that was to be replaced could not be set aside (left names
+    // the file); it is kept and nothing was moved.
+    bool oldSkinKept = false;
 
     bool Complete() const { return left.empty(); }
 };
@@ -31,9 +34,10 @@ struct ArchiveMoveReport {
 // or when there is nothing to write; otherwise the file's name and why it failed.
 std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& workspace);
 
-// Moves every staged file into the archive under its own name, never replacing an archived file.
-// Files that do not get there (no archive folder, a file of that name already there, a refused
-// move) stay staged. Shows nothing.
+// Moves every staged file into the archive under its own name, never replacing an archived file,
+// and all of them or none: when one does not get there (no archive folder, a file of that name
+// already there, a refused move), those already moved go back to the staging folder, so the
+// archive never holds part of a skin. Shows nothing.
 ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace);
 
 // The message naming, with the reason, the files a move into the archive left staged.

@@ -5,6 +5,7 @@
 #include "imaging/PageSize.h"
 #include "library/ArchiveCatalogue.h"
 #include "wizard/ClearStagingFolder.h"
+#include "wizard/StageSkinFiles.h"
 
 namespace wizard {
 
@@ -37,7 +38,11 @@ void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWiza
     Release(workspace.m_pMaskWeights);
     Release(workspace.m_pPictureColors);
     Release(workspace.m_pTemplateColors);
-    ClearStagingFolder(workspace.m_strAppDir);
+    // Only a staging folder no other build holds is cleared.
+    std::string busy;
+    if (HoldStagingLock(workspace, busy))
+        ClearStagingFolder(workspace.m_strAppDir);
+    ReleaseStagingLock(workspace);
     library::ListArchiveSkins(workspace, availableList);
 }
 

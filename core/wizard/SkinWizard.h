@@ -3,8 +3,8 @@
 // current step.
 #include <array>
 
-#include "skin/SkinWorkspace.h"
 #include "platform/ListModel.h"
+#include "skin/SkinWorkspace.h"
 #include "wizard/WizardPage.h"
 
 namespace wizard {

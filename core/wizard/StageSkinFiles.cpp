@@ -1,13 +1,19 @@
 #include "wizard/StageSkinFiles.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ExistingSkinQuestion.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLimits.h"
 #include "skin/SkinNameRules.h"
+#include "wizard/ArchiveSwap.h"
 #include "wizard/StepCodes.h"
 
 namespace wizard {
@@ -37,8 +43,10 @@ std::vector<platform::FoundEntry> ArchivedSkinEntries(const std::string& appDir,
     return entries;
 }
 
-// False when the user keeps an archived skin of this name; its files are gone when true.
-bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
+// False when the user keeps an archived skin of this name, or when it cannot be deleted whole;
+// with DeleteNow its files are gone when true.
+bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prompter& prompter,
+                            OldSkin oldSkin) {
     std::string folder;
     const auto entries =
         ArchivedSkinEntries(workspace.m_strAppDir, workspace.m_strSkinName, folder);
@@ -47,10 +55,14 @@ bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prom
     if (prompter.Show(skin::ExistingSkinQuestion(workspace.m_strSkinName)) !=
         platform::MessageResult::Yes)
         return false;
-    for (const platform::FoundEntry& entry : entries) {
-        if (!entry.isFolder)
-            platform::DeleteSingleFile(folder + entry.name);
+    if (oldSkin == OldSkin::ReplaceAtEnd)
+        return true;
+    const SetAsideSkin aside = SetArchivedSkinAside(workspace.m_strAppDir, workspace.m_strSkinName);
+    if (aside.failure) {
+        prompter.Show(OldSkinKeptMessage(workspace.m_strSkinName, aside));
+        return false;
     }
+    DeleteSetAside(aside);
     return true;
 }
 
@@ -158,8 +170,42 @@ std::vector<std::string> TemplatePageNumbers(const std::string& templateDir) {
     return pages;
 }
 
+bool HoldStagingLock(skin::SkinWorkspace& workspace, std::string& problem) {
+    if (workspace.m_pStagingLock)
+        return true;
+    platform::FileLock::Outcome outcome = platform::FileLock::Outcome::Failed;
+    const std::string lockPath = platform::ResolvePath(workspace.m_strAppDir) +
+                                 std::string(skin::kStagingFolderName) + ".lock";
+    workspace.m_pStagingLock =
+        platform::FileLock::TryLock(platform::PathFromUtf8(lockPath), outcome);
+    if (workspace.m_pStagingLock)
+        return true;
+    problem = outcome == platform::FileLock::Outcome::HeldElsewhere
+                  ? kBuildRunningText
+                  : "The lock file \"" + lockPath +
+                        "\" beside the staging folder cannot be made, so no skin can be built.";
+    return false;
+}
+
+void ReleaseStagingLock(skin::SkinWorkspace& workspace) {
+    workspace.m_pStagingLock.reset();
+}
+
+std::optional<std::string> StagingFolderProblem(const std::string& appDir) {
+    const std::string staging =
+        platform::ResolvePath(appDir + std::string(skin::kStagingFolderName));
+    std::error_code ec;
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(platform::PathFromUtf8(staging), ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        return std::nullopt;
+    return "The staging folder \"" + staging +
+           "\" is not a folder (a link or a file is in its place), so no skin can be built. Please "
+           "remove it; it is made anew.";
+}
+
 std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& typedName,
-                            platform::Prompter& prompter, bool pagesFollow) {
+                            platform::Prompter& prompter, bool pagesFollow, OldSkin oldSkin) {
     workspace.m_strSkinName = typedName;
     if (workspace.m_strSkinName.empty()) {
         Tell(prompter, "You must enter a name for your new skin");
@@ -182,7 +228,16 @@ std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& t
              "built from it. Please choose another template.");
         return wizard::StepStay;
     }
-    if (!MayReplaceArchivedSkin(workspace, prompter))
+    std::string problem;
+    if (!HoldStagingLock(workspace, problem)) {
+        Tell(prompter, problem);
+        return wizard::StepStay;
+    }
+    if (auto staging = StagingFolderProblem(workspace.m_strAppDir)) {
+        Tell(prompter, *staging);
+        return wizard::StepStay;
+    }
+    if (!MayReplaceArchivedSkin(workspace, prompter, oldSkin))
         return wizard::StepStay;
 
     PrepareStagingFolder(workspace.m_strAppDir);

@@ -3,6 +3,7 @@
 // name, prepares an empty staging folder, records the template's page numbers, stages its layout
 // images and page text files under the skin's name and reads the starting font colour.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,30 @@ namespace wizard {
 // and says so. pagesFollow: the caller writes every page next, before anything else reads the
 // staging folder, and gives up on the skin when a write fails (the command line): the layout
 // images those pages replace are then not copied first. The staged files come out the same.
+//
+// Staging holds the staging folder's lock in the workspace (another build in the app folder is
+// told and StepStay); ClearStagingFolder's caller releases it. A staging folder that is a link or
+// anything but a real folder is refused, named. With OldSkin::DeleteNow (the wizard, as the user
+// was told) an archived skin of the name is deleted at once, all of it or, when one of its files
+// will not go, none (told with the reason, StepStay); with OldSkin::ReplaceAtEnd (the command
+// line) it stays until ReplaceArchivedSkin puts the finished skin in its place.
+enum class OldSkin { DeleteNow, ReplaceAtEnd };
 std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& typedName,
-                            platform::Prompter& prompter, bool pagesFollow = false);
+                            platform::Prompter& prompter, bool pagesFollow = false,
+                            OldSkin oldSkin = OldSkin::DeleteNow);
+
+// The text when another build holds the staging folder of this app folder.
+inline constexpr char kBuildRunningText[] =
+    "Another build is running in this app folder. Please try again when it has finished.";
+
+// Takes the staging folder's lock (the app folder's temp123.lock) into the workspace unless it
+// holds it; false, with the text to show, when another build holds it or it cannot be taken.
+bool HoldStagingLock(skin::SkinWorkspace& workspace, std::string& problem);
+void ReleaseStagingLock(skin::SkinWorkspace& workspace);
+
+// Why the staging folder cannot be used: something other than a real folder (a symbolic link, a
+// file) in its place. Nothing when it is a folder or missing.
+std::optional<std::string> StagingFolderProblem(const std::string& appDir);
 
 // The page numbers of a template folder: the last two characters of every mask*.bmp file's
 // title, in search order, all of them (not capped).

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,7 +14,9 @@
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "imaging/PageSize.h"
+#include "platform/System.h"
 #include "support/CliRunner.h"
+#include "support/FileFixture.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
 
@@ -85,8 +90,9 @@ class CliBuild : public ::testing::Test {
         return {bytes.begin(), bytes.end()};
     }
 
+    CliResult Build(const std::vector<std::string>& extra) { return RunCli(Args(extra)); }
     // Options in extra that the base arguments hold replace their values; the rest follow.
-    CliResult Build(const std::vector<std::string>& extra) {
+    std::vector<std::string> Args(const std::vector<std::string>& extra) const {
         std::vector<std::string> args = {"--app-dir",  m_dir.str(), "build",
                                          "--template", "Plain",     "--name",
                                          "dusk",       "--picture", Path("one.bmp")};
@@ -98,7 +104,21 @@ class CliBuild : public ::testing::Test {
             at[1] = extra[i + 1];
         }
         args.insert(args.end(), extra.begin() + static_cast<std::ptrdiff_t>(i), extra.end());
-        return RunCli(args);
+        return args;
+    }
+    // The old skin a rebuild is to replace, and whether the archive still holds exactly it.
+    void ArchiveOldSkin() {
+        for (const char* name : {"dusk00.bmp", "dusk00.txt", "dusk01.bmp", "dusk99.txt"})
+            Write(std::string("archive/") + name, std::string("old ") + name);
+    }
+    bool OldSkinIsWhole() const {
+        if (testing_support::EntryNames(m_dir.path() / "archive") !=
+            std::vector<std::string>{"dusk00.bmp", "dusk00.txt", "dusk01.bmp", "dusk99.txt"})
+            return false;
+        for (const char* name : {"dusk00.bmp", "dusk00.txt", "dusk01.bmp", "dusk99.txt"})
+            if (Text(std::string("archive/") + name) != std::string("old ") + name)
+                return false;
+        return true;
     }
 
     // The page the wizard writes for these settings, through the same core calls.
@@ -323,6 +343,121 @@ TEST_F(CliBuild, AMissingLayoutImageStopsTheBuild) {
     EXPECT_FALSE(Exists("temp123"));
 }
 
+// The new skin is built and staged whole before the old one goes, so a rebuild that fails keeps
+// the skin it was to replace.
+TEST_F(CliBuild, ARebuildThatFailsKeepsTheOldSkinWhole) {
+    struct Row {
+        const char* name;
+        const char* folderInTheWay;  // made in the app folder before the build, removed after
+        const char* templateFileGone;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"page that cannot be written", "temp123/dusk01.bmp", nullptr, "dusk01.bmp"},
+        {"missing layout image", nullptr, "template01.bmp", "template01.bmp"},
+    };
+    ArchiveOldSkin();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.folderInTheWay)
+            fs::create_directories(m_dir.path() / row.folderInTheWay);
+        if (row.templateFileGone)
+            fs::remove(TemplatePath(row.templateFileGone));
+        const auto result = Build({"--yes"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(row.told), std::string::npos) << result.err;
+        EXPECT_TRUE(OldSkinIsWhole());
+        if (row.folderInTheWay)
+            fs::remove_all(m_dir.path() / "temp123");
+    }
+}
+
+// Ctrl-C in the middle of a rebuild: the build is frozen once its staging has begun, signalled,
+// and let go; the archive then holds the old skin, whole.
+TEST_F(CliBuild, AnInterruptedRebuildKeepsTheOldSkinWhole) {
+    ArchiveOldSkin();
+    bool caught = false;
+    for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+        const CliResult result = testing_support::RunCliDuring(Args({"--yes"}), [&](int pid) {
+            while (!Exists("temp123") && ::kill(pid, 0) == 0 &&
+                   ::waitpid(pid, nullptr, WNOHANG) == 0)
+                ::usleep(200);
+            ::kill(pid, SIGSTOP);
+            // Caught mid-build only while no page of the new skin has reached the archive.
+            caught = OldSkinIsWhole() && Exists("temp123");
+            ::kill(pid, SIGINT);
+            ::kill(pid, SIGCONT);
+        });
+        if (!caught) {
+            fs::remove_all(m_dir.path() / "archive");
+            ArchiveOldSkin();
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("interrupted"), std::string::npos) << result.err;
+        EXPECT_TRUE(OldSkinIsWhole());
+        EXPECT_FALSE(Exists("temp123"));
+    }
+    if (!caught)
+        GTEST_SKIP() << "the build always ended before it could be stopped";
+}
+
+// A second build in the same app folder stops at once, and the staging folder the first one
+// holds is left alone.
+TEST_F(CliBuild, ASecondBuildInTheAppFolderStopsAtOnce) {
+    platform::FileLock::Outcome outcome{};
+    const auto held = platform::FileLock::TryLock(m_dir.path() / "temp123.lock", outcome);
+    ASSERT_TRUE(held);
+    testing_support::WriteTextFile(m_dir.path() / "temp123" / "other00.bmp",
+                                   "the first build's page");
+    const auto result = Build({});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Another build is running in this app folder"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(Text("temp123/other00.bmp"), "the first build's page");
+    EXPECT_FALSE(Exists("archive/dusk00.bmp"));
+}
+
+TEST_F(CliBuild, AStagingFolderThatIsALinkIsRefusedAndWhatItLeadsToKept) {
+    TempDir elsewhere;
+    testing_support::WriteTextFile(elsewhere.path() / "precious.txt", "mine");
+    fs::create_directory_symlink(elsewhere.path(), m_dir.path() / "temp123");
+    const auto result = Build({});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("temp123"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("is not a folder"), std::string::npos) << result.err;
+    EXPECT_EQ(testing_support::ReadTextFile(elsewhere.path() / "precious.txt"), "mine");
+    EXPECT_TRUE(fs::is_symlink(m_dir.path() / "temp123"));
+}
+
+TEST_F(CliBuild, AnArchiveOnAnotherDiskTakesTheSkin) {
+    const auto base = testing_support::OtherFileSystemBase();
+    if (!base)
+        GTEST_SKIP() << "no second file system";
+    TempDir disk(*base);
+    fs::remove_all(m_dir.path() / "archive");
+    fs::create_directory_symlink(disk.path(), m_dir.path() / "archive");
+    const auto result = Build({});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(testing_support::EntryNames(disk.path()),
+              (std::vector<std::string>{"dusk00.bmp", "dusk00.txt", "dusk01.bmp", "dusk01.txt",
+                                        "dusk99.bmp", "dusk99.txt"}));
+    EXPECT_EQ(fs::file_size(disk.path() / "dusk00.bmp"), 141'186u);
+}
+
+// The old skin cannot be deleted: said so, and it stays whole.
+TEST_F(CliBuild, ARebuildIntoAnUnchangeableArchiveSaysTheOldSkinCouldNotBeDeleted) {
+    ArchiveOldSkin();
+    const testing_support::UnchangeableFolder locked(m_dir.path() / "archive");
+    if (!locked.Active())
+        GTEST_SKIP() << "cannot make a folder unchangeable here";
+    const auto result = Build({"--yes"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("could not be deleted"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("already there"), std::string::npos) << result.err;
+    EXPECT_TRUE(OldSkinIsWhole());
+}
+
 TEST_F(CliBuild, WithoutAnArchiveFolderTheBuildFails) {
     fs::remove_all(m_dir.path() / "archive");
     const auto result = Build({});
@@ -347,7 +482,9 @@ TEST_F(CliBuild, AFileThatCannotBePlacedInTheArchiveIsNamed) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("dusk01.bmp ("), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_TRUE(Exists("archive/dusk00.bmp"));
+    // A skin is in the archive whole or not at all.
+    EXPECT_NE(result.err.find("could not be placed whole"), std::string::npos) << result.err;
+    EXPECT_FALSE(Exists("archive/dusk00.bmp"));
     EXPECT_FALSE(Exists("temp123"));
 }
 

@@ -1,5 +1,14 @@
 #include "FileFixture.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -58,6 +67,56 @@ void WriteBmp24(const std::filesystem::path& path, const platform::Surface& pixe
         }
     }
     WriteTextFile(path, bytes);
+}
+
+#ifndef _WIN32
+namespace {
+
+bool SetImmutable(const std::filesystem::path& folder, bool on) {
+#ifndef __linux__
+    (void)folder;
+    (void)on;
+    return false;
+#else
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+#endif
+}
+
+}  // namespace
+#endif
+
+UnchangeableFolder::UnchangeableFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {
+#ifndef _WIN32
+    if (::geteuid() != 0) {
+        std::error_code ec;
+        std::filesystem::permissions(
+            m_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec, ec);
+        m_nHow = ec ? 0 : 1;
+    } else if (SetImmutable(m_folder, true)) {
+        m_nHow = 2;
+    }
+#endif
+}
+
+UnchangeableFolder::~UnchangeableFolder() {
+#ifndef _WIN32
+    if (m_nHow == 1) {
+        std::error_code ec;
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, ec);
+    } else if (m_nHow == 2) {
+        SetImmutable(m_folder, false);
+    }
+#endif
 }
 
 }  // namespace testing_support

@@ -18,4 +18,20 @@ std::vector<std::string> EntryNames(const std::filesystem::path& folder);
 // Writes a plain 24-bit bottom-up bitmap file of the surface.
 void WriteBmp24(const std::filesystem::path& path, const platform::Surface& pixels);
 
+// While it lives, nothing in the folder can be deleted, renamed or added: the folder is made
+// read-only, or immutable where the test runs with the rights to ignore read-only folders.
+// Active() is false where neither can be done; the test then skips.
+class UnchangeableFolder {
+  public:
+    explicit UnchangeableFolder(std::filesystem::path folder);
+    ~UnchangeableFolder();
+    UnchangeableFolder(const UnchangeableFolder&) = delete;
+    UnchangeableFolder& operator=(const UnchangeableFolder&) = delete;
+    bool Active() const { return m_nHow != 0; }
+
+  private:
+    std::filesystem::path m_folder;
+    int m_nHow = 0;  // 0 none, 1 permissions, 2 immutable flag
+};
+
 }  // namespace testing_support

@@ -125,6 +125,8 @@ TEST(MoveStagedFilesToArchiveTest, EveryFileReachesTheArchive) {
     EXPECT_EQ(EntryNames(f.dir.path() / "temp123"), std::vector<std::string>{"sub"});
 }
 
+// The archived file is kept, and no other file of the skin stays in the archive either: a skin is
+// there whole or not at all.
 TEST(MoveStagedFilesToArchiveTest, ArchivedFileOfTheSameNameIsKeptAndTheUserTold) {
     Finish f;
     WriteTextFile(f.dir.path() / "archive" / "s00.BMP", "archived");
@@ -133,9 +135,11 @@ TEST(MoveStagedFilesToArchiveTest, ArchivedFileOfTheSameNameIsKeptAndTheUserTold
     const wizard::ArchiveMoveReport report = wizard::MoveStagedFilesToArchive(f.workspace);
     EXPECT_FALSE(report.Complete());
     EXPECT_EQ(ReadTextFile(f.dir.path() / "archive" / "s00.BMP"), "archived");
-    EXPECT_EQ(ReadTextFile(f.dir.path() / "archive" / "S00.txt"), "new text");
-    EXPECT_EQ(EntryNames(f.dir.path() / "temp123"), std::vector<std::string>{"S00.bmp"});
-    EXPECT_EQ(report.moved, std::vector<std::string>{"S00.txt"});
+    EXPECT_EQ(EntryNames(f.dir.path() / "archive"), std::vector<std::string>{"s00.BMP"});
+    EXPECT_EQ(EntryNames(f.dir.path() / "temp123"),
+              (std::vector<std::string>{"S00.bmp", "S00.txt"}));
+    EXPECT_EQ(ReadTextFile(f.dir.path() / "temp123" / "S00.txt"), "new text");
+    EXPECT_TRUE(report.moved.empty());
     ASSERT_EQ(report.left.size(), 1u);
     EXPECT_EQ(report.left[0].name, "S00.bmp");
     EXPECT_EQ(report.left[0].why, platform::FileResult::AlreadyExists);

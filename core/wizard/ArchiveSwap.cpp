@@ -1,0 +1,76 @@
+#include "wizard/ArchiveSwap.h"
+
+#include "platform/FileSearch.h"
+#include "skin/AppFolders.h"
+#include "skin/SkinFiles.h"
+
+namespace wizard {
+
+namespace {
+constexpr char kAsideSuffix[] = ".replaced";
+}  // namespace
+
+SetAsideSkin SetArchivedSkinAside(const std::string& appDir, const std::string& skinName) {
+    SetAsideSkin aside;
+    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
+    aside.folder = search.Folder();
+    std::vector<std::string> names;
+    for (platform::FoundEntry entry; search.Next(entry);)
+        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skinName))
+            names.push_back(entry.name);
+    for (const std::string& name : names) {
+        const std::string from = aside.folder + name, to = from + kAsideSuffix;
+        platform::DeleteSingleFile(to);  // left by a run that was killed
+        const platform::FileResult moved = platform::MoveFileNoReplace(from, to);
+        if (moved != platform::FileResult::Ok) {
+            aside.failure = ArchiveMoveReport::LeftStaged{name, moved};
+            BringBack(aside);
+            aside.names.clear();
+            return aside;
+        }
+        aside.names.push_back(name);
+    }
+    return aside;
+}
+
+void BringBack(const SetAsideSkin& aside) {
+    for (const std::string& name : aside.names)
+        platform::MoveFileNoReplace(aside.folder + name + kAsideSuffix, aside.folder + name);
+}
+
+std::vector<std::string> DeleteSetAside(const SetAsideSkin& aside) {
+    std::vector<std::string> stuck;
+    for (const std::string& name : aside.names)
+        if (platform::DeleteSingleFile(aside.folder + name + kAsideSuffix) !=
+            platform::FileResult::Ok)
+            stuck.push_back(name + kAsideSuffix);
+    return stuck;
+}
+
+platform::Message OldSkinKeptMessage(const std::string& skinName, const SetAsideSkin& aside) {
+    std::string text =
+        "The old skin \"" + skinName + "\" could not be deleted from the skin archive";
+    if (aside.failure)
+        text += " (" + aside.failure->name + ": " +
+                std::string(platform::DescribeFileResult(aside.failure->why)) + ")";
+    text += ", so it is kept as it was and the new skin is not built.";
+    return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
+}
+
+ArchiveMoveReport ReplaceArchivedSkin(const skin::SkinWorkspace& workspace) {
+    const SetAsideSkin aside = SetArchivedSkinAside(workspace.m_strAppDir, workspace.m_strSkinName);
+    if (aside.failure) {
+        ArchiveMoveReport report;
+        report.left.push_back(*aside.failure);
+        report.oldSkinKept = true;
+        return report;
+    }
+    ArchiveMoveReport report = MoveStagedFilesToArchive(workspace);
+    if (report.Complete())
+        DeleteSetAside(aside);
+    else
+        BringBack(aside);
+    return report;
+}
+
+}  // namespace wizard
