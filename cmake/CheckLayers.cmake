@@ -1,0 +1,86 @@
+# Keeps a target's folders layered: run as
+# `cmake -DSOURCE_DIR=<tree> -DLAYERS=core|gui -P CheckLayers.cmake`.
+#
+# core: no Qt header, nothing of gui/ or cli/, every project include under a core layer, and a
+# layer includes only itself and the layers before it: platform, device, imaging, skin, library,
+# wizard, dialogs.
+# gui: framework/ is the base every window stands on and includes no other GUI folder; library/
+# and wizard/ are two windows over it that never include each other; app/ alone wires them
+# together. Nothing in gui/ includes the command line.
+cmake_minimum_required(VERSION 3.21)
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+if(LAYERS STREQUAL "core")
+    set(folders platform device imaging skin library wizard dialogs)
+    set(below "")
+    foreach(folder IN LISTS folders)
+        list(APPEND below ${folder})
+        set(${folder}_may ${below})
+    endforeach()
+    set(prefix "")  # "imaging/BmpReader.h"
+    set(forbidden gui cli)
+    set(qtForbidden TRUE)
+elseif(LAYERS STREQUAL "gui")
+    set(folders framework library wizard app)
+    set(framework_may framework)
+    set(library_may framework library)
+    set(wizard_may framework wizard)
+    set(app_may framework library wizard app)
+    set(prefix "gui/")  # "gui/wizard/CWizCropPage.h"; core headers are the core's own business
+    set(forbidden cli)
+    set(qtForbidden FALSE)
+else()
+    message(FATAL_ERROR "LAYERS must be core or gui")
+endif()
+
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}/${LAYERS}"
+    "${SOURCE_DIR}/${LAYERS}/*.h" "${SOURCE_DIR}/${LAYERS}/*.hpp" "${SOURCE_DIR}/${LAYERS}/*.cpp")
+if(NOT files)
+    message(FATAL_ERROR "no sources under ${SOURCE_DIR}/${LAYERS}")
+endif()
+
+set(problems "")
+foreach(file IN LISTS files)
+    set(where "${LAYERS}/${file}")
+    string(REGEX MATCH "^[^/]+" own "${file}")
+    list(FIND folders "${own}" known)
+    if(known LESS 0)
+        list(JOIN folders ", " names)
+        list(APPEND problems "${where}: not in a folder of ${LAYERS} (${names})")
+        continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${LAYERS}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+            continue()
+        endif()
+        set(quote "${CMAKE_MATCH_1}")
+        set(header "${CMAKE_MATCH_2}")
+        string(REGEX MATCH "^[^/]+" top "${header}")
+        if(quote STREQUAL "<")
+            if(qtForbidden AND header MATCHES "^(Q|Qt|q[a-z]*\\.h$)")
+                list(APPEND problems "${where}: includes the Qt header ${header}")
+            endif()
+        elseif(top IN_LIST forbidden)
+            list(APPEND problems "${where}: includes \"${header}\" of the ${top} target")
+        elseif(prefix STREQUAL "" OR header MATCHES "^${prefix}")
+            string(LENGTH "${prefix}" skip)
+            string(SUBSTRING "${header}" ${skip} -1 inside)
+            string(REGEX MATCH "^[^/]+/" folder "${inside}")
+            string(REGEX REPLACE "/$" "" folder "${folder}")
+            if(NOT folder IN_LIST folders)
+                list(APPEND problems
+                    "${where}: includes \"${header}\", which is not under a folder of ${LAYERS}")
+            elseif(NOT folder IN_LIST ${own}_may)
+                list(APPEND problems "${where}: ${own}/ includes \"${header}\" of ${folder}/")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "${LAYERS} layering broken:\n  ${text}")
+endif()
+message(STATUS "${LAYERS} layering holds")
