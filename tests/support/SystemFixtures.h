@@ -17,8 +17,11 @@ class FileHold {
 
   private:
     bool m_bHeld = false;
+#ifdef _WIN32
     void* m_handle = nullptr;
+#else
     int m_fd = -1;
+#endif
 };
 
 // Makes a FIFO; false where the system has none.
