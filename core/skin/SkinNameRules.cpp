@@ -25,6 +25,34 @@ std::size_t Utf16Units(std::string_view text) {
     return units;
 }
 
+// Well-formed UTF-8 only: no stray continuation byte, no sequence cut short, no overlong form,
+// no surrogate and nothing past U+10FFFF. Anything else would reach the handheld as U+FFFD, and
+// two such names would become one there.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80                 ? 1
+                                   : c >= 0xC2 && c <= 0xDF ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        char32_t code = length == 1 ? c : c & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> SkinNameProblem(const std::string& name) {
@@ -33,6 +61,9 @@ std::optional<std::string> SkinNameProblem(const std::string& name) {
             return "A skin name cannot contain any of the characters \\ / : * ? \" < > | or "
                    "control characters. Please enter another name.";
     }
+    if (!IsUtf8(name))
+        return "A skin name cannot contain bytes that are not text (not valid UTF-8). Please "
+               "enter another name.";
     const std::size_t deviceUnits =
         Utf16Units(kLongestDeviceSkinsFolder) + Utf16Units(name) + kPageSuffix.size();
     if (deviceUnits > kMaxPath - 1 || name.size() + kPageSuffix.size() > kMaxDesktopNameBytes)

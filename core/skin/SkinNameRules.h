@@ -10,7 +10,8 @@ namespace skin {
 inline constexpr char kLongestDeviceSkinsFolder[] = "\\storage card\\my documents\\skins\\";
 
 // Nothing when the name is usable (an empty name is judged elsewhere); otherwise the message that
-// tells the user why not: a character of \ / : * ? " < > | or a control character, or a name so
+// tells the user why not: a character of \ / : * ? " < > | or a control character, bytes that
+// are not valid UTF-8 (they cannot be told apart on the handheld), or a name so
 // long that a page file "NN.bmp" of it would not fit on the handheld or on this desktop.
 std::optional<std::string> SkinNameProblem(const std::string& name);
 

@@ -9,6 +9,7 @@
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
+#include "wizard/ClearStagingFolder.h"
 
 namespace {
 
@@ -288,6 +289,40 @@ TEST(StageSkinFilesTest, WithThePagesFollowingOnlyTheLayoutImagesThePagesReplace
     Studio wizard({"mask00.bmp", "template00.bmp", "template05.bmp", "text00.txt"});
     ASSERT_EQ(wizard.Stage("S"), wizard::StepNext);
     EXPECT_EQ(wizard.Staged(), (std::vector<std::string>{"S00.bmp", "S00.txt", "S05.bmp"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard takes the same lock as the command line: while another build holds the staging
+// folder, "Continue" says so and touches nothing.
+TEST(StageSkinFilesTest, AnotherBuildHoldingTheStagingFolderIsToldAndNothingTouched) {
+    Studio s({"mask00.bmp", "template00.bmp", "text00.txt"});
+    s.Archived({"sunset00.bmp"});
+    WriteTextFile(s.dir.path() / "temp123" / "other00.bmp", "the other build's page");
+    skin::SkinWorkspace other;
+    other.m_strAppDir = s.dir.str();
+    std::string problem;
+    ASSERT_TRUE(wizard::HoldStagingLock(other, problem));
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
+    EXPECT_EQ(s.prompter.Messages(), std::vector<Message>{AppBox(wizard::kBuildRunningText)});
+    EXPECT_EQ(s.Staged(), std::vector<std::string>{"other00.bmp"});
+    EXPECT_EQ(s.Archive(), std::vector<std::string>{"sunset00.bmp"});
+    wizard::ReleaseStagingLock(other);
+    EXPECT_EQ(s.Stage("sunset2"), wizard::StepNext);
+}
+
+TEST(StageSkinFilesTest, AStagingFolderThatIsALinkIsNeverEnteredNorCleared) {
+    Studio s({"mask00.bmp", "template00.bmp", "text00.txt"});
+    TempDir elsewhere;
+    WriteTextFile(elsewhere.path() / "precious.txt", "mine");
+    std::filesystem::create_directory_symlink(elsewhere.path(), s.dir.path() / "temp123");
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
+    ASSERT_EQ(s.prompter.Messages().size(), 1u);
+    EXPECT_NE(s.prompter.Messages()[0].text.find("temp123\" is not a folder"), std::string::npos);
+    wizard::ClearStagingFolder(s.dir.str());
+    EXPECT_EQ(EntryNames(elsewhere.path()), std::vector<std::string>{"precious.txt"});
 }
 
 }  // namespace
