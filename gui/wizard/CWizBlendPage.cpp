@@ -14,6 +14,7 @@
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/QtScrollNotifier.h"
 #include "gui/wizard/WaitCursor.h"
+#include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "platform/Choosers.h"
 #include "platform/Prompter.h"
@@ -54,6 +55,9 @@ void CWizBlendPage::BindControls(dialogs::ui::TemplateDialog& window) {
                   window.ControlAs<QProgressBar>(ids::kProgressBar)};
     new QtScrollNotifier(*m_controls.blend, QtScrollNotifier::Moves::Itself,
                          [this](int, int) { OnHScroll(); });
+    // At 16 bits the page shows what the file will hold, banding and all.
+    QObject::connect(m_controls.sixteenBits, &QRadioButton::toggled, &window,
+                     [this] { ShowMix(); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kChange), &QPushButton::clicked, &window,
                      [this] { ChooseFontColor(); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kBack), &QPushButton::clicked, &window,
@@ -71,6 +75,7 @@ void CWizBlendPage::OnInitDialog() {
     blend->setValue(m_nBlendPos);
     LoadBlendSources(m_workspace);
     m_controls.sixteenBits->setChecked(true);
+    ShowMix();
     // The buffers are prepared once the page is on the screen.
     QTimer::singleShot(kTimerMs, Window(), [this] { OnTimer(); });
 }
@@ -105,14 +110,20 @@ void CWizBlendPage::Mix() {
     if (!m_bPrepared)
         return;
     wizard::MixPage(m_workspace, imaging::BalanceFromBlendPos(m_nBlendPos));
+    ShowMix();
     if (m_onMixed)
         m_onMixed();
+}
+
+void CWizBlendPage::ShowMix() {
+    imaging::StoreAtDepth(m_workspace.m_dcMix, m_controls.sixteenBits->isChecked() ? 16 : 24,
+                          m_dcShown);
     const int right = Window()->width();
     Window()->repaint(QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
 }
 
 void CWizBlendPage::OnPaint(QPainter& painter, int right) {
-    platform::ui::PaintSurface(painter, right - kMixFromRight, kMixTop, m_workspace.m_dcMix, 0, 0,
+    platform::ui::PaintSurface(painter, right - kMixFromRight, kMixTop, m_dcShown, 0, 0,
                                imaging::kPageWidth, imaging::kPageHeight);
     const platform::Color c = m_workspace.m_crFontColor;
     // A dark ring just outside the square, so a white or cream colour still shows.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gui/wizard/DialogPage.h"
+#include "platform/Surface.h"
 
 class QLabel;
 class QProgressBar;
@@ -36,6 +37,8 @@ class CWizBlendPage final : public DialogPage {
     void SaveMixedPage();
 
     std::int16_t BlendPos() const { return m_nBlendPos; }
+    // What the page shows: the mix as the file will hold it at the chosen depth.
+    const platform::Surface& Shown() const { return m_dcShown; }
     // The swatch square in client coordinates: 20 × 20, 5 pixels right of "Current Color:" and
     // 3 pixels above its top.
     QRect SwatchRect() const;
@@ -58,12 +61,15 @@ class CWizBlendPage final : public DialogPage {
     void OnOK() override { SaveMixedPage(); }
     void OnPaint(QPainter& painter, int right) override;
     void Mix();
+    // Brings the shown page up to date with the mix and the chosen depth and repaints it.
+    void ShowMix();
 
     skin::SkinWorkspace& m_workspace;
     BlendControls m_controls;
     // Whether the buffers hold the samples of the current showing.
     bool m_bPrepared = false;
     std::int16_t m_nBlendPos = 100;
+    platform::Surface m_dcShown;
     std::function<void()> m_onMixed;
 };
 

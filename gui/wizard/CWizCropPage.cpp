@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <algorithm>
 
 #include "dialogs/ControlIds.h"
 #include "gui/framework/SurfacePainter.h"
@@ -16,6 +17,7 @@
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MaskThreshold.h"
 #include "wizard/PageFiles.h"
+#include "wizard/ScaleRange.h"
 #include "wizard/ScrollRule.h"
 #include "wizard/StepCodes.h"
 
@@ -25,10 +27,6 @@ namespace {
 namespace ids = dialogs::ids::crop;
 
 constexpr int kPositionMax = 100;
-constexpr int kScaleMin = 100;
-constexpr int kScaleMax = 800;
-// The platform trackbar's page is a fifth of its range.
-constexpr int kScalePage = (kScaleMax - kScaleMin) / 5;
 
 // The canvas is painted at (right - 250, 10); a compose repaints from (right - 255, 0) to
 // (right, 308).
@@ -107,10 +105,15 @@ void CWizCropPage::OnInitDialog() {
     m_dcLayoutHalf = HalfSize(m_dcLayout);
     m_workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(m_workspace, "mask", page));
     BuildMaskView(m_workspace.m_dcMask, m_dcMaskView);
+    // The last position shows the whole picture, however large; a scale kept from a larger
+    // picture's page comes back within this picture's range.
+    const imaging::PixelSize size = m_workspace.m_picture.GetPixelSize(m_workspace.m_dcCanvas);
+    const int maxScale = MaxScale(size.cx, size.cy);
+    m_nScale = static_cast<std::int16_t>(std::min<int>(m_nScale, maxScale));
     QSlider* scale = m_controls.scale;
-    scale->setRange(kScaleMin, kScaleMax);
-    scale->setSingleStep(1);
-    scale->setPageStep(kScalePage);
+    scale->setRange(kScaleMin, maxScale);
+    scale->setSingleStep(ScaleLineStep(maxScale));
+    scale->setPageStep(ScalePageStep(maxScale));
     scale->setValue(m_nScale);
     m_controls.showMask->setChecked(false);
     ComposeCanvas(false);

@@ -19,6 +19,7 @@
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/CWizBlendPage.h"
 #include "imaging/BmpReader.h"
+#include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "platform/Choosers.h"
 #include "skin/SkinWorkspace.h"
@@ -109,6 +110,21 @@ class BlendPageTest : public ::testing::Test {
         return mix;
     }
 
+    // The 240 × 294 pixels the window paints at (right − 250, 10).
+    static Surface Painted(TemplateDialog& window) {
+        const QImage image = window.grab().toImage();
+        const int left = window.width() - 250;
+        Surface shown(240, 294);
+        for (int y = 0; y < 294; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const QColor c(image.pixel(left + x, 10 + y));
+                shown.SetPixel(x, y,
+                               Rgb(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
+                                   static_cast<unsigned>(c.blue())));
+            }
+        return shown;
+    }
+
     static QSlider& Trackbar(TemplateDialog& window) {
         return *window.ControlAs<QSlider>(ids::kBlendBar);
     }
@@ -151,16 +167,11 @@ TEST_F(BlendPageTest, ShowsTheLayoutUntilTheTimerMixesAtPosition100) {
             EXPECT_FALSE(window.Control(ids::kProgressBar)->isVisible());
             EXPECT_EQ(window.ControlAs<QProgressBar>(ids::kProgressBar)->value(), 240);
             EXPECT_EQ(m_workspace.m_dcMix, Expected(100));
-            // What the window paints at (right − 250, 10) is the mix.
-            const QImage shown = window.grab().toImage();
-            const int left = window.width() - 250;
-            for (const QPoint p : {QPoint(0, 0), QPoint(100, 200), QPoint(239, 293)}) {
-                const Color c = m_workspace.m_dcMix.GetPixel(p.x(), p.y());
-                EXPECT_EQ(QColor(shown.pixel(left + p.x(), 10 + p.y())),
-                          QColor(static_cast<int>(platform::RedOf(c)),
-                                 static_cast<int>(platform::GreenOf(c)),
-                                 static_cast<int>(platform::BlueOf(c))));
-            }
+            // What the window paints at (right − 250, 10) is the mix as 16 bits hold it.
+            const Surface shown = Painted(window);
+            for (const QPoint p : {QPoint(0, 0), QPoint(100, 200), QPoint(239, 293)})
+                EXPECT_EQ(shown.GetPixel(p.x(), p.y()),
+                          imaging::StoredColor(m_workspace.m_dcMix.GetPixel(p.x(), p.y()), 16));
         },
         false);
 }
@@ -293,6 +304,28 @@ TEST_F(BlendPageTest, ContinueWritesEveryPageOfTheSkinThenGoesToTheFinishPage) {
         EXPECT_EQ(read.image.pixels, mixed) << page;
     }
     EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+// With "16-bits per pixel" the page shows exactly the pixels of the file it writes; with 24 bits,
+// the mix itself; switching repaints at once.
+TEST_F(BlendPageTest, ThePageShowsWhatTheFileWillHold) {
+    Surface at16, at24, mixed;
+    Show([&](TemplateDialog& window) {
+        QTest::keyClick(&Trackbar(window), Qt::Key_PageDown);  // a mix with every channel in play
+        at16 = Painted(window);
+        EXPECT_EQ(at16, m_page.Shown());
+        Click(window, ids::kTwentyFourBits);
+        at24 = Painted(window);
+        mixed = m_workspace.m_dcMix;
+        Click(window, ids::kSixteenBits);
+        EXPECT_EQ(Painted(window), at16);
+        Click(window, ids::kContinue);
+    });
+    const imaging::DecodeResult written = imaging::ReadBmpFile(Staged("S00.bmp").string());
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(at16, written.image.pixels);
+    EXPECT_NE(at16, mixed) << "the gradient loses its low bits at 16 bits";
+    EXPECT_EQ(at24, mixed);
 }
 
 TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {

@@ -388,6 +388,46 @@ TEST_F(CropPageTest, TrackbarAt800ShowsThePictureAtOneEighthCentred) {
     });
 }
 
+// A 24-megapixel photo: the trackbar reaches the scale at which all of it fits, with steps that
+// cross the wider range in about as many presses as 100 … 800.
+TEST_F(CropPageTest, TrackbarOfALargePhotoEndsWhereTheWholePictureFits) {
+    SetPicture(Surface(6000, 4000, kPictureColor));
+    Show([this](dialogs::ui::TemplateDialog& window) {
+        auto* scale = window.ControlAs<QSlider>(ids::kScaleBar);
+        EXPECT_EQ(scale->minimum(), 100);
+        EXPECT_EQ(scale->maximum(), 2500);  // ceil(100 · 6000 / 240)
+        EXPECT_EQ(scale->singleStep(), 3);
+        EXPECT_EQ(scale->pageStep(), 480);
+        scale->setFocus();
+        QTest::keyClick(scale, Qt::Key_End);
+        EXPECT_EQ(m_page.Scale(), 2500);
+        // 6000 × 4000 at the float nearest 0.04 is 239 × 159, centred at (0, 67).
+        Surface expected(240, 294, kWhite);
+        expected.FillRect(0, 67, 239, 67 + 159, kPictureColor);
+        EXPECT_EQ(m_workspace.m_dcCanvas, expected);
+        QTest::keyClick(scale, Qt::Key_Up);
+        EXPECT_EQ(m_page.Scale(), 2497);
+        QTest::keyClick(scale, Qt::Key_Home);
+        QTest::keyClick(scale, Qt::Key_PageDown);
+        EXPECT_EQ(m_page.Scale(), 580);
+        QTest::keyClick(scale, Qt::Key_End);
+    });
+    // The next page's picture is small again: the scale comes back within 100 … 800.
+    SetPicture(Surface(640, 480, kPictureColor));
+    Show([this](dialogs::ui::TemplateDialog& window) {
+        auto* scale = window.ControlAs<QSlider>(ids::kScaleBar);
+        EXPECT_EQ(scale->maximum(), 800);
+        EXPECT_EQ(scale->singleStep(), 1);
+        EXPECT_EQ(m_page.Scale(), 800);
+        EXPECT_EQ(scale->value(), 800);
+        EXPECT_EQ(m_workspace.m_dcCanvas, Expected(800, 50, 50));
+    });
+    SetPicture(Surface(12000, 8000, kPictureColor));
+    Show([](dialogs::ui::TemplateDialog& window) {
+        EXPECT_EQ(window.ControlAs<QSlider>(ids::kScaleBar)->maximum(), 5000);
+    });
+}
+
 TEST_F(CropPageTest, MaskCheckBoxBlacksExactlyWhereTheMaskViewIsBlack) {
     // Left half s = 100 (black in the view), right half s = 101 (white), a dark square below.
     Surface mask(240, 294, Rgb(50, 50, 1));
