@@ -43,6 +43,7 @@ void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWiza
     if (HoldStagingLock(workspace, busy))
         ClearStagingFolder(workspace.m_strAppDir);
     ReleaseStagingLock(workspace);
+    workspace.m_strDescription.reset();  // the next run's skin starts from its template's words
     library::ListArchiveSkins(workspace, availableList);
 }
 

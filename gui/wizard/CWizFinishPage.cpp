@@ -1,10 +1,17 @@
 #include "gui/wizard/CWizFinishPage.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
+#include "library/PagesSheet.h"
+#include "library/SkinPages.h"
 #include "platform/Prompter.h"
+#include "skin/AppFolders.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/FinishSkin.h"
 #include "wizard/StepCodes.h"
@@ -13,19 +20,72 @@ namespace wizard::ui {
 
 namespace ids = dialogs::ids::finish;
 
+namespace {
+
+// The strip is a panel of its own to the right of the template's window, which grows by it, so
+// none of the template's controls moves or is covered.
+constexpr int kPanelGap = 8;
+constexpr int kPanelTop = 10;
+constexpr int kCaptionHeight = 18;
+constexpr int kPanelMargin = 10;
+
+library::SheetLayout StripLayout() {
+    library::SheetLayout layout;
+    layout.half = true;
+    layout.details = false;
+    layout.heading = false;
+    layout.vertical = true;
+    return layout;
+}
+
+}  // namespace
+
 CWizFinishPage::CWizFinishPage(skin::SkinWorkspace& workspace, const WizardServices& services)
     : DialogPage(dialogs::kFinishPage, services), m_workspace(workspace) {}
 
 void CWizFinishPage::BindControls(dialogs::ui::TemplateDialog& window) {
     QObject::connect(window.ControlAs<QPushButton>(ids::kCreateAnother), &QPushButton::clicked,
                      &window, [this] { OnCreateAnother(); });
+    const QSize page = window.size();
+    auto* caption = new QLabel(QStringLiteral("The pages of your skin:"), &window);
+    caption->setGeometry(page.width() + kPanelGap, kPanelTop, 200, kCaptionHeight);
+    m_pStripArea = new QScrollArea(&window);
+    m_pStripArea->setFrameShape(QFrame::StyledPanel);
+    m_pStripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pStripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pStripArea->setFocusPolicy(Qt::NoFocus);
+    m_pStripArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    library::SkinPages onePage;
+    onePage.pages.resize(1);
+    const int stripWidth = library::RenderPagesSheet(onePage, StripLayout()).Width();
+    const int areaWidth = stripWidth + 2 * m_pStripArea->frameWidth() +
+                          m_pStripArea->verticalScrollBar()->sizeHint().width();
+    m_pStripArea->setGeometry(page.width() + kPanelGap, kPanelTop + kCaptionHeight, areaWidth,
+                              page.height() - kPanelTop - kCaptionHeight - kPanelMargin);
+    window.setFixedSize(page.width() + kPanelGap + areaWidth + kPanelMargin, page.height());
 }
 
 // Runs before the page shows, so its boxes come first.
 void CWizFinishPage::OnInitDialog() {
+    if (const auto failure = WriteStagedDescription(m_workspace))
+        Prompter().Show({*failure, "Can't write the description", platform::MessageButtons::Ok,
+                         platform::MessageIcon::None});
     StampStagedFontColor(m_workspace, Prompter());
     if (const auto report = MoveStagedFilesToArchive(m_workspace); !report.Complete())
         Prompter().Show(ArchiveMoveFailureMessage(report));
+    // The next skin starts from its own template's words.
+    m_workspace.m_strDescription.reset();
+    ShowPagesStrip();
+}
+
+void CWizFinishPage::ShowPagesStrip() {
+    const library::SkinPages pages = library::ReadSkinPages(
+        skin::ArchiveFolder(m_workspace.m_strAppDir), m_workspace.m_strSkinName);
+    m_dcStrip = library::RenderPagesSheet(pages, StripLayout());
+    auto* strip = new QLabel;
+    strip->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_dcStrip)));
+    strip->setAccessibleName(QStringLiteral("The pages of your skin"));
+    m_pStripArea->setWidget(strip);
 }
 
 void CWizFinishPage::OnCreateAnother() {

@@ -1,9 +1,13 @@
 #include "gui/wizard/CWizTemplatePage.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <optional>
 
 #include "dialogs/ControlIds.h"
 #include "gui/framework/QtListModel.h"
@@ -14,6 +18,7 @@
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
 #include "platform/Prompter.h"
+#include "skin/SkinFiles.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/PageFiles.h"
 #include "wizard/StageSkinFiles.h"
@@ -29,6 +34,13 @@ namespace ids = dialogs::ids::templates;
 constexpr int kPreviewFromRight = 250;
 constexpr int kPreviewTop = 10;
 
+// The description box and its label, in dialog units: under the name, across to the right edge
+// of the preview, above the buttons.
+constexpr dialogs::DialogControl kDescriptionLabel{
+    dialogs::kNoId, dialogs::ControlKind::StaticText, "Description:", 13, 220, 47, 10, 0};
+constexpr dialogs::DialogControl kDescriptionBox{
+    dialogs::kNoId, dialogs::ControlKind::EditBox, "", 65, 218, 278, 27, 0};
+
 }  // namespace
 
 CWizTemplatePage::CWizTemplatePage(skin::SkinWorkspace& workspace, const WizardServices& services)
@@ -41,6 +53,21 @@ void CWizTemplatePage::BindControls(dialogs::ui::TemplateDialog& window) {
                      [this] { OnSelChangeTemplate(); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
                      [this] { StageSkinFiles(); });
+    AddDescriptionBox(window);
+}
+
+void CWizTemplatePage::AddDescriptionBox(dialogs::ui::TemplateDialog& window) {
+    auto* label = new QLabel(QStringLiteral("Description:"), &window);
+    label->setGeometry(dialogs::ui::DialogBuilder::PixelRect(kDescriptionLabel));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* box = new QPlainTextEdit(&window);
+    box->setGeometry(dialogs::ui::DialogBuilder::PixelRect(kDescriptionBox));
+    box->setTabChangesFocus(true);
+    box->setAccessibleName(QStringLiteral("Description"));
+    m_controls.description = box;
+    // After the name in the tab order, before "Exit" comes round again.
+    QWidget::setTabOrder(m_controls.skinName, box);
+    QObject::connect(box, &QPlainTextEdit::textChanged, &window, [this] { OnDescriptionEdited(); });
 }
 
 void CWizTemplatePage::OnInitDialog() {
@@ -54,6 +81,7 @@ void CWizTemplatePage::OnInitDialog() {
             : std::string();
     m_controls.skinName->setText(QString::fromStdString(m_workspace.m_strSkinName));
     ShowTemplatePreview();
+    ShowTemplateDescription();
 }
 
 void CWizTemplatePage::OnPaint(QPainter& painter, int right) {
@@ -70,6 +98,42 @@ void CWizTemplatePage::OnSelChangeTemplate() {
     m_workspace.m_strTemplateDir =
         TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected), m_workspace.m_strSharedDir);
     ShowTemplatePreview();
+    ShowTemplateDescription();
+}
+
+void CWizTemplatePage::ShowTemplateDescription() {
+    QPlainTextEdit* box = m_controls.description;
+    const std::optional<std::string> own =
+        m_workspace.m_strTemplateDir.empty()
+            ? std::nullopt
+            : wizard::TemplateDescription(m_workspace.m_strTemplateDir);
+    box->setEnabled(own.has_value());
+    box->setPlaceholderText(own ? QString()
+                                : QStringLiteral("This template has no description page."));
+    // Words the user typed stay while templates are browsed and over a refused "Continue".
+    const bool typed = m_workspace.m_strDescription.has_value() && own.has_value();
+    m_bFillingDescription = true;
+    box->setPlainText(
+        QString::fromStdString(typed ? *m_workspace.m_strDescription : own.value_or("")));
+    m_bFillingDescription = false;
+    if (!typed)
+        m_workspace.m_strDescription.reset();
+}
+
+void CWizTemplatePage::OnDescriptionEdited() {
+    if (m_bFillingDescription)
+        return;
+    QPlainTextEdit* box = m_controls.description;
+    const std::string typed = box->toPlainText().toStdString();
+    const std::string fitted = skin::FitDescription(typed);
+    if (fitted.size() < typed.size()) {
+        // Past 259 bytes (or at a zero byte) the text is cut back, the cursor at its end.
+        m_bFillingDescription = true;
+        box->setPlainText(QString::fromStdString(fitted));
+        box->moveCursor(QTextCursor::End);
+        m_bFillingDescription = false;
+    }
+    m_workspace.m_strDescription = fitted;
 }
 
 void CWizTemplatePage::ShowTemplatePreview() {

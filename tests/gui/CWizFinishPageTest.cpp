@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QTest>
 #include <filesystem>
+#include <optional>
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
 #include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/CWizFinishPage.h"
+#include "imaging/PageBitmapWriter.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -118,6 +121,65 @@ TEST_F(CWizFinishPageTest, CreateAnotherSkinEmptiesTheNameAndRestarts) {
         EXPECT_EQ(m_workspace.m_strSkinName, row.nameAfter) << row.name;
         EXPECT_EQ(m_workspace.m_strPicturePath, "/pictures/kept.jpg") << row.name;
     }
+}
+
+// The finished skin's pages at half size, one under the other, beside the template's controls.
+TEST_F(CWizFinishPageTest, AStripShowsEveryPageOfTheFinishedSkin) {
+    platform::Surface page00(240, 294, platform::Rgb(200, 30, 30));
+    platform::Surface page99(240, 294, platform::Rgb(30, 30, 200));
+    ASSERT_EQ(imaging::WritePageBitmap((Staged() / "S00.bmp").string(), page00, 24),
+              imaging::PageWriteError::None);
+    ASSERT_EQ(imaging::WritePageBitmap((Staged() / "S99.bmp").string(), page99, 16),
+              imaging::PageWriteError::None);
+    CWizFinishPage finish(m_workspace, {&m_prompter, nullptr, nullptr, {}});
+    PageScript script;
+    script.Then([&finish](TemplateDialog& page) {
+        const platform::Surface& strip = finish.Strip();
+        EXPECT_EQ(strip.Width(), 12 + 122 + 12);
+        EXPECT_GT(strip.Height(), 2 * 147);
+        EXPECT_EQ(strip.GetPixel(13 + 60, 13 + 73), platform::Rgb(200, 30, 30));
+        auto* area = page.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        for (QWidget* control : page.Builder().Controls())
+            EXPECT_FALSE(area->geometry().intersects(control->geometry()))
+                << control->metaObject()->className();
+        EXPECT_LE(area->geometry().right(), page.width());
+        gui_testing::SaveScreenshot(page, QStringLiteral("wizard_finish_pages"));
+        page.ControlAs<QAbstractButton>(ids::kExit)->click();
+    });
+    EXPECT_EQ(finish.DoModal(), wizard::StepQuit);
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(CWizFinishPageTest, TheTypedDescriptionIsWrittenInTheDescriptionFormat) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> typed;
+        bool page99;
+        std::optional<std::string> archived;
+    } rows[] = {
+        {"typed words, closed by a star", "Dusk * over the bay", true, "Dusk * over the bay*"},
+        {"nothing typed keeps the template's", std::nullopt, true, "A description*"},
+        {"a skin without page 99 keeps none", "Words", false, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        fs::remove_all(Archive());
+        fs::create_directories(Archive());
+        WriteTextFile(Staged() / "S00.txt", "000,000,000 first page");
+        if (r.page99)
+            WriteTextFile(Staged() / "S99.txt", "A description*");
+        m_workspace.m_strDescription = r.typed;
+        PageScript script;
+        script.Then(gui_testing::ClickOn(ids::kExit));
+        EXPECT_EQ(Run(script), wizard::StepQuit) << r.name;
+        const fs::path archived = Archive() / "S99.txt";
+        EXPECT_EQ(fs::exists(archived), r.archived.has_value()) << r.name;
+        if (r.archived) {
+            EXPECT_EQ(ReadTextFile(archived), *r.archived) << r.name;
+        }
+        EXPECT_FALSE(m_workspace.m_strDescription) << r.name;
+    }
+    EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
 
@@ -58,6 +59,9 @@ class CWizTemplatePageTest : public ::testing::Test {
         auto* edit = page.ControlAs<QLineEdit>(ids::kSkinName);
         edit->clear();
         QTest::keyClicks(edit, name);
+    }
+    static QPlainTextEdit* DescriptionOf(const TemplateDialog& page) {
+        return page.findChild<QPlainTextEdit*>();
     }
     static QRgb WindowColour(const QWidget& page) {
         return page.palette().color(QPalette::Window).rgb();
@@ -271,13 +275,74 @@ TEST_F(CWizTemplatePageTest, TabMovesInTemplateOrder) {
     gui_testing::MakeTemplate(Templates() / "T", {"00"});
     PageScript script;
     script.Then([](TemplateDialog& page) {
+        // The description box follows the name, the last of the template's tab stops.
         const std::vector<QWidget*> expected{
             page.Control(ids::kExit), page.Control(ids::kTemplateList),
-            page.Control(ids::kContinue), page.Control(ids::kSkinName), page.Control(ids::kExit)};
+            page.Control(ids::kContinue), page.Control(ids::kSkinName), DescriptionOf(page)};
         EXPECT_EQ(gui_testing::TabOrder(page, 4), expected);
         page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
+}
+
+TEST_F(CWizTemplatePageTest, TheDescriptionBoxStartsWithTheTemplatesWords) {
+    gui_testing::MakeTemplate(Templates() / "A", {"00"});
+    gui_testing::MakeTemplate(Templates() / "B", {"00"});
+    WriteTextFile(Templates() / "B" / "text99.txt", "Bold lines*\r\n");
+    gui_testing::MakeTemplate(Templates() / "C", {"00"});
+    fs::remove(Templates() / "C" / "text99.txt");
+    PageScript script;
+    script.Then([](TemplateDialog& page) {
+        QPlainTextEdit* box = DescriptionOf(page);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("A test template"));
+        // Below the name, clear of every control of the template.
+        EXPECT_GT(box->geometry().top(), page.Control(ids::kSkinName)->geometry().bottom());
+        EXPECT_LT(box->geometry().bottom(), page.Control(ids::kContinue)->geometry().top());
+        auto* list = page.ControlAs<QListWidget>(ids::kTemplateList);
+        list->setCurrentRow(1);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("Bold lines"));
+        list->setCurrentRow(2);
+        EXPECT_FALSE(box->isEnabled()) << "a template without a description page";
+        EXPECT_TRUE(box->toPlainText().isEmpty());
+        page.ControlAs<QAbstractButton>(ids::kExit)->click();
+    });
+    EXPECT_EQ(Run(script), wizard::StepQuit);
+    EXPECT_FALSE(m_workspace.m_strDescription)
+        << "untouched: the template's words stay as they are";
+}
+
+// What is typed is the skin's description: at most 259 bytes, cut on a character; it stays over
+// a refused "Continue" and while other templates are browsed.
+TEST_F(CWizTemplatePageTest, TypedWordsBecomeTheSkinsDescription) {
+    gui_testing::MakeTemplate(Templates() / "A", {"00"});
+    gui_testing::MakeTemplate(Templates() / "B", {"00"});
+    {
+        PageScript refused;
+        refused.Then([](TemplateDialog& page) {
+            QPlainTextEdit* box = DescriptionOf(page);
+            box->clear();
+            QTest::keyClicks(box, QStringLiteral("My own * words"));
+            TypeName(page, QString());
+            page.ControlAs<QAbstractButton>(ids::kContinue)->click();  // refused: no name
+        });
+        EXPECT_EQ(Run(refused), wizard::StepStay);
+        EXPECT_EQ(m_workspace.m_strDescription, "My own * words");
+    }
+    PageScript staged;
+    staged.Then([](TemplateDialog& page) {
+        QPlainTextEdit* box = DescriptionOf(page);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("My own * words"));
+        page.ControlAs<QListWidget>(ids::kTemplateList)->setCurrentRow(1);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("My own * words"));
+        box->setPlainText(QString(257, QLatin1Char('a')) + QStringLiteral("\u00e9\u00e9"));
+        EXPECT_EQ(box->toPlainText(), QString(257, QLatin1Char('a')) + QStringLiteral("\u00e9"));
+        TypeName(page, QStringLiteral("dawn"));
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
+    });
+    EXPECT_EQ(Run(staged), wizard::StepNext);
+    EXPECT_EQ(m_workspace.m_strDescription, std::string(257, 'a') + "\xC3\xA9");
 }
 
 }  // namespace
