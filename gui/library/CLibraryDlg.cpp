@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -25,13 +27,16 @@
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/library/QtStatusSink.h"
+#include "gui/library/SkinPagesWindow.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/CheckSkin.h"
 #include "library/DeviceSkins.h"
 #include "library/ImportSkinZip.h"
 #include "library/RemoveSkin.h"
+#include "library/RenameArchiveSkin.h"
 #include "library/SkinZip.h"
 #include "library/TransferSkin.h"
+#include "skin/AppFolders.h"
 #include "skin/ProgramFolders.h"
 #include "skin/SkinWorkspace.h"
 
@@ -60,6 +65,17 @@ std::optional<std::string> DraggedZip(const QMimeData* data) {
 // strip of window between them.
 constexpr QRect kPreviewFrame(12, 12, 246, 300);
 constexpr QPoint kPreviewOrigin(15, 15);
+
+std::optional<std::string> AskNewName(QWidget& owner, const std::string& skin) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(
+        &owner, QStringLiteral("Rename Skin"),
+        QStringLiteral("New name for the skin \"%1\":").arg(QString::fromStdString(skin)),
+        QLineEdit::Normal, QString::fromStdString(skin), &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed.toStdString();
+}
 
 std::string ExecutableFolder() {
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
@@ -111,25 +127,58 @@ void CLibraryDlg::ConnectHandlers() {
     connect(ControlAs<QPushButton>(ids::kCreateSkin), &QPushButton::clicked, this,
             &CLibraryDlg::RunSkinWizard);
     auto* available = ControlAs<QListWidget>(ids::kAvailableList);
-    available->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* device = ControlAs<QListWidget>(ids::kDeviceList);
+    for (QListWidget* list : {available, device})
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(available, &QListWidget::customContextMenuRequested, this,
-            &CLibraryDlg::ShowArchiveMenu);
+            [this, available](const QPoint& at) { ShowMenu(*available, at, ArchiveMenu()); });
+    connect(device, &QListWidget::customContextMenuRequested, this,
+            [this, device](const QPoint& at) { ShowMenu(*device, at, DeviceMenu()); });
+    // A double-click, not Enter: Enter in the list is the window's OK.
+    connect(available, &QListWidget::itemDoubleClicked, this, [this] { OnShowPages(); });
+    available->installEventFilter(this);  // F2
     available->setAcceptDrops(true);
     available->viewport()->setAcceptDrops(true);
     available->viewport()->installEventFilter(this);
 }
 
-void CLibraryDlg::ShowArchiveMenu(const QPoint& at) {
-    auto* available = ControlAs<QListWidget>(ids::kAvailableList);
+std::vector<CLibraryDlg::MenuCommand> CLibraryDlg::ArchiveMenu() const {
+    return {{QStringLiteral("Pages…"), &CLibraryDlg::OnShowPages, true},
+            {QStringLiteral("Rename…"), &CLibraryDlg::OnRenameSkin, true},
+            {QStringLiteral("Transfer"), &CLibraryDlg::OnTransfer, true},
+            {QStringLiteral("Delete"), &CLibraryDlg::OnDeleteSkin, false},
+            {QString(), nullptr, false},
+            {QStringLiteral("Export…"), &CLibraryDlg::OnExportSkin, true},
+            {QStringLiteral("Import…"), &CLibraryDlg::OnImportSkin, false}};
+}
+
+std::vector<CLibraryDlg::MenuCommand> CLibraryDlg::DeviceMenu() const {
+    return {{QStringLiteral("Remove"), &CLibraryDlg::OnRemoveSkin, false}};
+}
+
+void CLibraryDlg::ShowMenu(QListWidget& list, const QPoint& at,
+                           const std::vector<MenuCommand>& commands) {
+    if (QListWidgetItem* item = list.itemAt(at))
+        list.setCurrentItem(item);
+    const bool selected = !list.selectedItems().isEmpty();
     QMenu menu(this);
-    QAction* exportSkin =
-        menu.addAction(QStringLiteral("Export…"), this, &CLibraryDlg::OnExportSkin);
-    exportSkin->setEnabled(m_workspace.m_pAvailableList->GetCurSel() >= 0);
-    menu.addAction(QStringLiteral("Import…"), this, &CLibraryDlg::OnImportSkin);
-    menu.exec(available->viewport()->mapToGlobal(at));
+    for (const MenuCommand& command : commands) {
+        if (command.caption.isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(command.caption, this, command.handler);
+        action->setEnabled(selected || !command.needsSelection);
+    }
+    menu.exec(list.viewport()->mapToGlobal(at));
 }
 
 bool CLibraryDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Control(ids::kAvailableList) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        OnRenameSkin();
+        return true;
+    }
     if (watched != ControlAs<QListWidget>(ids::kAvailableList)->viewport())
         return TemplateDialog::eventFilter(watched, event);
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
@@ -147,6 +196,40 @@ bool CLibraryDlg::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TemplateDialog::eventFilter(watched, event);
+}
+
+void CLibraryDlg::OnShowPages() {
+    platform::ListModel& list = *m_workspace.m_pAvailableList;
+    const int selected = list.GetCurSel();
+    if (selected < 0)
+        return;
+    auto* window = new SkinPagesWindow(skin::ArchiveFolder(m_workspace.m_strAppDir),
+                                       list.GetText(selected), this);
+    m_pPagesWindow = window;
+    window->show();
+}
+
+void CLibraryDlg::OnRenameSkin() {
+    platform::ListModel& list = *m_workspace.m_pAvailableList;
+    const int selected = list.GetCurSel();
+    if (selected < 0)
+        return;
+    const std::string old = list.GetText(selected);
+    const std::optional<std::string> typed =
+        m_services.askNewName ? m_services.askNewName(old) : AskNewName(*this, old);
+    if (!typed || *typed == old)
+        return;
+    if (const auto problem = RenameArchiveSkin(m_workspace.m_strAppDir, old, *typed)) {
+        m_services.prompter->Show({*problem, "Rename Skin", platform::MessageButtons::Ok,
+                                   platform::MessageIcon::Exclamation});
+        return;
+    }
+    // The list keeps the renamed skin selected.
+    ListArchiveSkins(m_workspace, list);
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetText(i) == *typed)
+            list.SetCurSel(i);
+    OnSelChangeAvailable();
 }
 
 void CLibraryDlg::OnExportSkin() {

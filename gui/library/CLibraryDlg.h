@@ -2,6 +2,8 @@
 // The library window "Paltrune 2.00" (template 102): the archive list with the preview and the
 // description, the handheld list, and the buttons that start each operation. Every handler reads
 // the widgets and calls the core operation of the same name.
+#include <QPointer>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "gui/framework/TemplateDialog.h"
+
+class QListWidget;
 
 namespace skin {
 struct SkinWorkspace;
@@ -44,6 +48,9 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
         std::function<std::optional<std::string>(const std::vector<std::string>& cards)> chooseCard;
         // A skin zip the desktop opened the program with: imported once the window is up.
         std::string importAtStart;
+        // "Rename…": asks for the new name of the skin, starting with its name; nothing when the
+        // user cancels. Empty: a text box over the window.
+        std::function<std::optional<std::string>(const std::string& skin)> askNewName;
     };
 
     explicit CLibraryDlg(skin::SkinWorkspace& workspace, Services services);
@@ -53,10 +60,23 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     // True when the "Nand" radio button is checked.
     bool IsNandSelected() const;
 
+    // An entry of a list's context menu: run by the same handler as its button. An empty caption
+    // is a separator; needsSelection greys the entry out while nothing is selected.
+    struct MenuCommand {
+        QString caption;
+        void (CLibraryDlg::*handler)() = nullptr;
+        bool needsSelection = false;
+    };
+    // The two lists' context menus, in order, every entry of them built here.
+    std::vector<MenuCommand> ArchiveMenu() const;
+    std::vector<MenuCommand> DeviceMenu() const;
+    // The pages window last opened ("Pages…", a double-click), while it is open.
+    QWidget* PagesWindow() const { return m_pPagesWindow.data(); }
+
   protected:
     bool OnInitDialog() override;
     void paintEvent(QPaintEvent* event) override;
-    // A .zip dropped onto the archive list is imported.
+    // A .zip dropped onto the archive list is imported; F2 there renames the selected skin.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -69,8 +89,10 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     void OnTransfer();
     void OnRemoveSkin();
     void RunSkinWizard();
-    // The archive list's context menu, every entry of it built here.
-    void ShowArchiveMenu(const QPoint& at);
+    // A list's context menu: the entry under the pointer is selected first.
+    void ShowMenu(QListWidget& list, const QPoint& at, const std::vector<MenuCommand>& commands);
+    void OnShowPages();
+    void OnRenameSkin();
     void OnExportSkin();
     void OnImportSkin();
     void ImportSkinZip(const std::string& path);
@@ -84,6 +106,7 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     std::unique_ptr<platform::Prompter> m_pOwnPrompter;
     std::unique_ptr<device::DeviceLink> m_pOwnLink;
     std::unique_ptr<QtStatusSink> m_pStatus;
+    QPointer<QWidget> m_pPagesWindow;
     std::string m_strChosenCard;  // of several cards, the one the user chose
     std::string m_strLinkCard;    // the card our own link reaches
 };

@@ -2,8 +2,8 @@
 // The library window's status panel (static 1011) and progress bar (1012) for the handheld
 // operations. A new text is on the screen before the operation goes on: the window is repainted
 // at once, as the operation takes no input until it ends.
-#include "library/StatusSink.h"
 #include "gui/framework/QtProgressSink.h"
+#include "library/StatusSink.h"
 
 class QLabel;
 class QProgressBar;

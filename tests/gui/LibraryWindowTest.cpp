@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "GuiTestSupport.h"
 #include "device/FolderDeviceLink.h"
@@ -20,7 +22,9 @@
 #include "gui/app/LibraryServices.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/library/CLibraryDlg.h"
+#include "gui/library/SkinPagesWindow.h"
 #include "imaging/PageBitmapWriter.h"
+#include "library/PagesSheet.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -406,6 +410,141 @@ TEST_F(LibraryWindowTest, CreateACustomSkinRunsTheWizardOverTheDisabledWindow) {
     EXPECT_TRUE(modalOverWindow);
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << "the archive was listed again";
     EXPECT_EQ(Entries(*window, ids::kAvailableList).size(), 2);
+}
+
+// Opens a list's context menu at the entry, checks its captions and chooses one.
+void ChooseFromMenu(QListWidget& list, int row, const QStringList& captions,
+                    const QString& chosen) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        shown = true;
+        QStringList seen;
+        QAction* pick = nullptr;
+        for (QAction* action : menu->actions()) {
+            seen << action->text();
+            if (action->text() == chosen)
+                pick = action;
+        }
+        EXPECT_EQ(seen, captions);
+        menu->close();
+        if (pick != nullptr)
+            pick->trigger();
+    });
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    emit list.customContextMenuRequested(at);
+    EXPECT_TRUE(shown);
+}
+
+const QStringList kArchiveMenu = {QStringLiteral("Pages…"),   QStringLiteral("Rename…"),
+                                  QStringLiteral("Transfer"), QStringLiteral("Delete"),
+                                  QString(),                  QStringLiteral("Export…"),
+                                  QStringLiteral("Import…")};
+
+TEST_F(LibraryWindowTest, TheArchiveMenuActsOnTheEntryUnderThePointer) {
+    auto window = OpenWindow();
+    auto& list = *window->ControlAs<QListWidget>(ids::kAvailableList);
+    ASSERT_EQ(Entries(*window, ids::kAvailableList),
+              (QStringList{QStringLiteral("Moon"), QStringLiteral("sky")}));
+    m_prompter.Answer(MessageResult::Yes);
+    ChooseFromMenu(list, 1, kArchiveMenu, QStringLiteral("Delete"));
+    EXPECT_EQ(m_prompter.Texts(), std::vector<std::string>{kDeleteQuestion});
+    EXPECT_FALSE(fs::exists(m_archive / "sky00.bmp"));
+    EXPECT_TRUE(fs::exists(m_archive / "Moon00.bmp"));
+    ChooseFromMenu(list, 0, kArchiveMenu, QStringLiteral("Transfer"));
+    EXPECT_TRUE(fs::exists(m_nand / "Moon00.bmp")) << "the same handler as the button";
+}
+
+TEST_F(LibraryWindowTest, TheHandheldMenuRemoves) {
+    WriteTextFile(m_nand / "sky00.bmp");
+    auto window = OpenWindow();
+    Click(*window, ids::kUpdateDevice);
+    m_prompter.Answer(MessageResult::Yes);
+    ChooseFromMenu(*window->ControlAs<QListWidget>(ids::kDeviceList), 0, {QStringLiteral("Remove")},
+                   QStringLiteral("Remove"));
+    EXPECT_EQ(m_prompter.Texts(), std::vector<std::string>{kRemoveQuestion});
+    EXPECT_FALSE(fs::exists(m_nand / "sky00.bmp"));
+}
+
+TEST_F(LibraryWindowTest, RenameFromTheMenuOrF2KeepsTheSkinSelected) {
+    std::vector<std::string> asked;
+    std::vector<std::optional<std::string>> answers = {"Evening sky", std::nullopt, "moon",
+                                                       "Sunrise"};
+    CLibraryDlg::Services services = app::ui::LibraryServices(m_workspace);
+    services.prompter = &m_prompter;
+    services.link = &m_link;
+    services.appDir = m_appDir.str();
+    services.askNewName = [&](const std::string& skin) {
+        asked.push_back(skin);
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    CLibraryDlg window(m_workspace, services);
+    QTimer::singleShot(0, &window, [&window] { window.EndDialog(0); });
+    window.DoModal();
+    window.show();
+    auto& list = *window.ControlAs<QListWidget>(ids::kAvailableList);
+
+    ChooseFromMenu(list, 1, kArchiveMenu, QStringLiteral("Rename…"));
+    EXPECT_EQ(Entries(window, ids::kAvailableList),
+              (QStringList{QStringLiteral("Evening sky"), QStringLiteral("Moon")}));
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(Description(window), QStringLiteral("Clouds over the bay"));
+    EXPECT_TRUE(fs::exists(m_archive / "Evening sky99.txt"));
+
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_F2);  // cancelled: nothing changes
+    QTest::keyClick(&list, Qt::Key_F2);  // "moon" is "Moon" in another case: refused
+    ASSERT_EQ(m_prompter.Messages().size(), 1u);
+    EXPECT_EQ(m_prompter.Messages()[0].caption, "Rename Skin");
+    EXPECT_NE(m_prompter.Texts()[0].find("already exists"), std::string::npos);
+    list.setCurrentRow(1);
+    QTest::keyClick(&list, Qt::Key_F2);
+    EXPECT_EQ(asked, (std::vector<std::string>{"sky", "Evening sky", "Evening sky", "Moon"}));
+    EXPECT_EQ(Entries(window, ids::kAvailableList),
+              (QStringList{QStringLiteral("Evening sky"), QStringLiteral("Sunrise")}));
+    EXPECT_EQ(list.currentItem()->text(), QStringLiteral("Sunrise"));
+    EXPECT_EQ(Description(window), QStringLiteral("A full moon"));
+}
+
+TEST_F(LibraryWindowTest, DoubleClickOrPagesOpensEveryPageWithItsDetails) {
+    const platform::Surface page01(240, 294, platform::Rgb(250, 120, 10));
+    ASSERT_EQ(imaging::WritePageBitmap((m_archive / "sky01.bmp").string(), page01, 16),
+              imaging::PageWriteError::None);
+    ASSERT_EQ(imaging::WritePageBitmap((m_archive / "sky99.bmp").string(), page01, 24),
+              imaging::PageWriteError::None);
+    WriteTextFile(m_archive / "sky01.txt", "000,128,255 second page");
+    auto window = OpenWindow();
+    auto& list = *window->ControlAs<QListWidget>(ids::kAvailableList);
+    const QRect sky = list.visualItemRect(list.item(1));
+    // A double-click is a press, a release and the double-click of the second press.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sky.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, sky.center());
+    auto* pages = dynamic_cast<library::ui::SkinPagesWindow*>(window->PagesWindow());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->isVisible());
+    EXPECT_EQ(pages->windowTitle(), QStringLiteral("Pages of \"sky\""));
+    ASSERT_EQ(pages->Pages().pages.size(), 3u);
+    EXPECT_EQ(pages->Pages().pages[1].fontColor, platform::Rgb(0, 128, 255));
+    EXPECT_EQ(pages->Pages().pages[0].depth, 24);
+    EXPECT_EQ(pages->Pages().pages[1].depth, 16);
+    library::SheetLayout layout;
+    layout.heading = false;
+    EXPECT_EQ(pages->Sheet(), library::RenderPagesSheet(pages->Pages(), layout));
+    bool describedAsText = false;
+    for (QLabel* label : pages->findChildren<QLabel*>())
+        describedAsText =
+            describedAsText || (label->text() == QStringLiteral("Clouds over the bay") &&
+                                label->textFormat() == Qt::PlainText);
+    EXPECT_TRUE(describedAsText);
+    gui_testing::SaveScreenshot(*pages, QStringLiteral("library_pages"));
+    pages->close();
+    ChooseFromMenu(list, 0, kArchiveMenu, QStringLiteral("Pages…"));
+    ASSERT_NE(window->PagesWindow(), nullptr);
+    EXPECT_EQ(window->PagesWindow()->windowTitle(), QStringLiteral("Pages of \"Moon\""));
+    window->PagesWindow()->close();
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "gui/library/SkinPagesWindow.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "gui/framework/SurfacePainter.h"
+#include "library/PagesSheet.h"
+
+namespace library::ui {
+
+namespace {
+
+// Room the window leaves around the sheet: the layout's margins, the description, the button.
+constexpr int kChromeWidth = 40;
+constexpr int kChromeHeight = 120;
+
+}  // namespace
+
+SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::string& skin,
+                                 QWidget* owner)
+    : QDialog(owner), m_pages(ReadSkinPages(archiveFolder, skin)) {
+    setWindowTitle(QStringLiteral("Pages of \"%1\"").arg(QString::fromStdString(skin)));
+    setAttribute(Qt::WA_DeleteOnClose);
+    SheetLayout layout;
+    layout.heading = false;
+    m_dcSheet = RenderPagesSheet(m_pages, layout);
+
+    auto* description = new QLabel(this);
+    description->setTextFormat(Qt::PlainText);  // the words come from a file
+    description->setWordWrap(true);
+    description->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    description->setText(m_pages.description.empty() ? QStringLiteral("(no description)")
+                                                     : QString::fromStdString(m_pages.description));
+    auto* sheet = new QLabel;
+    sheet->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_dcSheet)));
+    sheet->setAccessibleName(QStringLiteral("Pages"));
+    auto* area = new QScrollArea(this);
+    area->setWidget(sheet);
+    area->setBackgroundRole(QPalette::Base);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(description);
+    column->addWidget(area, 1);
+    column->addWidget(buttons);
+
+    // As large as the pages need, within the screen; the scroll bars do the rest.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int bars = area->verticalScrollBar()->sizeHint().width();
+    resize(std::min(m_dcSheet.Width() + kChromeWidth + bars, screen.width() * 9 / 10),
+           std::min(m_dcSheet.Height() + kChromeHeight + bars, screen.height() * 9 / 10));
+}
+
+}  // namespace library::ui
