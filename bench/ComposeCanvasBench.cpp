@@ -21,11 +21,12 @@ imaging::DecodedImage Synthetic(int w, int h) {
 // One picture per size, loaded once, its reductions built by a first draw outside the timing.
 const imaging::CLoadedPicture& Picture(int w, int h) {
     static imaging::CLoadedPicture large, small;
-    imaging::CLoadedPicture& p = w > 2000 ? large : small;
+    static imaging::CLoadedPicture tall;
+    imaging::CLoadedPicture& p = h > w && h > 2000 ? tall : w > 2000 ? large : small;
     if (p.IsEmpty()) {
         p.LoadFromDecoded(Synthetic(w, h));
         platform::Surface warm(240, 294);
-        for (std::int16_t scale : {100, 150, 200, 400, 800})
+        for (std::int16_t scale : {100, 150, 200, 400, 800, 2500})
             wizard::ComposeCanvas(warm, p, scale, 50, 50, nullptr);
         platform::Surface page(525, 439);
         p.DrawScaled(page, 275, 0, 240.0 / w);
@@ -57,6 +58,22 @@ void ComposeArgs(benchmark::internal::Benchmark* b) {
                 b->Args({w, h, scale, horz, vert});
 }
 BENCHMARK(BM_ComposeCanvas)->Apply(ComposeArgs)->Unit(benchmark::kMicrosecond);
+
+// Beyond 800 the scale trackbar reaches the picture's fit scale: the strongest reductions, where
+// the whole 24-MP picture lands on the page. The fit of a 6000 × 4000 picture is 2500, of a
+// 4000 × 6000 one 2041; each must stay under 10 ms a notification like the scales up to 800.
+void FitScaleArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "scale", "horz", "vert"});
+    for (int scale : {1200, 1800, 2500})
+        for (auto [horz, vert] : {std::pair{50, 50}, {0, 100}, {25, 75}})
+            b->Args({6000, 4000, scale, horz, vert});
+    for (auto [horz, vert] : {std::pair{50, 50}, {25, 75}})
+        b->Args({4000, 6000, 2041, horz, vert});
+}
+BENCHMARK(BM_ComposeCanvas)
+    ->Name("BM_ComposeCanvasToFit")
+    ->Apply(FitScaleArgs)
+    ->Unit(benchmark::kMicrosecond);
 
 // The picture page: the whole picture 240 pixels wide onto its 525 × 439 client area.
 void BM_PicturePagePreview(benchmark::State& state) {

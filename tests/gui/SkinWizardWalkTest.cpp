@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSlider>
 #include <QTest>
@@ -229,6 +230,52 @@ TEST_F(SkinWizardWalkTest, AFourPageSkinLandsInTheArchiveAsTheCommandLineBuildsI
     EXPECT_TRUE(window->isEnabled());
 
     ExpectSameAsCommandLine();
+}
+
+// Words typed into the template page's description box are the skin's description, byte for
+// byte as the command line's --description writes it; the pages window then shows the skin.
+TEST_F(SkinWizardWalkTest, ATypedDescriptionIsTheCommandLinesDescription) {
+    CopyClassic(m_appDir.path());
+    m_choosers.ChooseFile(Picture());
+    auto window = OpenWindow();
+    const QString typed = QStringLiteral("Sunset over the lake * my own");
+    const QString pasted = QStringLiteral(", \u00e0 la mode");  // keys cannot type it
+    const QString words = typed + pasted;
+    PageScript script;
+    script.Then(Continue(kIntro))
+        .Then([&typed, &pasted](TemplateDialog& page) {
+            auto* box = page.findChild<QPlainTextEdit*>();
+            ASSERT_NE(box, nullptr);
+            box->clear();
+            QTest::keyClicks(box, typed);
+            box->insertPlainText(pasted);
+            NameAndContinue("sunset")(page);
+        })
+        .Then([this](TemplateDialog& page) {
+            EXPECT_TRUE(
+                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
+        })
+        .Then(Continue(kPicture))
+        .Then(Continue(kPicture))
+        .Then(Continue(kPicture))
+        .Then(gui_testing::ClickOn(kExit));
+    RunWizard(*window, script);
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    EXPECT_EQ(ReadFileBytes(Archive() / "sunset99.txt").size(), words.toUtf8().size() + 1);
+    ExpectSameAsCommandLine({}, {QStringLiteral("--description"), words});
+
+    auto& list = *window->ControlAs<QListWidget>(ids::library::kAvailableList);
+    list.setCurrentRow(0);
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::library::kDescription)->text(), words);
+    const QRect sunset = list.visualItemRect(list.item(0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, sunset.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, sunset.center());
+    QWidget* pages = window->PagesWindow();
+    ASSERT_NE(pages, nullptr);
+    pages->resize(1100, 560);
+    gui_testing::SaveScreenshot(*pages, QStringLiteral("walk_pages"));
+    pages->close();
 }
 
 // The same walk over the real crop and blend pages, left at their starting values.
