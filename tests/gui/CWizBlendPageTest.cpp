@@ -431,11 +431,11 @@ TEST_F(BlendPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
         const QImage shown = window.grab().toImage();
         const QRect mixed = page.translated(window.width() - 250, 0);
         // The picture blended into the page: many colours, and what the window shows is the
-        // mixed page, pixel for pixel.
+        // mixed page, pixel for pixel, as the 16 bits selected will hold it.
         EXPECT_FALSE(window.Control(ids::kMixingNotice)->isVisible());
         EXPECT_GT(gui_testing::DistinctColours(shown, mixed), 500);
         for (const QPoint p : {QPoint(0, 0), QPoint(120, 147), QPoint(239, 293), QPoint(60, 200)}) {
-            const Color c = m_workspace.m_dcMix.GetPixel(p.x(), p.y());
+            const Color c = imaging::StoredColor(m_workspace.m_dcMix.GetPixel(p.x(), p.y()), 16);
             EXPECT_EQ(
                 QColor(shown.pixel(mixed.topLeft() + p)),
                 QColor(static_cast<int>(platform::RedOf(c)), static_cast<int>(platform::GreenOf(c)),

@@ -160,10 +160,15 @@ TEST_F(LibraryShareTest, TheArchiveListsMenuOffersExportForTheSelectedSkinAndImp
                                (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
             menu->close();
         });
-        emit list->customContextMenuRequested(QPoint(5, 5));
-        EXPECT_EQ(entries, (QStringList{selected ? QStringLiteral("Export…")
-                                                 : QStringLiteral("Export… (off)"),
-                                        QStringLiteral("Import…")}));
+        // On the selected entry, or below the entries, where a click selects nothing.
+        emit list->customContextMenuRequested(selected ? QPoint(5, 5)
+                                                       : QPoint(5, list->viewport()->height() - 5));
+        const QString off = selected ? QString() : QStringLiteral(" (off)");
+        EXPECT_EQ(
+            entries,
+            (QStringList{QStringLiteral("Pages…") + off, QStringLiteral("Rename…") + off,
+                         QStringLiteral("Transfer") + off, QStringLiteral("Delete"), QString(),
+                         QStringLiteral("Export…") + off, QStringLiteral("Import…")}));
     }
 }
 
