@@ -2,8 +2,26 @@
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh              gcc, optimised with debug info, in build/
 #   scripts/test.sh --sanitize   clang with address and undefined-behaviour sanitizers, in build-asan/
+#   scripts/test.sh --windows    the 32-bit Windows build (scripts/build-windows.sh), under wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--windows" ]; then
+    t0=$(date +%s)
+    scripts/build-windows.sh
+    t1=$(date +%s)
+    export WINEPREFIX=$PWD/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # wine gives a program a console only on a terminal, and the console tests need one: script(1)
+    # lends it. Now and then a wine process stays after its test passed; a retry absorbs that.
+    wineserver -p 600
+    log=build-win/ctest.log
+    rc=0
+    script -qec "ctest --test-dir build-win -j $(nproc) --timeout 120 --repeat until-pass:3 \
+        --output-on-failure >'$log' 2>&1" /dev/null </dev/null >/dev/null || rc=$?
+    sed -n '/tests passed/,$p' "$log"
+    wineserver -k || true
+    echo "test.sh --windows: build $((t1 - t0)) s, tests under wine $(($(date +%s) - t1)) s" >&2
+    exit $rc
+fi
 scripts/install-deps.sh
 preset=release
 if [ "${1:-}" = "--sanitize" ]; then

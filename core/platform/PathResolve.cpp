@@ -35,14 +35,20 @@ bool EntryExists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), ec));
 }
 
-// The entry of folder whose name equals component without regard to case; empty when none.
+// The entry of folder whose name equals component without regard to case, the exact spelling
+// first; empty when none.
 std::string FindInFolder(const std::string& folder, const std::string& component) {
-    return FirstNameIgnoringCase(std::string_view(component), [&](auto offer) {
+    bool exact = false;
+    std::string found = FirstNameIgnoringCase(std::string_view(component), [&](auto offer) {
         std::error_code ec;
         std::filesystem::directory_iterator it(PathFromUtf8(folder.empty() ? "." : folder), ec);
-        for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-            offer(Utf8FromPath(it->path().filename()));
+        for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            std::string name = Utf8FromPath(it->path().filename());
+            exact = exact || name == component;
+            offer(std::move(name));
+        }
     });
+    return exact ? component : found;
 }
 
 }  // namespace

@@ -468,11 +468,16 @@ TEST_F(CliBuild, WithoutAnArchiveFolderTheBuildFails) {
 }
 
 TEST_F(CliBuild, AnArchiveSpelledInCapitalsIsTheArchive) {
-    fs::rename(m_dir.path() / "archive", m_dir.path() / "ARCHIVE");
+    // In two steps: a rename that only changes letter case is none where case is ignored.
+    fs::rename(m_dir.path() / "archive", m_dir.path() / "renamed");
+    fs::rename(m_dir.path() / "renamed", m_dir.path() / "ARCHIVE");
     const auto result = Build({});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Exists("ARCHIVE/dusk00.bmp"));
-    EXPECT_FALSE(Exists("archive"));
+    // The listing, not a lookup: where any spelling finds the folder, only it shows that no
+    // second one was made.
+    const std::vector<std::string> names = testing_support::EntryNames(m_dir.path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "archive"), 0);
 }
 
 TEST_F(CliBuild, AFileThatCannotBePlacedInTheArchiveIsNamed) {

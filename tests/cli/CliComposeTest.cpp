@@ -11,6 +11,7 @@
 #include "imaging/PageMixer.h"
 #include "imaging/PageSize.h"
 #include "support/CliRunner.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
 
@@ -172,6 +173,8 @@ TEST_F(ComposeFixture, FailuresExitOneNamingTheFile) {
 }
 
 TEST_F(ComposeFixture, FileNamesReachTheTerminalWithoutControlCharacters) {
+    if (!testing_support::NameAllowed("evil\x1b"))
+        GTEST_SKIP() << "no control characters in file names here";
     const auto result = RunCli(ArgsWith("--picture", Path("evil\x1b]0;title\x07\tname\x9b.jpg")));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("evil]0;titlename?.jpg"), std::string::npos) << result.err;

@@ -13,6 +13,7 @@
 
 #include "imaging/PageBitmapWriter.h"
 #include "support/CliRunner.h"
+#include "support/SystemFixtures.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
 
@@ -68,6 +69,8 @@ TEST_F(CliDeviceTest, CardChoosesTheStorageCardFolder) {
 }
 
 TEST_F(CliDeviceTest, NamesReachTheTerminalWithoutControlCharacters) {
+    if (!testing_support::NameAllowed("a\x1b"))
+        GTEST_SKIP() << "no control characters in file names here";
     WriteTextFile(Nand() /
                   "a\x1b]0;owned\x07"
                   "b00.bmp");

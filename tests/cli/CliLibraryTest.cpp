@@ -10,6 +10,7 @@
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
 #include "support/CliRunner.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_F(CliLibrary, ListOfAMissingArchiveIsEmpty) {
 }
 
 TEST_F(CliLibrary, NamesReachTheTerminalWithoutControlCharacters) {
+    if (!testing_support::NameAllowed("bad\x1b"))
+        GTEST_SKIP() << "no control characters in file names here";
     Write("archive/bad\x1b[2Jname00.bmp", "x");
     const auto text = Run({"list"});
     EXPECT_NE(text.out.find("bad[2Jname\n"), std::string::npos) << text.out;

@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,9 @@ class CliShareTest : public ::testing::Test {
     fs::path Archive() const { return m_app.path() / "archive"; }
     CliResult Cli(std::vector<std::string> args) {
         args.insert(args.begin(), {"--app-dir", m_app.str()});
-        return testing_support::RunCli(args);
+        // The handheld is the app folder's device/, also where the cable would be the default.
+        return testing_support::RunProgram(PALTRUNE_CLI, args,
+                                           {{"PALTRUNE_DEVICE", (m_app.path() / "device").string()}});
     }
 
     testing_support::TempDir m_app, m_outside;
@@ -102,7 +103,7 @@ TEST_F(CliShareTest, AHostileZipIsRefusedByEntryWithNothingWritten) {
     const std::vector<Case> cases = {
         {{{"moon00.bmp", Bytes(Page(24)), {}}, {"../x", Bytes("x"), {}}},
          "paltrune-cli: ../x: leads out of the folder (..); nothing was imported\n"},
-        {{{"moon00.bmp", Bytes("/etc/passwd"), S_IFLNK | 0777}},
+        {{{"moon00.bmp", Bytes("/etc/passwd"), testing_support::kZipLinkMode}},
          "paltrune-cli: moon00.bmp: is a link; nothing was imported\n"},
     };
     for (const Case& c : cases) {

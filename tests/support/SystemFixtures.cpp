@@ -1,5 +1,6 @@
 #include "SystemFixtures.h"
 
+#include <string_view>
 #include <system_error>
 
 #ifdef _WIN32
@@ -52,6 +53,17 @@ bool IgnoresFolderPermissions() {
     return ::geteuid() == 0;
 }
 #endif
+
+bool NameAllowed(const std::string& name) {
+#ifdef _WIN32
+    for (unsigned char c : name)
+        if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+#else
+    (void)name;
+#endif
+    return true;
+}
 
 bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
                  bool toFolder) {

@@ -2,6 +2,7 @@
 // What tests need from the system that differs between Windows and the others: holding a file so
 // that no other writer gets it, FIFOs, symbolic links, folder permissions.
 #include <filesystem>
+#include <string>
 
 namespace testing_support {
 
@@ -29,6 +30,10 @@ bool MakeFifo(const std::filesystem::path& path);
 // Makes a symbolic link; false where the system (or wine) cannot.
 bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
                  bool toFolder);
+// Whether this system's file names may hold every byte of name (Windows refuses control
+// characters and <>:"/\|?*), so a test that needs such a file can step aside where it cannot be.
+bool NameAllowed(const std::string& name);
+
 // Whether a folder without write permission still lets this process create files in it (root on
 // POSIX; Windows, whose read-only attribute does not guard a folder's entries).
 bool IgnoresFolderPermissions();

@@ -8,10 +8,14 @@
 
 namespace testing_support {
 
+// A Unix symbolic link's mode (S_IFLNK | 0777) as a zip entry carries it, whatever the system
+// that reads the zip.
+inline constexpr std::uint32_t kZipLinkMode = 0120777;
+
 struct ZipEntry {
     std::string name;
     std::vector<std::uint8_t> bytes;
-    std::optional<std::uint32_t> unixMode;  // the entry's mode (S_IFLNK | 0777 for a link)
+    std::optional<std::uint32_t> unixMode;  // the entry's mode (kZipLinkMode for a link)
 };
 
 // Writes the entries, deflated, into a new zip.

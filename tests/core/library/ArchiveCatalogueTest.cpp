@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/FileFixture.h"
+#include "support/SystemFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
@@ -96,6 +97,8 @@ TEST(DeleteArchiveSkinFilesTest, TakesTheNameLiterally) {
          {"S?Y00.bmp", "s*00.bmp", "sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.bmp", "sky99.txt",
           "skyline00.bmp", "skyline99.txt", "sun00.bmp"}},
     };
+    if (!testing_support::NameAllowed("s*00.bmp") || !testing_support::NameAllowed("S?Y00.bmp"))
+        GTEST_SKIP() << "no '*' or '?' in file names here";
     for (const Row& row : rows) {
         Archive archive({"sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.bmp", "sky99.txt",
                          "skyline00.bmp", "skyline99.txt", "s*00.bmp", "S?Y00.bmp", "sun00.bmp"});

@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -100,7 +99,7 @@ struct HostileZip {
 };
 
 TEST_F(SkinZipTest, RefusesHostileZipsNamingTheEntryAndWritesNothing) {
-    const std::uint32_t link = S_IFLNK | 0777;
+    const std::uint32_t link = testing_support::kZipLinkMode;
     auto with = [](std::vector<ZipEntry> extra) {
         std::vector<ZipEntry> entries = SkyEntries();
         entries.insert(entries.end(), extra.begin(), extra.end());

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/FileFixture.h"
 #include "support/RecordingStatusSink.h"
 #include "support/ScriptedDeviceLink.h"
+#include "platform/System.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -194,6 +198,8 @@ TEST_F(TransferSkinTest, LinkDownCopiesNothingAndDoesNotRefresh) {
 }
 
 TEST_F(TransferSkinTest, WildcardsInTheNameCopyOnlyThatLiteralSkin) {
+    if (!testing_support::NameAllowed("s?y00.bmp"))
+        GTEST_SKIP() << "no '?' in file names here";
     for (const char* name : {"s?y00.bmp", "sky00.bmp", "s?y00.txt"})
         AddArchiveFile(name);
     Transfer("s?y");
@@ -365,6 +371,10 @@ TEST(CopyFileToDeviceTest, AReadErrorEndsTheCopyAsIfTheFileHadEnded) {
     link.AddFolder(kNand);
     link.AddFile(kNand + "sky00.bmp", "old");
     testing_support::RecordingStatusSink bar;
+    if (std::unique_ptr<std::FILE, int (*)(std::FILE*)> folder(
+            platform::OpenFile(dir.path(), "rb"), std::fclose);
+        !folder)
+        GTEST_SKIP() << "a folder does not open as a file here";
     EXPECT_EQ(library::CopyFileToDevice(dir.path().string(),
                                         u"\\nand disk\\my documents\\skins\\sky00.bmp", link, bar),
               library::CopyResult::CutShort);

@@ -32,6 +32,8 @@ TEST(PathResolveTest, PrefersTheExactSpelling) {
     TempDir dir;
     WriteTextFile(dir.path() / "Archive" / "a");
     WriteTextFile(dir.path() / "archive" / "b");
+    if (testing_support::EntryNames(dir.path()).size() != 2)
+        GTEST_SKIP() << "names that differ only in case are one name here";
     EXPECT_EQ(platform::ResolvePath(dir.str() + "archive/b"), dir.str() + "archive/b");
     EXPECT_EQ(platform::ResolvePath(dir.str() + "Archive/a"), dir.str() + "Archive/a");
     EXPECT_EQ(platform::ResolvePath(dir.str() + "ARCHIVE"), dir.str() + "Archive");
