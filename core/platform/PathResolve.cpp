@@ -72,7 +72,8 @@ std::string ResolvePath(const std::string& path) {
     // A path that exists as spelled exists component by component as spelled, so only the
     // components after the longest prefix that exists as spelled need looking up (mostly none,
     // or the last one of a file about to be made).
-    std::size_t spelled = parts.size();
+    // Where any spelling exists, every component is looked up in its folder's listing.
+    std::size_t spelled = NamesIgnoreCase() ? 0 : parts.size();
     for (std::string prefix = path; spelled > 0 && !EntryExists(prefix); --spelled) {
         const std::size_t cut = prefix.find_last_not_of('/');
         const std::size_t slash = cut == std::string::npos ? cut : prefix.rfind('/', cut);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -13,8 +15,8 @@
 
 #include "imaging/PageBitmapWriter.h"
 #include "support/CliRunner.h"
-#include "support/SystemFixtures.h"
 #include "support/FileFixture.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -103,6 +105,8 @@ TEST_F(CliDeviceTest, TransferCopiesTheSkinWithoutABarWhenStderrIsNotATerminal) 
     EXPECT_EQ(fs::file_size(Nand() / "sky00.txt"), 25'000u);
 }
 
+#ifndef _WIN32
+// FIFOs and signals to another process: POSIX only.
 // Ctrl-C while a page is on its way: the page that was being written goes, the skin already on
 // the handheld stays as it was. The archive's text file is a pipe here, so the test decides when
 // the copy is under way.
@@ -136,6 +140,7 @@ TEST_F(CliDeviceTest, AnInterruptedTransferLeavesTheHandheldSkinAsItWas) {
     EXPECT_EQ(testing_support::ReadTextFile(Nand() / "sky00.bmp"), "old page");
     EXPECT_EQ(testing_support::ReadTextFile(Nand() / "sky00.txt"), "old text");
 }
+#endif
 
 TEST_F(CliDeviceTest, TransferOfASkinNotInTheArchiveOrNotANameFails) {
     WriteTextFile(Archive() / "sky00.bmp");
