@@ -116,6 +116,36 @@ class SkinWizardWalkTest : public ::testing::Test {
         return window;
     }
 
+    // A walk over the real crop and blend pages of the four-page Classic template: the skin
+    // "sunset" from the chosen picture; on every page onCrop(page, crop) before the crop page's
+    // "Continue", the blend page left at its starting values; "Exit" on the finish page.
+    void WalkTheRealPages(PageScript& script,
+                          std::function<void(int page, TemplateDialog& crop)> onCrop) {
+        // The blend page shows the layout image until it mixes, 100 ms after it shows.
+        const PageScript::Action blendContinue = [this](TemplateDialog& page) {
+            EXPECT_TRUE(gui_testing::WaitFor(
+                [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
+            page.ControlAs<QAbstractButton>(ids::blend::kContinue)->click();
+        };
+        script.Then(Continue(kIntro))
+            .Then(NameAndContinue("sunset"))
+            .Then([this](TemplateDialog& page) {
+                EXPECT_TRUE(
+                    gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+                page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
+            });
+        for (int page = 0; page < 4; ++page) {
+            if (page > 0)
+                script.Then(Continue(kPicture));
+            script.Then([onCrop, page](TemplateDialog& crop) {
+                onCrop(page, crop);
+                crop.ControlAs<QAbstractButton>(ids::crop::kContinue)->click();
+            });
+            script.Then(blendContinue);
+        }
+        script.Then(gui_testing::ClickOn(kExit));
+    }
+
     // Presses "Create a Custom Skin ..." and returns when the wizard has ended.
     void RunWizard(CLibraryDlg& window, PageScript& script) {
         window.ControlAs<QAbstractButton>(ids::library::kCreateSkin)->click();
@@ -283,30 +313,10 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     CopyClassic(m_appDir.path());
     m_choosers.ChooseFile(Picture());
     auto window = OpenWindow(/*standIns=*/false);
-    // The page shows the layout image until it mixes, 100 ms after it shows.
-    const PageScript::Action blendContinue = [this](TemplateDialog& page) {
-        EXPECT_TRUE(gui_testing::WaitFor(
-            [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
-        page.ControlAs<QAbstractButton>(ids::blend::kContinue)->click();
-    };
     PageScript script;
-    script.Then(Continue(kIntro))
-        .Then(NameAndContinue("sunset"))
-        .Then([this](TemplateDialog& page) {
-            EXPECT_TRUE(
-                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
-        });
-    for (int page = 0; page < 4; ++page) {
-        if (page > 0)
-            script.Then(Continue(kPicture));
-        script.Then([](TemplateDialog& crop) {
-            gui_testing::SaveScreenshot(crop, QStringLiteral("walk_crop"));
-            crop.ControlAs<QAbstractButton>(ids::crop::kContinue)->click();
-        });
-        script.Then(blendContinue);
-    }
-    script.Then(gui_testing::ClickOn(kExit));
+    WalkTheRealPages(script, [](int, TemplateDialog& crop) {
+        gui_testing::SaveScreenshot(crop, QStringLiteral("walk_crop"));
+    });
     RunWizard(*window, script);
     EXPECT_EQ(script.Shown(),
               (std::vector<int>{kIntro, kTemplate, kPicture, kCrop, kBlend, kPicture, kCrop, kBlend,
@@ -335,36 +345,17 @@ TEST_P(WalkAtScale, TheSkinOfAJpegIsTheCommandLinesAtThatScale) {
     CopyClassic(m_appDir.path());
     m_choosers.ChooseFile(photo);
     auto window = OpenWindow(/*standIns=*/false);
-    const PageScript::Action blendContinue = [this](TemplateDialog& page) {
-        EXPECT_TRUE(gui_testing::WaitFor(
-            [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
-        page.ControlAs<QAbstractButton>(ids::blend::kContinue)->click();
-    };
     PageScript script;
-    script.Then(Continue(kIntro))
-        .Then(NameAndContinue("sunset"))
-        .Then([this](TemplateDialog& page) {
-            EXPECT_TRUE(
-                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
-        });
-    for (int page = 0; page < 4; ++page) {
-        if (page > 0)
-            script.Then(Continue(kPicture));
-        // The scale is dragged on the first page and carries over to the others.
-        script.Then([this, page, scale](TemplateDialog& crop) {
-            if (page == 0) {
-                auto* bar = crop.ControlAs<QSlider>(ids::crop::kScaleBar);
-                bar->setSliderDown(true);
-                bar->setSliderPosition(scale);
-                bar->setSliderDown(false);
-            }
-            m_nScaleShown = crop.ControlAs<QSlider>(ids::crop::kScaleBar)->value();
-            crop.ControlAs<QAbstractButton>(ids::crop::kContinue)->click();
-        });
-        script.Then(blendContinue);
-    }
-    script.Then(gui_testing::ClickOn(kExit));
+    // The scale is dragged on the first page and carries over to the others.
+    WalkTheRealPages(script, [this, scale](int page, TemplateDialog& crop) {
+        auto* bar = crop.ControlAs<QSlider>(ids::crop::kScaleBar);
+        if (page == 0) {
+            bar->setSliderDown(true);
+            bar->setSliderPosition(scale);
+            bar->setSliderDown(false);
+        }
+        m_nScaleShown = bar->value();
+    });
     RunWizard(*window, script);
     EXPECT_EQ(m_nScaleShown, scale) << "the last page was made at the dragged scale";
     EXPECT_TRUE(m_prompter.Messages().empty());
