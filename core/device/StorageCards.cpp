@@ -25,11 +25,7 @@ bool UnderCardRoot(const std::string& mountPoint) {
 }
 
 bool IsMyDocuments(const std::string& name) {
-    constexpr std::string_view kName = "my documents";
-    return name.size() == kName.size() &&
-           std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
+    return platform::EqualIgnoringCase(name, "my documents");
 }
 
 bool HoldsMyDocuments(const std::string& mountPoint) {

@@ -82,18 +82,13 @@ std::optional<std::string> KindProblem(zip_t* archive, zip_uint64_t index) {
     return std::nullopt;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return text;
-}
-
 // The skin a file name belongs to, or why it belongs to none.
 std::optional<std::string> SkinOf(const std::string& name, std::string& skin) {
     if (name.size() < 6 || name[name.size() - 4] != '.')
         return kNotSkinFile;
-    const std::string extension = Lower(name.substr(name.size() - 3));
-    if (extension != "bmp" && extension != "txt")
+    const std::string extension = name.substr(name.size() - 3);
+    if (!platform::EqualIgnoringCase(extension, "bmp") &&
+        !platform::EqualIgnoringCase(extension, "txt"))
         return kNotSkinFile;
     skin = name.substr(0, name.size() - 6);
     if (skin.empty())
@@ -167,8 +162,7 @@ std::optional<ZipRefusal> CheckDirectory(zip_t* archive, zip_int64_t count, std:
 
 // What a page file must hold for the handheld's menu program.
 std::optional<std::string> ContentProblem(const SkinZipFile& file) {
-    const std::string extension = Lower(file.name.substr(file.name.size() - 3));
-    if (extension == "bmp")
+    if (platform::EqualIgnoringCase(file.name.substr(file.name.size() - 3), "bmp"))
         return PageBitmapProblem(file.bytes);
     if (skin::TakesFontColor(file.name) && !BeginsWithFontColor(file.bytes))
         return "does not begin with a font colour (RRR,GGG,BBB)";
