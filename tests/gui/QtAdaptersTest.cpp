@@ -2,9 +2,12 @@
 // and surface painting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QTreeView>
 
 #include "GuiTestSupport.h"
+#include "WizardTestSupport.h"
 #include "gui/framework/DialogBuilder.h"
 #include "gui/framework/QtChoosers.h"
 #include "gui/framework/QtListModel.h"
@@ -253,11 +257,23 @@ ChooserSeen OpenAndCancel(platform::ui::QtChoosers& choosers) {
         auto* details = dialog->findChild<QTreeView*>();
         ASSERT_NE(details, nullptr);
         ASSERT_TRUE(details->isVisible()) << "the detail view";
+        // The folder's entries arrive from a thread; the columns fit what they show.
+        const QModelIndex root = details->rootIndex();
+        if (!QDir(seen.folder).isEmpty()) {
+            gui_testing::WaitFor([&] { return details->model()->rowCount(root) > 0; });
+            QTest::qWait(50);
+            gui_testing::SaveScreenshot(*dialog, QStringLiteral("file_chooser"));
+        }
         const QHeaderView* header = details->header();
         seen.everyColumnShown = header->count() >= 4;
         for (int column = 1; column < header->count(); ++column) {
-            const int needed = header->fontMetrics().horizontalAdvance(
+            const int title = header->fontMetrics().horizontalAdvance(
                 details->model()->headerData(column, Qt::Horizontal).toString());
+            int needed = title;
+            for (int row = 0; row < details->model()->rowCount(root); ++row)
+                needed = std::max(
+                    needed, details->fontMetrics().horizontalAdvance(
+                                details->model()->index(row, column, root).data().toString()));
             if (header->isSectionHidden(column) || header->sectionSize(column) < needed ||
                 header->sectionViewportPosition(column) + header->sectionSize(column) >
                     details->viewport()->width())
@@ -279,6 +295,10 @@ TEST_F(QtAdaptersTest, FileChooserStartsInThePicturesFolderThenHomeThenTheLastCh
         EXPECT_EQ(OpenAndCancel(choosers).folder, root) << "no Pictures folder: home";
     }
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("Pictures/trips")));
+    QFile picture(root + QStringLiteral("/Pictures/a long name for a picture of the lake.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("x");
+    picture.close();
     {
         platform::ui::QtChoosers choosers(nullptr);
         const ChooserSeen seen = OpenAndCancel(choosers);
