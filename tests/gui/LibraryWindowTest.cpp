@@ -282,14 +282,14 @@ TEST_F(LibraryWindowTest, TheStatusPanelKeepsItsRaisedFrameOnTheScreenDuringATra
     WatchingLink watching(m_link, [&] {
         if (!onScreen.isNull())
             return;
-        QWidget* status = window->Control(1011);
+        QWidget* status = window->Control(ids::kStatusPanel);
         panel = status->geometry();
         onScreen = window->screen()->grabWindow(window->winId()).toImage();
         painted = status->grab().toImage();
     });
     window = OpenWindow(&watching);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    Click(*window, 1006);
+    Click(*window, ids::kTransfer);
     ASSERT_FALSE(onScreen.isNull());
     ASSERT_EQ(painted.size(), panel.size());
     // The outer two rings: the raised frame.
@@ -313,22 +313,26 @@ TEST_F(LibraryWindowTest, TabVisitsTheTabStopsInTemplateOrderAndNeverTheRadioBut
     auto window = OpenWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Control(1000)->setFocus(Qt::TabFocusReason);
+    window->Control(ids::kAvailableList)->setFocus(Qt::TabFocusReason);
     std::vector<int> visited;
     for (int i = 0; i < 10; ++i) {
         QWidget* focused = window->focusWidget();
         ASSERT_NE(focused, nullptr);
         int id = 0;
-        for (int candidate : {1000, 1001, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1013})
+        for (int candidate :
+             {ids::kAvailableList, ids::kDeviceList, ids::kRemove, ids::kDelete, ids::kTransfer,
+              ids::kUpdateArchive, ids::kUpdateDevice, ids::kCard, ids::kNand, ids::kCreateSkin})
             if (window->Control(candidate) == focused)
                 id = candidate;
         visited.push_back(id);
         QTest::keyClick(focused, Qt::Key_Tab);
     }
     EXPECT_EQ(visited,
-              (std::vector<int>{1000, 1001, 1006, 1004, 1005, 1007, 1008, 1013, 1000, 1001}));
-    Click(*window, 1009);
-    EXPECT_EQ(window->Control(1009)->focusPolicy() & Qt::TabFocus, 0);
+              (std::vector<int>{ids::kAvailableList, ids::kDeviceList, ids::kTransfer, ids::kRemove,
+                                ids::kDelete, ids::kUpdateArchive, ids::kUpdateDevice,
+                                ids::kCreateSkin, ids::kAvailableList, ids::kDeviceList}));
+    Click(*window, ids::kCard);
+    EXPECT_EQ(window->Control(ids::kCard)->focusPolicy() & Qt::TabFocus, 0);
 }
 
 TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
@@ -437,9 +441,12 @@ void ChooseFromMenu(QListWidget& list, int row, const QStringList& captions,
     EXPECT_TRUE(shown);
 }
 
-const QStringList kArchiveMenu = {QStringLiteral("Pages…"),   QStringLiteral("Rename…"),
-                                  QStringLiteral("Transfer"), QStringLiteral("Delete"),
-                                  QString(),                  QStringLiteral("Export…"),
+const QStringList kArchiveMenu = {QStringLiteral("Pages…"),
+                                  QStringLiteral("Rename…"),
+                                  QStringLiteral("Transfer"),
+                                  QStringLiteral("Delete"),
+                                  QString(),
+                                  QStringLiteral("Export…"),
                                   QStringLiteral("Import…")};
 
 TEST_F(LibraryWindowTest, TheArchiveMenuActsOnTheEntryUnderThePointer) {
