@@ -155,6 +155,15 @@ TEST(TinyFontTest, GlyphsAndWidths) {
     EXPECT_EQ(s.GetPixel(2, 7), 0u);
     EXPECT_EQ(s.GetPixel(4, 7), 0u);
     EXPECT_EQ(s.GetPixel(1, 7), Rgb(255, 255, 255));
+    // "g" reaches below the baseline, into the two rows under the capitals.
+    Surface g(8, 12, Rgb(255, 255, 255));
+    imaging::DrawTinyText(g, 0, 0, "g", 0);
+    int below = 0;
+    for (int y = imaging::kTinyGlyphHeight; y < imaging::kTinyGlyphHeight + imaging::kTinyDescent;
+         ++y)
+        for (int x = 0; x < 5; ++x)
+            below += g.GetPixel(x, y) == 0;
+    EXPECT_EQ(below, 4);
     EXPECT_EQ(imaging::TinyTextWidth("ab"), 12);
     EXPECT_EQ(imaging::TinyTextWidth("\xE2\x82\xAC"), 6);  // one character, drawn as '?'
     EXPECT_EQ(imaging::TinyTextWidth("ab", 2), 24);
