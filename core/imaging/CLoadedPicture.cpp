@@ -38,18 +38,18 @@ ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLay
         out = std::move(stored);
         return ImageError::None;
     }
-    try {
+    const ImageError error = CatchOutOfMemory([&] {
         const int sw = (layout.width + k - 1) / k;
         const int sh = (layout.height + k - 1) / k;
         out.rect = UprightBlockOf(stored.rect, sw, sh, layout.orientation);
         out.pixels.resize(stored.pixels.size());
         OrientPixels(stored.pixels.data(), stored.Width(), stored.Height(), layout.orientation,
                      out.pixels.data());
-    } catch (const std::bad_alloc&) {
+        return ImageError::None;
+    });
+    if (error != ImageError::None)
         out = RgbxBlock{};
-        return ImageError::OutOfMemory;
-    }
-    return ImageError::None;
+    return error;
 }
 
 // Every level whole, the reduced ones on threads of their own while this one decodes 1/1.
@@ -171,41 +171,33 @@ bool CLoadedPicture::LoadFromDecoded(DecodedImage image) {
         std::none_of(image.transparent.begin(), image.transparent.end(),
                      [](std::uint8_t t) { return t != 0; }))
         image.transparent = {};
-    try {
+    m_nLastError = CatchOutOfMemory([&] {
         m_pPicture = std::make_unique<PictureData>(std::move(image));
-    } catch (const std::bad_alloc&) {
-        m_nLastError = ImageError::OutOfMemory;
-        return false;
-    }
-    m_nLastError = ImageError::None;
-    return true;
+        return ImageError::None;
+    });
+    return m_nLastError == ImageError::None;
 }
 
 bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
     FreePicture();
-    try {
+    m_nLastError = CatchOutOfMemory([&] {
         JpegLayout layout;
-        m_nLastError = ReadJpegLayout(bytes, layout);
-        if (m_nLastError != ImageError::None)
-            return false;
+        if (const ImageError e = ReadJpegLayout(bytes, layout); e != ImageError::None)
+            return e;
         const bool swaps = SwapsAxes(layout.orientation);
         auto data = std::make_unique<PictureData>(layout, swaps ? layout.height : layout.width,
                                                   swaps ? layout.width : layout.height);
         // A progressive file is decoded whole by any block of it, so its levels are kept.
         if (m_bDecodeOnDraw && !layout.multiScan) {
             data->bytes = std::move(bytes);
-        } else {
-            m_nLastError = DecodeAllLevels(bytes, layout, data->levels);
-            if (m_nLastError != ImageError::None)
-                return false;
+        } else if (const ImageError e = DecodeAllLevels(bytes, layout, data->levels);
+                   e != ImageError::None) {
+            return e;
         }
         m_pPicture = std::move(data);
-    } catch (const std::bad_alloc&) {
-        m_nLastError = ImageError::OutOfMemory;
-        return false;
-    }
-    m_nLastError = ImageError::None;
-    return true;
+        return ImageError::None;
+    });
+    return m_nLastError == ImageError::None;
 }
 
 std::int32_t CLoadedPicture::NaturalWidth() const {
