@@ -14,6 +14,7 @@
 #include "skin/SkinLimits.h"
 #include "skin/SkinNameRules.h"
 #include "wizard/ArchiveSwap.h"
+#include "wizard/ClearStagingFolder.h"
 #include "wizard/StepCodes.h"
 
 namespace wizard {
@@ -72,12 +73,7 @@ void PrepareStagingFolder(const std::string& appDir) {
         platform::CreateFolder(staging);
         return;
     }
-    platform::FileSearch search(skin::StagingFolder(appDir) + "*.*");
-    platform::FoundEntry entry;
-    while (search.Next(entry)) {
-        if (!entry.isFolder)
-            platform::DeleteSingleFile(search.Folder() + entry.name);
-    }
+    DeleteStagedFiles(appDir);
 }
 
 void StorePageNumbers(skin::SkinWorkspace& workspace, const std::vector<std::string>& pages,
