@@ -14,6 +14,8 @@ CSkinToolApp::CSkinToolApp(int& argc, char** argv) : QApplication(argc, argv) {
     if (argc > 0 && argv[0] != nullptr)
         setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     setWindowIcon(dialogs::ui::DialogBuilder::LoadAppIcon());
+    // Boxes and choosers opened by the toolkit itself then read as the dialogs do.
+    setFont(dialogs::ui::DialogBuilder::DialogFont());
 }
 
 bool CSkinToolApp::InitInstance() {
