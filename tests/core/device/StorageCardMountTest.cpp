@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "device/StorageCards.h"
 #include "support/CliRunner.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ namespace fs = std::filesystem;
 // A tmpfs mounted at a fresh folder under /media for the test's life; always unmounted.
 class MountedCard {
   public:
-    MountedCard() : m_path("/media/paltrune-card-" + std::to_string(::getpid())) {
+    explicit MountedCard(const std::string& suffix = "")
+        : m_path("/media/paltrune-card-" + std::to_string(::getpid()) + suffix) {
         std::error_code ec;
         fs::create_directories(m_path, ec);
         if (ec)
@@ -61,6 +64,30 @@ TEST(StorageCardMount, AVolumeUnderMediaWithMyDocumentsIsTheCard) {
         EXPECT_EQ(listed.exitCode, 0);
         EXPECT_NE(listed.out.find(card.Path().string() + "\n"), std::string::npos) << listed.out;
     }
+}
+
+TEST(StorageCardMount, WithSeveralCardsTheCommandLineAsksForOne) {
+    if (!testing_support::CliAvailable())
+        GTEST_SKIP() << "paltrune-cli not built";
+    MountedCard first("-a"), second("-b");
+    if (!first.Mounted() || !second.Mounted())
+        GTEST_SKIP() << "mounting is not permitted here: " << first.Error();
+    for (const MountedCard* card : {&first, &second})
+        fs::create_directories(card->Path() / "My Documents" / "skins");
+    std::ofstream(second.Path() / "My Documents" / "skins" / "b00.bmp") << "x";
+    testing_support::TempDir app;
+    fs::create_directories(app.path() / "device" / "nand disk");
+    const testing_support::CliResult several =
+        testing_support::RunCli({"--app-dir", app.str(), "device", "list", "--card"});
+    EXPECT_EQ(several.exitCode, 1);
+    EXPECT_NE(several.err.find("several CF cards are mounted (" + first.Path().string() + ", " +
+                               second.Path().string() + "): choose one with --card PATH"),
+              std::string::npos)
+        << several.err;
+    const testing_support::CliResult chosen = testing_support::RunCli(
+        {"--app-dir", app.str(), "device", "list", "--card", second.Path().string()});
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, "b\n");
 }
 
 }  // namespace
