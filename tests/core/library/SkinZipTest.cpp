@@ -206,6 +206,22 @@ TEST_F(SkinZipTest, AnArchivedSkinOfTheNameIsReplacedOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(ReadFileBytes(archive / "sky00.bmp"), SkyEntries()[0].bytes);
 }
 
+TEST_F(SkinZipTest, APlacementThatFailsHalfwayPutsTheOldSkinBack) {
+    const fs::path archive = app.path() / "archive";
+    testing_support::WriteTextFile(archive / "sky00.bmp", "old page");
+    // A folder where the last new file must go: every move before it has to be undone.
+    fs::create_directories(archive / "sky99.txt");
+    const Strings before = Tree(app.path());
+    prompter.Answer(platform::MessageResult::Yes);
+    const library::ImportReport report = Import(Zip(SkyEntries()));
+    EXPECT_EQ(report.outcome, library::ImportOutcome::Refused);
+    ASSERT_TRUE(report.refusal);
+    EXPECT_NE(report.refusal->reason.find("cannot move the new files"), std::string::npos)
+        << report.refusal->reason;
+    EXPECT_EQ(Tree(app.path()), before);
+    EXPECT_EQ(testing_support::ReadTextFile(archive / "sky00.bmp"), "old page");
+}
+
 TEST_F(SkinZipTest, ANewNameThatCannotBeAFileNameIsRefusedBeforeTheZipIsRead) {
     const library::ImportReport report = Import(Zip(SkyEntries()), "a/b");
     EXPECT_EQ(report.outcome, library::ImportOutcome::Refused);
