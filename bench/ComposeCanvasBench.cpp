@@ -1,6 +1,11 @@
-// The crop page's canvas and the picture page's preview, for a 24- and a 1-megapixel picture.
-// The canvas cost must follow the 240 × 294 page, not the picture.
+// The crop page's canvas and the picture page's preview, for a 24- and a 1-megapixel picture,
+// decoded pixels and a JPEG (drawn from its DCT scales). The canvas cost must follow the
+// 240 × 294 page, not the picture: under 10 ms at every scale.
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <memory>
+#include <vector>
 
 #include "imaging/CLoadedPicture.h"
 #include "wizard/ComposeCanvas.h"
@@ -74,6 +79,65 @@ BENCHMARK(BM_ComposeCanvas)
     ->Name("BM_ComposeCanvasToFit")
     ->Apply(FitScaleArgs)
     ->Unit(benchmark::kMicrosecond);
+
+struct TjDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// A 24-megapixel 4:2:0 JPEG of the synthetic picture, loaded as the wizard loads it: every DCT
+// scale decoded whole.
+const imaging::CLoadedPicture& JpegPicture() {
+    static imaging::CLoadedPicture p;
+    if (p.IsEmpty()) {
+        const imaging::DecodedImage image = Synthetic(6000, 4000);
+        std::vector<unsigned char> rgb;
+        rgb.reserve(std::size_t{6000} * 4000 * 3);
+        for (const platform::Color c : image.pixels.Pixels())
+            rgb.insert(rgb.end(), {static_cast<unsigned char>(platform::RedOf(c)),
+                                   static_cast<unsigned char>(platform::GreenOf(c)),
+                                   static_cast<unsigned char>(platform::BlueOf(c))});
+        std::unique_ptr<void, TjDeleter> tj(tjInitCompress());
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        tjCompress2(tj.get(), rgb.data(), 6000, 0, 4000, TJPF_RGB, &out, &size, TJSAMP_420, 90, 0);
+        p.LoadFromMemory(out, static_cast<std::uint32_t>(size));
+        tjFree(out);
+    }
+    return p;
+}
+
+void BM_ComposeCanvasJpeg(benchmark::State& state) {
+    const auto scale = static_cast<std::int16_t>(state.range(0));
+    const auto horz = static_cast<std::int16_t>(state.range(1));
+    const auto vert = static_cast<std::int16_t>(state.range(2));
+    const imaging::CLoadedPicture& picture = JpegPicture();
+    platform::Surface canvas(240, 294);
+    for (auto _ : state) {
+        wizard::ComposeCanvas(canvas, picture, scale, horz, vert, nullptr);
+        benchmark::DoNotOptimize(canvas.Row(0));
+    }
+}
+
+// Every scale the trackbar gives, and past it up to the scale at which the picture fits the page.
+void ComposeJpegArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"scale", "horz", "vert"});
+    for (int scale : {100, 150, 199, 200, 399, 400, 730, 799, 800, 1600, 2500})
+        for (auto [horz, vert] : {std::pair{50, 50}, {25, 75}})
+            b->Args({scale, horz, vert});
+}
+BENCHMARK(BM_ComposeCanvasJpeg)->Apply(ComposeJpegArgs)->Unit(benchmark::kMicrosecond);
+
+void BM_PicturePagePreviewJpeg(benchmark::State& state) {
+    const imaging::CLoadedPicture& picture = JpegPicture();
+    platform::Surface page(525, 439);
+    const double scale = 240.0 / 6000;
+    const int y = static_cast<int>(317.0 - 4000 * scale);
+    for (auto _ : state) {
+        picture.DrawScaled(page, 525 - 250, y, scale);
+        benchmark::DoNotOptimize(page.Row(0));
+    }
+}
+BENCHMARK(BM_PicturePagePreviewJpeg)->Unit(benchmark::kMicrosecond);
 
 // The picture page: the whole picture 240 pixels wide onto its 525 × 439 client area.
 void BM_PicturePagePreview(benchmark::State& state) {

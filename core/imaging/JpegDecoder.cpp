@@ -223,6 +223,7 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     out.rect = block;
     out.pixels.resize(static_cast<std::size_t>(block.x1 - block.x0) *
                       static_cast<std::size_t>(block.y1 - block.y0));
+    platform::PreferHugePages(out.pixels.data(), out.pixels.size() * sizeof(std::uint32_t));
     const bool cmyk = info.out_color_space == JCS_CMYK;
     const int rows = block.y1 - block.y0;
     if (!(cmyk ? ReadCmykRows(info, out.pixels.data(), rows)
@@ -300,16 +301,8 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {
         RgbxBlock block;
         const ImageError error = DecodeJpegBlock(bytes, 1, {}, block, &layout);
         if (error == ImageError::None) {
-            platform::Surface stored =
-                platform::Surface::Uninitialized(block.Width(), block.Height());
-            for (int y = 0; y < block.Height(); ++y) {
-                const std::uint32_t* in =
-                    block.pixels.data() + static_cast<std::size_t>(y) * block.Width();
-                platform::Color* row = stored.Row(y);
-                for (int x = 0; x < block.Width(); ++x)
-                    row[x] = in[x] & 0x00FFFFFFu;
-            }
-            block = RgbxBlock{};
+            const int w = block.Width(), h = block.Height();
+            platform::Surface stored = platform::Surface::FromRgbx(w, h, std::move(block.pixels));
             result.image.pixels = layout.orientation == 1
                                       ? std::move(stored)
                                       : OrientUpright(stored, layout.orientation);

@@ -18,11 +18,6 @@ Surface::Surface(int width, int height, Color fill) {
                      fill & 0x00FFFFFFu);
 }
 
-namespace {
-
-// A large pixel array comes from the kernel a page at a time on its first write; huge pages
-// spare most of those faults (some 12,000 for a 12-megapixel picture), which otherwise cost a
-// decoder a quarter of its time.
 void PreferHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
@@ -34,7 +29,19 @@ void PreferHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t b
 #endif
 }
 
-}  // namespace
+Surface Surface::FromRgbx(int width, int height,
+                          std::vector<Color, DefaultInitAllocator<Color>>&& pixels) {
+    Surface s;
+    if (width < 1 || height < 1 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return s;
+    for (Color& c : pixels)
+        c &= 0x00FFFFFFu;
+    s.m_nWidth = width;
+    s.m_nHeight = height;
+    s.m_aPixels = std::move(pixels);
+    return s;
+}
 
 Surface Surface::Uninitialized(int width, int height) {
     Surface s;

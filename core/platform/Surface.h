@@ -46,6 +46,11 @@ struct DefaultInitAllocator : std::allocator<T> {
     }
 };
 
+// A large pixel array comes from the kernel a page at a time on its first write; huge pages
+// spare most of those faults (some 12,000 for a 12-megapixel picture), which otherwise cost a
+// decoder a quarter of its time. Ask before the first write.
+void PreferHugePages(void* data, std::size_t bytes);
+
 class Surface {
   public:
     Surface() = default;
@@ -53,6 +58,10 @@ class Surface {
     Surface(int width, int height, Color fill = 0);
     // Pixels of no defined value, for a writer that sets every one before anything reads them.
     static Surface Uninitialized(int width, int height);
+    // Takes over width × height pixels whose top byte a decoder left undefined, and clears it;
+    // empty when the count does not match.
+    static Surface FromRgbx(int width, int height,
+                            std::vector<Color, DefaultInitAllocator<Color>>&& pixels);
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
