@@ -39,7 +39,7 @@ bool Has(const DialogControl& control, std::uint32_t styleBits) {
 class EdgedLabel final : public QLabel {
   public:
     EdgedLabel(const QString& text, QWidget* parent, bool raisedFrame)
-        : QLabel(text, parent), m_bRaisedFrame(raisedFrame) {
+        : QLabel(text, parent), m_raisedFrame(raisedFrame) {
         const int margin = raisedFrame ? kFrame + kEdge : kEdge;
         setContentsMargins(margin, margin, margin, margin);
     }
@@ -49,7 +49,7 @@ class EdgedLabel final : public QLabel {
         QLabel::paintEvent(event);
         QPainter painter(this);
         QRect edge = rect();
-        if (m_bRaisedFrame) {
+        if (m_raisedFrame) {
             qDrawWinPanel(&painter, edge, palette(), false);
             edge.adjust(kFrame, kFrame, -kFrame, -kFrame);
         }
@@ -59,7 +59,7 @@ class EdgedLabel final : public QLabel {
   private:
     static constexpr int kEdge = 2;   // the client edge
     static constexpr int kFrame = 3;  // the dialog frame: a raised edge and a strip of face
-    bool m_bRaisedFrame;
+    bool m_raisedFrame;
 };
 
 Qt::Alignment StaticAlignment(const DialogControl& control) {
@@ -209,13 +209,13 @@ DialogBuilder::DialogBuilder(QWidget& window, const DialogTemplate& dialogTempla
             widget->setFocusPolicy(Has(control, style::kTabStop) ? Qt::StrongFocus
                                                                  : Qt::ClickFocus);
         widget->setVisible(!Has(control, style::kHidden));
-        m_aControls.push_back(widget);
+        m_controls.push_back(widget);
         if (control.id != kNoId)
             m_controlsById.emplace(control.id, widget);
     }
     // Later controls paint over earlier ones, as siblings that do not clip each other end up;
     // a progress bar redraws itself at every step, so it shows above the panel it lies in.
-    for (QWidget* control : m_aControls)
+    for (QWidget* control : m_controls)
         if (qobject_cast<QProgressBar*>(control) != nullptr)
             control->raise();
 }
@@ -230,7 +230,7 @@ QWidget* DialogBuilder::CreateControl(const DialogControl& control) {
             button->setAutoDefault(false);
             if (Has(control, style::kDefaultButton)) {
                 button->setDefault(true);
-                m_pDefaultButton = button;
+                m_defaultButton = button;
             }
             return button;
         }
@@ -251,9 +251,9 @@ QWidget* DialogBuilder::CreateControl(const DialogControl& control) {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(Caption(control), &m_window);
-            if (Has(control, style::kGroup) || m_pRadioGroup == nullptr)
-                m_pRadioGroup = new QButtonGroup(&m_window);
-            m_pRadioGroup->addButton(radio);
+            if (Has(control, style::kGroup) || m_radioGroup == nullptr)
+                m_radioGroup = new QButtonGroup(&m_window);
+            m_radioGroup->addButton(radio);
             return radio;
         }
         case ControlKind::CheckBox:

@@ -41,9 +41,9 @@ class DialogBuilder {
     // The sorted list of a list box control, or nullptr for another id.
     platform::ui::QtListModel* List(int id) const;
     // The push button with the default-button style, or nullptr.
-    QPushButton* DefaultButton() const { return m_pDefaultButton; }
+    QPushButton* DefaultButton() const { return m_defaultButton; }
     // Every control in template order, with and without an id.
-    const std::vector<QWidget*>& Controls() const { return m_aControls; }
+    const std::vector<QWidget*>& Controls() const { return m_controls; }
 
     // 8-point "MS Sans Serif", or the closest sans-serif face this machine has.
     static QFont DialogFont();
@@ -59,11 +59,11 @@ class DialogBuilder {
 
     QWidget& m_window;
     const DialogTemplate& m_template;
-    std::vector<QWidget*> m_aControls;
+    std::vector<QWidget*> m_controls;
     std::map<int, QWidget*> m_controlsById;
     std::map<int, std::unique_ptr<platform::ui::QtListModel>> m_lists;
-    QButtonGroup* m_pRadioGroup = nullptr;
-    QPushButton* m_pDefaultButton = nullptr;
+    QButtonGroup* m_radioGroup = nullptr;
+    QPushButton* m_defaultButton = nullptr;
 };
 
 }  // namespace dialogs::ui

@@ -61,7 +61,7 @@ void ShowEveryColumn(QFileDialog& dialog) {
 }  // namespace
 
 std::optional<std::string> QtChoosers::ChooseOpenFile(const std::string& filter) {
-    QFileDialog dialog(m_pOwner, QStringLiteral("Open"), StartFolder(m_strLastChosen),
+    QFileDialog dialog(m_owner, QStringLiteral("Open"), StartFolder(m_lastChosen),
                        ToQtFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -75,14 +75,14 @@ std::optional<std::string> QtChoosers::ChooseOpenFile(const std::string& filter)
     const QString chosen = dialog.selectedFiles().front();
     if (chosen.isEmpty())
         return std::nullopt;
-    m_strLastChosen = chosen.toStdString();
-    return m_strLastChosen;
+    m_lastChosen = chosen.toStdString();
+    return m_lastChosen;
 }
 
 std::optional<Color> QtChoosers::ChooseColor(Color initial) {
     QColorDialog dialog(QColor(static_cast<int>(RedOf(initial)), static_cast<int>(GreenOf(initial)),
                                static_cast<int>(BlueOf(initial))),
-                        m_pOwner);
+                        m_owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setFont(dialogs::ui::DialogBuilder::DialogFont());
     if (dialog.exec() != QDialog::Accepted)

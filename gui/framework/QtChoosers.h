@@ -13,14 +13,14 @@ class QtChoosers final : public Choosers {
   public:
     // lastChosen: the file chosen last, whose folder the open-file chooser starts in.
     explicit QtChoosers(QWidget* owner, std::string lastChosen = {})
-        : m_pOwner(owner), m_strLastChosen(std::move(lastChosen)) {}
+        : m_owner(owner), m_lastChosen(std::move(lastChosen)) {}
 
     std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
     std::optional<Color> ChooseColor(Color initial) override;
 
   private:
-    QWidget* m_pOwner;
-    std::string m_strLastChosen;
+    QWidget* m_owner;
+    std::string m_lastChosen;
 };
 
 // "Name|*.a;*.b|Other (*.c)|*.c||" to Qt's "Name (*.a *.b);;Other (*.c)": each entry shows its

@@ -17,7 +17,7 @@ void QtProgressSink::SetPos(int pos) {
 void QtProgressSink::StepIt() {
     const long long lower = m_bar.minimum();
     const long long upper = m_bar.maximum();
-    long long pos = static_cast<long long>(m_bar.value() < lower ? lower : m_bar.value()) + m_nStep;
+    long long pos = static_cast<long long>(m_bar.value() < lower ? lower : m_bar.value()) + m_step;
     if (upper > lower) {
         if (pos > upper)
             pos = (pos - lower) % (upper - lower) + lower;

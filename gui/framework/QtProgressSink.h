@@ -13,12 +13,12 @@ class QtProgressSink final : public ProgressSink {
 
     void SetRange(int lower, int upper) override;
     void SetPos(int pos) override;
-    void SetStep(int step) override { m_nStep = step; }
+    void SetStep(int step) override { m_step = step; }
     void StepIt() override;
 
   private:
     QProgressBar& m_bar;
-    int m_nStep = 10;
+    int m_step = 10;
 };
 
 }  // namespace platform::ui

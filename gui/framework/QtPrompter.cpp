@@ -9,7 +9,7 @@
 namespace platform::ui {
 
 MessageResult QtPrompter::Show(const Message& message) {
-    QMessageBox box(m_pOwner);
+    QMessageBox box(m_owner);
     box.setFont(dialogs::ui::DialogBuilder::DialogFont());
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(message.text));

@@ -10,12 +10,12 @@ namespace platform::ui {
 class QtPrompter final : public Prompter {
   public:
     // owner: the window the boxes belong to (disabled while one is up); may be nullptr.
-    explicit QtPrompter(QWidget* owner) : m_pOwner(owner) {}
+    explicit QtPrompter(QWidget* owner) : m_owner(owner) {}
 
     MessageResult Show(const Message& message) override;
 
   private:
-    QWidget* m_pOwner;
+    QWidget* m_owner;
 };
 
 }  // namespace platform::ui
