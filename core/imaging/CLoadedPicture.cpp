@@ -60,8 +60,13 @@ ImageError DecodeAllLevels(std::span<const std::uint8_t> bytes, const JpegLayout
         errors[static_cast<std::size_t>(level)] =
             DecodeUprightBlock(bytes, layout, level, {}, levels[static_cast<std::size_t>(level)]);
     };
+    // Every level entropy-decodes every scan, so a file too costly to decode is refused by the
+    // smallest level, alone, before the others begin: its cost is then one decode, not four.
+    decode(kJpegLevels - 1);
+    if (errors[kJpegLevels - 1] != ImageError::None)
+        return errors[kJpegLevels - 1];
     std::vector<std::future<void>> pending;
-    for (int level = kJpegLevels - 1; level > 0; --level) {
+    for (int level = kJpegLevels - 2; level > 0; --level) {
         try {
             pending.push_back(std::async(std::launch::async, decode, level));
         } catch (const std::system_error&) {
