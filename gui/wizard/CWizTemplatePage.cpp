@@ -110,14 +110,13 @@ void CWizTemplatePage::ShowTemplateDescription() {
     box->setEnabled(own.has_value());
     box->setPlaceholderText(own ? QString()
                                 : QStringLiteral("This template has no description page."));
-    // Words the user typed stay while templates are browsed and over a refused "Continue".
+    // Words the user typed stay while templates are browsed (also past one without a
+    // description page, which keeps none) and over a refused "Continue".
     const bool typed = m_workspace.m_strDescription.has_value() && own.has_value();
     m_bFillingDescription = true;
     box->setPlainText(
         QString::fromStdString(typed ? *m_workspace.m_strDescription : own.value_or("")));
     m_bFillingDescription = false;
-    if (!typed)
-        m_workspace.m_strDescription.reset();
 }
 
 void CWizTemplatePage::OnDescriptionEdited() {

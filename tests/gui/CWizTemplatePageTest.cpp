@@ -318,6 +318,8 @@ TEST_F(CWizTemplatePageTest, TheDescriptionBoxStartsWithTheTemplatesWords) {
 TEST_F(CWizTemplatePageTest, TypedWordsBecomeTheSkinsDescription) {
     gui_testing::MakeTemplate(Templates() / "A", {"00"});
     gui_testing::MakeTemplate(Templates() / "B", {"00"});
+    gui_testing::MakeTemplate(Templates() / "C", {"00"});
+    fs::remove(Templates() / "C" / "text99.txt");
     {
         PageScript refused;
         refused.Then([](TemplateDialog& page) {
@@ -334,7 +336,13 @@ TEST_F(CWizTemplatePageTest, TypedWordsBecomeTheSkinsDescription) {
     staged.Then([](TemplateDialog& page) {
         QPlainTextEdit* box = DescriptionOf(page);
         EXPECT_EQ(box->toPlainText(), QStringLiteral("My own * words"));
-        page.ControlAs<QListWidget>(ids::kTemplateList)->setCurrentRow(1);
+        auto* list = page.ControlAs<QListWidget>(ids::kTemplateList);
+        list->setCurrentRow(1);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("My own * words"));
+        list->setCurrentRow(2);  // no description page: nothing to keep the words in
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(box->toPlainText().isEmpty());
+        list->setCurrentRow(1);
         EXPECT_EQ(box->toPlainText(), QStringLiteral("My own * words"));
         box->setPlainText(QString(257, QLatin1Char('a')) + QStringLiteral("\u00e9\u00e9"));
         EXPECT_EQ(box->toPlainText(), QString(257, QLatin1Char('a')) + QStringLiteral("\u00e9"));
