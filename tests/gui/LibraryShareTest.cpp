@@ -21,6 +21,7 @@
 #include "gui/library/CLibraryDlg.h"
 #include "imaging/PageBitmapWriter.h"
 #include "library/CheckSkin.h"
+#include "library/SkinZip.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -59,6 +60,10 @@ class LibraryShareTest : public ::testing::Test {
         services.link = ownLink ? nullptr : &m_link;
         services.appDir = m_appDir.str();
         services.importAtStart = m_importAtStart;
+        services.chooseZip = [this](bool save, const std::string& suggested) {
+            m_asked.push_back((save ? "save " : "open ") + suggested);
+            return m_chosenZip;
+        };
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
         QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
         window->DoModal();
@@ -89,6 +94,8 @@ class LibraryShareTest : public ::testing::Test {
     skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
     std::string m_importAtStart;
+    std::optional<std::string> m_chosenZip;  // what the file chooser answers
+    Strings m_asked;
 };
 
 TEST_F(LibraryShareTest, ATransferTheCheckFaultsAsksFirstAndNoStopsIt) {
@@ -170,6 +177,28 @@ TEST_F(LibraryShareTest, TheArchiveListsMenuOffersExportForTheSelectedSkinAndImp
                          QStringLiteral("Transfer") + off, QStringLiteral("Delete"), QString(),
                          QStringLiteral("Export…") + off, QStringLiteral("Import…")}));
     }
+}
+
+TEST_F(LibraryShareTest, ExportFromTheMenuWritesAZipThatImportsBack) {
+    auto window = OpenWindow();
+    window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(0);
+    const fs::path zip = m_outside.path() / "chosen.zip";
+    m_chosenZip = zip.string();
+    QTimer::singleShot(0, window.get(), [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Export…"))
+                action->trigger();
+        menu->close();
+    });
+    auto* list = window->ControlAs<QListWidget>(ids::kAvailableList);
+    emit list->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(m_asked, Strings{"save sky.skin.zip"});
+    const library::SkinZipRead read = library::ReadSkinZip(zip.string());
+    EXPECT_FALSE(read.refusal) << read.refusal->reason;
+    EXPECT_EQ(read.content.files.size(), 2u);
+    EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
 // The card is looked for only where the program looks, not where a test machine may have one.
