@@ -56,11 +56,12 @@ class CliCableTest : public ::testing::Test {
 
     CliResult Run(Strings args, Environment env = {}, const std::string& program = {}) {
         args.insert(args.begin(), {"--app-dir", m_app.str()});
-        for (auto [name, value] :
+        // Not a structured binding: clang before 16 cannot capture one in the lambda.
+        for (const auto& preset :
              Environment{{"PCLADP_ROOT", Hand().string()}, {"PCLADP_LOG", Log().string()}})
             if (std::none_of(env.begin(), env.end(),
-                             [&](const auto& e) { return e.first == name; }))
-                env.push_back({name, value});
+                             [&](const auto& e) { return e.first == preset.first; }))
+                env.push_back(preset);
 #ifdef PALTRUNE_CABLE_CLI
         return testing_support::RunProgram(program.empty() ? PALTRUNE_CABLE_CLI : program, args,
                                            env);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "support/FileFixture.h"
-#include "support/SystemFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
