@@ -65,6 +65,15 @@ ImageError DecodeAllLevels(std::span<const std::uint8_t> bytes, const JpegLayout
     decode(kJpegLevels - 1);
     if (errors[kJpegLevels - 1] != ImageError::None)
         return errors[kJpegLevels - 1];
+    // A progressive file holds all its coefficients in memory while it decodes: one at a time.
+    if (layout.multiScan) {
+        for (int level = kJpegLevels - 2; level >= 0; --level) {
+            decode(level);
+            if (errors[static_cast<std::size_t>(level)] != ImageError::None)
+                return errors[static_cast<std::size_t>(level)];
+        }
+        return ImageError::None;
+    }
     std::vector<std::future<void>> pending;
     for (int level = kJpegLevels - 2; level > 0; --level) {
         try {

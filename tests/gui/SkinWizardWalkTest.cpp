@@ -353,6 +353,7 @@ TEST_P(WalkAtScale, TheSkinOfAJpegIsTheCommandLinesAtThatScale) {
             bar->setSliderDown(true);
             bar->setSliderPosition(scale);
             bar->setSliderDown(false);
+            gui_testing::SaveScreenshot(crop, QStringLiteral("walk_crop_scale%1").arg(scale));
         }
         m_nScaleShown = bar->value();
     });
