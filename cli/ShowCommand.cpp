@@ -58,6 +58,11 @@ int RunShow(const ShowOptions& options, const CommonOptions& common) {
     const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
     const std::vector<std::string> pages = library::SkinPageNumbers(options.skin, files);
     const std::string description = library::ReadArchiveDescription(appDir, options.skin);
+    for (const library::SkinFile& file : files)
+        if (file.outside)
+            std::fprintf(stderr,
+                         "paltrune-cli: %s: skipped: a link to a file outside the archive\n",
+                         TerminalSafe(file.name).c_str());
     if (!options.contactSheet.empty())
         if (const int rc = WriteContactSheet(appDir, options); rc != kExitOk)
             return rc;

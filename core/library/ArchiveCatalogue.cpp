@@ -1,6 +1,7 @@
 #include "library/ArchiveCatalogue.h"
 
 #include "imaging/BmpReader.h"
+#include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
@@ -23,10 +24,16 @@ std::string ArchivePreviewPath(const std::string& appDir, const std::string& ski
     std::string path = skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "99");
     if (!platform::PathExists(path))
         path = skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "00");
-    return platform::ResolvePath(path);
+    const std::string resolved = platform::ResolvePath(path);
+    const std::size_t slash = resolved.rfind('/');
+    if (LeadsOutOf(resolved.substr(0, slash + 1), resolved.substr(slash + 1)))
+        return {};  // a link out of the archive is not read: no preview
+    return resolved;
 }
 
 std::string ReadArchiveDescription(const std::string& appDir, const std::string& skinName) {
+    if (LeadsOutOf(skin::ArchiveFolder(appDir), skinName + "99.txt"))
+        return {};
     auto bytes = platform::ReadFileStart(
         skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "99", ".txt"),
         skin::kDescriptionBytes);

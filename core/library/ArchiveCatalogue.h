@@ -3,9 +3,9 @@
 // and description, and deleting a skin from the archive. The window binds these to its widgets.
 #include <string>
 
-#include "skin/SkinWorkspace.h"
 #include "platform/ListModel.h"
 #include "platform/Prompter.h"
+#include "skin/SkinWorkspace.h"
 
 namespace library {
 
@@ -33,6 +33,7 @@ void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skin);
 // Asks whether to go on, then deletes the selected skin's files and its entry and selects the
 // entry above it (the first when it was the first). Returns true when the caller must show the
 // preview again and repaint; false when the user said No or nothing was selected.
-bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list, platform::Prompter& prompter);
+bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
+                  platform::Prompter& prompter);
 
 }  // namespace library

@@ -1,17 +1,40 @@
 #include "library/ArchiveSkinFiles.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
+#include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 
 namespace library {
+
+bool LeadsOutOf(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path = platform::PathFromUtf8(platform::ResolvePath(folder + name));
+    if (!fs::is_symlink(fs::symlink_status(path, ec)))
+        return false;
+    const fs::path target = fs::canonical(path, ec);
+    const fs::path base = fs::canonical(platform::PathFromUtf8(platform::ResolvePath(folder)), ec);
+    if (ec)
+        return true;
+    auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return b != base.end();
+}
 
 std::vector<SkinFile> ArchiveSkinFiles(const std::string& appDir, const std::string& skin) {
     std::vector<SkinFile> files;
     platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
-        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skin))
+        if (entry.isFolder || !platform::IsSkinFileOf(entry.name, skin))
+            continue;
+        if (LeadsOutOf(search.Folder(), entry.name))
+            files.push_back({entry.name, 0, true});
+        else
             files.push_back({entry.name, entry.size});
     }
     return files;

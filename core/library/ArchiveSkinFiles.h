@@ -9,7 +9,12 @@ namespace library {
 struct SkinFile {
     std::string name;
     std::uint64_t size = 0;
+    bool outside = false;  // a link out of the archive: not read, size 0
 };
+
+// Whether the entry name of folder is a symbolic link that leads out of the folder (or nowhere):
+// such a file is not the archive's to read, show or send.
+bool LeadsOutOf(const std::string& folder, const std::string& name);
 
 // The archive's files of the skin (name + two characters + extension, the name taken literally),
 // in search order; folders left out.

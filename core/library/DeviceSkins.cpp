@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "skin/SkinFiles.h"
 #include "device/FindData.h"
 #include "device/Utf16.h"
+#include "skin/SkinFiles.h"
 
 namespace library {
 
@@ -50,8 +50,9 @@ std::vector<std::string> FindDeviceSkins(device::DeviceLink& link, const std::st
     return skins;
 }
 
-void ListDeviceSkins(const std::string& folder, device::DeviceLink& link, platform::ListModel& deviceList,
-                     StatusSink& status, platform::Prompter& prompter) {
+void ListDeviceSkins(const std::string& folder, device::DeviceLink& link,
+                     platform::ListModel& deviceList, StatusSink& status,
+                     platform::Prompter& prompter) {
     deviceList.ResetContent();
     status.ShowStatus(kUpdatingText);
     if (EnsureDeviceLink(link, prompter)) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
-#include "platform/ListModel.h"
 #include "library/StatusSink.h"
+#include "platform/ListModel.h"
 #include "platform/Prompter.h"
 
 namespace library {
@@ -35,8 +35,9 @@ std::vector<std::string> FindDeviceSkins(device::DeviceLink& link, const std::st
 // Empties deviceList, then fills it with the skins in folder; with the link down the message of
 // EnsureDeviceLink is shown and the list stays empty. "Updating skin files list..." is shown
 // meanwhile.
-void ListDeviceSkins(const std::string& folder, device::DeviceLink& link, platform::ListModel& deviceList,
-                     StatusSink& status, platform::Prompter& prompter);
+void ListDeviceSkins(const std::string& folder, device::DeviceLink& link,
+                     platform::ListModel& deviceList, StatusSink& status,
+                     platform::Prompter& prompter);
 
 // "Update", "CF" and "Nand": lists the folder the buttons choose.
 void OnUpdateDevice(device::DeviceLink& link, bool nandSelected, platform::ListModel& deviceList,

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
-#include "platform/ListModel.h"
 #include "library/StatusSink.h"
+#include "platform/ListModel.h"
 #include "platform/Prompter.h"
 
 namespace library {

@@ -6,6 +6,7 @@
 
 #include "imaging/BmpHeader.h"
 #include "imaging/BmpReader.h"
+#include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
@@ -59,13 +60,15 @@ SkinPages ReadSkinPages(const std::string& folder, const std::string& skin) {
     platform::FoundEntry entry;
     while (search.Next(entry)) {
         if (!entry.isFolder && IsBitmapName(entry.name) && entry.name.size() == skin.size() + 6 &&
-            platform::IsSkinFileOf(entry.name, skin))
+            platform::IsSkinFileOf(entry.name, skin) && !LeadsOutOf(search.Folder(), entry.name))
             result.pages.push_back(ReadPage(search.Folder(), entry.name, skin.size()));
     }
     std::stable_sort(result.pages.begin(), result.pages.end(),
                      [](const SkinPage& a, const SkinPage& b) { return a.number < b.number; });
     if (const auto bytes =
-            platform::ReadFileStart(folder + skin + "99.txt", skin::kDescriptionBytes))
+            LeadsOutOf(folder, skin + "99.txt")
+                ? std::nullopt
+                : platform::ReadFileStart(folder + skin + "99.txt", skin::kDescriptionBytes))
         result.description = skin::DescriptionText(*bytes);
     return result;
 }

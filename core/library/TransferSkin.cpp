@@ -10,6 +10,7 @@
 
 #include "device/FindData.h"
 #include "device/Utf16.h"
+#include "library/ArchiveSkinFiles.h"
 #include "library/DeviceSkins.h"
 #include "platform/FileSearch.h"
 #include "platform/System.h"
@@ -121,22 +122,6 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
 }
 
 namespace {
-
-// A skin file that is a symbolic link to somewhere outside the archive is not the archive's to
-// send.
-bool LeadsOutOf(const std::string& folder, const std::string& name) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path path = platform::PathFromUtf8(folder + name);
-    if (!fs::is_symlink(fs::symlink_status(path, ec)))
-        return false;
-    const fs::path target = fs::canonical(path, ec);
-    const fs::path base = fs::canonical(platform::PathFromUtf8(folder), ec);
-    if (ec)
-        return true;
-    auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    return b != base.end();
-}
 
 struct Written {
     std::string name;

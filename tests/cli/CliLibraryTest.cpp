@@ -147,6 +147,24 @@ TEST_F(CliLibrary, DeleteWithYesRemovesTheSkinAndNothingElse) {
     EXPECT_TRUE(Exists("archive/moon00.bmp"));
 }
 
+// A skin file that is a link to a file outside the archive is neither read nor shown; deleting
+// the skin removes the link and leaves what it pointed to.
+TEST_F(CliLibrary, LinksOutOfTheArchiveAreSkippedWithANoteAndNeverFollowed) {
+    TempDir outside;
+    std::ofstream(outside.path() / "secret.txt", std::ios::binary) << "private words*";
+    fs::remove(m_dir.path() / "archive" / "sky99.txt");
+    fs::create_symlink(outside.path() / "secret.txt", m_dir.path() / "archive" / "sky99.txt");
+    const auto shown = Run({"show", "sky"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out.find("private words"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.err.find("sky99.txt: skipped: a link to a file outside the archive"),
+              std::string::npos)
+        << shown.err;
+    ASSERT_EQ(Run({"delete", "sky", "--yes"}).exitCode, 0);
+    EXPECT_FALSE(fs::is_symlink(m_dir.path() / "archive" / "sky99.txt"));
+    EXPECT_TRUE(fs::exists(outside.path() / "secret.txt"));
+}
+
 TEST_F(CliLibrary, ListsTemplatesWithTheirPages) {
     const auto text = Run({"templates"});
     EXPECT_EQ(text.exitCode, 0) << text.err;
