@@ -41,7 +41,11 @@ HMODULE LoadFrom(const std::wstring& folder) {
     if (folder.empty())
         return nullptr;
     std::wstring path = folder;
-    if (path.back() != L'\\' && path.back() != L'/')
+    // The altered search below takes backslashes only.
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    if (path.back() != L'\\')
         path += L'\\';
     path += kLibraryName;
     // A full path, and the library's own dependencies looked for beside it.

@@ -163,6 +163,24 @@ TEST_F(CliCableTest, ALinkThatStaysDownOrALibraryThatCannotServeGivesTheLinkMess
     }
 }
 
+// A library of that name in the working folder is never loaded: only the program's folder and the
+// system folder are looked in.
+TEST_F(CliCableTest, ALibraryInTheWorkingFolderIsNotLoaded) {
+#ifdef PALTRUNE_CABLE_CLI
+    fs::copy_file(fs::path(PALTRUNE_CABLE_CLI).parent_path() / "PCLADP.dll",
+                  m_app.path() / "PCLADP.dll");
+#endif
+    const fs::path before = fs::current_path();
+    fs::current_path(m_app.path());
+    const CliResult result = Run({"device", "list"}, {}, PALTRUNE_CLI);
+    fs::current_path(before);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("PCLADP.dll was found neither beside the program nor in the system "
+                              "folder"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST_F(CliCableTest, ALinkThatComesUpOnInitIsUsed) {
     const CliResult result = Run({"device", "transfer", "sky", "--yes"}, {{"PCLADP_LINK", "init"}});
     EXPECT_EQ(result.exitCode, 0) << result.err;

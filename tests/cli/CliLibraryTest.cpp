@@ -9,6 +9,7 @@
 #include "imaging/PageBitmapWriter.h"
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
+#include "platform/Utf8Path.h"
 #include "support/CliRunner.h"
 #include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
@@ -59,6 +60,21 @@ TEST_F(CliLibrary, ListsTheArchiveSorted) {
     EXPECT_EQ(text.out, "moon\nsky\nskyline\n");
     const auto json = Run({"list", "--json"});
     EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json({"moon", "sky", "skyline"}));
+}
+
+// Letters beyond ASCII travel as UTF-8 through the arguments, the paths and the output, also
+// where the system's own strings are UTF-16.
+TEST_F(CliLibrary, NamesBeyondAsciiKeepTheirLetters) {
+    const std::string name = "Caf\xC3\xA9 \xE6\x97\xA5";
+    const fs::path archive = m_dir.path() / "archive";
+    std::ofstream(archive / platform::PathFromUtf8(name + "00.bmp"), std::ios::binary) << "x";
+    std::ofstream(archive / platform::PathFromUtf8(name + "99.txt"), std::ios::binary)
+        << "Cr\xC3\xA8me*";
+    const auto listed = Run({"list"});
+    EXPECT_EQ(listed.out, name + "\nmoon\nsky\nskyline\n");
+    const auto shown = Run({"show", name, "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Cr\xC3\xA8me"), std::string::npos) << shown.out;
 }
 
 TEST_F(CliLibrary, ListOfAMissingArchiveIsEmpty) {
