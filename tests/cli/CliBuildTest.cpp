@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/System.h"
 #include "support/CliRunner.h"
 #include "support/FileFixture.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 #include "wizard/ComposeCanvas.h"
 
@@ -372,6 +375,8 @@ TEST_F(CliBuild, ARebuildThatFailsKeepsTheOldSkinWhole) {
     }
 }
 
+#ifndef _WIN32
+// Signals to another process: POSIX only.
 // Ctrl-C in the middle of a rebuild: the build is frozen once its staging has begun, signalled,
 // and let go; the archive then holds the old skin, whole.
 TEST_F(CliBuild, AnInterruptedRebuildKeepsTheOldSkinWhole) {
@@ -401,6 +406,7 @@ TEST_F(CliBuild, AnInterruptedRebuildKeepsTheOldSkinWhole) {
     if (!caught)
         GTEST_SKIP() << "the build always ended before it could be stopped";
 }
+#endif
 
 // A second build in the same app folder stops at once, and the staging folder the first one
 // holds is left alone.
@@ -421,7 +427,8 @@ TEST_F(CliBuild, ASecondBuildInTheAppFolderStopsAtOnce) {
 TEST_F(CliBuild, AStagingFolderThatIsALinkIsRefusedAndWhatItLeadsToKept) {
     TempDir elsewhere;
     testing_support::WriteTextFile(elsewhere.path() / "precious.txt", "mine");
-    fs::create_directory_symlink(elsewhere.path(), m_dir.path() / "temp123");
+    if (!testing_support::MakeSymlink(elsewhere.path(), m_dir.path() / "temp123", true))
+        GTEST_SKIP() << "no symbolic links on this system";
     const auto result = Build({});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("temp123"), std::string::npos) << result.err;

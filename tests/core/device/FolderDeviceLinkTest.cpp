@@ -261,7 +261,8 @@ TEST_F(FolderDeviceLinkTest, ATransferNeverWritesThroughAHardLink) {
 TEST_F(FolderDeviceLinkTest, RenameReplacesInsideTheRootOnly) {
     WriteTextFile(Skins() / "a.part", "whole");
     WriteTextFile(Skins() / "a", "old");
-    fs::create_directory_symlink(Outside(), Skins() / "out");
+    if (!testing_support::MakeSymlink(Outside(), Skins() / "out", true))
+        GTEST_SKIP() << "no symbolic links on this system";
     FolderDeviceLink link(Root());
     EXPECT_TRUE(link.CanRenameFiles());
     const std::string skins = "\\nand disk\\my documents\\skins\\";

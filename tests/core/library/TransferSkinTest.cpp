@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/System.h"
 #include "support/FileFixture.h"
 #include "support/RecordingStatusSink.h"
 #include "support/ScriptedDeviceLink.h"
-#include "platform/System.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
@@ -330,8 +330,9 @@ TEST_F(TransferSkinTest, SkinFilesLinkedFromOutsideTheArchiveAreSkippedAndNamed)
     testing_support::TempDir outside;
     testing_support::WriteTextFile(outside.path() / "secret.txt", "private");
     AddArchiveFile("sky00.bmp", "page");
-    std::filesystem::create_symlink(outside.path() / "secret.txt",
-                                    appDir.path() / "archive" / "sky00.txt");
+    if (!testing_support::MakeSymlink(outside.path() / "secret.txt",
+                                      appDir.path() / "archive" / "sky00.txt", false))
+        GTEST_SKIP() << "no symbolic links on this system";
     Transfer("sky");
     EXPECT_EQ(link.FilesIn(kNand), Strings{"sky00.bmp"});
     ASSERT_EQ(prompter.Messages().size(), 1u);
@@ -371,8 +372,8 @@ TEST(CopyFileToDeviceTest, AReadErrorEndsTheCopyAsIfTheFileHadEnded) {
     link.AddFolder(kNand);
     link.AddFile(kNand + "sky00.bmp", "old");
     testing_support::RecordingStatusSink bar;
-    if (std::unique_ptr<std::FILE, int (*)(std::FILE*)> folder(
-            platform::OpenFile(dir.path(), "rb"), std::fclose);
+    if (std::unique_ptr<std::FILE, int (*)(std::FILE*)> folder(platform::OpenFile(dir.path(), "rb"),
+                                                               std::fclose);
         !folder)
         GTEST_SKIP() << "a folder does not open as a file here";
     EXPECT_EQ(library::CopyFileToDevice(dir.path().string(),

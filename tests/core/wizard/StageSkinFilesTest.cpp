@@ -8,6 +8,7 @@
 
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 #include "wizard/ClearStagingFolder.h"
 
@@ -278,6 +279,8 @@ namespace {
 TEST(StageSkinFilesTest, WithThePagesFollowingOnlyTheLayoutImagesThePagesReplaceAreLeftOut) {
     Studio s({"mask00.bmp", "mask01.bmp", "mask02.bmp", "template00.bmp", "TEMPLATE01.BMP",
               "template02.bmp", "Template02.bmp", "template05.bmp", "text00.txt"});
+    if (testing_support::EntryNames(s.dir.path() / "templates" / "T").size() != 9)
+        GTEST_SKIP() << "names that differ only in case are one name here";
     ASSERT_EQ(wizard::StageSkinFiles(s.workspace, "S", s.prompter, /*pagesFollow=*/true),
               wizard::StepNext);
     // 00 is written as S00.bmp next; 01's layout image is staged as S01.BMP, where the page
@@ -317,7 +320,8 @@ TEST(StageSkinFilesTest, AStagingFolderThatIsALinkIsNeverEnteredNorCleared) {
     Studio s({"mask00.bmp", "template00.bmp", "text00.txt"});
     TempDir elsewhere;
     WriteTextFile(elsewhere.path() / "precious.txt", "mine");
-    std::filesystem::create_directory_symlink(elsewhere.path(), s.dir.path() / "temp123");
+    if (!testing_support::MakeSymlink(elsewhere.path(), s.dir.path() / "temp123", true))
+        GTEST_SKIP() << "no symbolic links on this system";
     EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
     ASSERT_EQ(s.prompter.Messages().size(), 1u);
     EXPECT_NE(s.prompter.Messages()[0].text.find("temp123\" is not a folder"), std::string::npos);
