@@ -15,7 +15,7 @@ if [ "${1:-}" = "--windows" ]; then
     wineserver -p 600
     log=build-win/ctest.log
     rc=0
-    script -qec "ctest --test-dir build-win -j $(nproc) --timeout 120 --repeat until-pass:3 \
+    script -qec "ctest --test-dir build-win -j $(nproc) --timeout 60 --repeat until-pass:3 \
         --output-on-failure >'$log' 2>&1" /dev/null </dev/null >/dev/null || rc=$?
     sed -n '/tests passed/,$p' "$log"
     wineserver -k || true

@@ -169,7 +169,9 @@ TEST_F(CliLibrary, LinksOutOfTheArchiveAreSkippedWithANoteAndNeverFollowed) {
     TempDir outside;
     std::ofstream(outside.path() / "secret.txt", std::ios::binary) << "private words*";
     fs::remove(m_dir.path() / "archive" / "sky99.txt");
-    fs::create_symlink(outside.path() / "secret.txt", m_dir.path() / "archive" / "sky99.txt");
+    if (!testing_support::MakeSymlink(outside.path() / "secret.txt",
+                                      m_dir.path() / "archive" / "sky99.txt", false))
+        GTEST_SKIP() << "no symbolic links on this system";
     const auto shown = Run({"show", "sky"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out.find("private words"), std::string::npos) << shown.out;
