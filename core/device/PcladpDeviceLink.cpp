@@ -72,10 +72,10 @@ PcladpDeviceLink::PcladpDeviceLink(const std::string& programFolder) {
     if (!library)
         library = LoadFrom(SystemFolder());
     if (!library) {
-        m_strProblem = "PCLADP.dll was found neither beside the program nor in the system folder";
+        m_problem = "PCLADP.dll was found neither beside the program nor in the system folder";
         return;
     }
-    m_hLibrary = library;
+    m_library = library;
     auto functions = std::make_unique<Functions>();
     const char* missing = nullptr;
     auto need = [&](const char* name, auto& function) {
@@ -93,62 +93,62 @@ PcladpDeviceLink::PcladpDeviceLink(const std::string& programFolder) {
     need("WilCloseHandle", functions->closeHandle);
     need("WilDeleteFile", functions->deleteFile);
     if (missing) {
-        m_strProblem = std::string("PCLADP.dll has no function ") + missing;
+        m_problem = std::string("PCLADP.dll has no function ") + missing;
         return;
     }
-    m_pFunctions = std::move(functions);
+    m_functions = std::move(functions);
 }
 
 PcladpDeviceLink::~PcladpDeviceLink() {
-    m_pFunctions.reset();
-    if (m_hLibrary)
-        FreeLibrary(static_cast<HMODULE>(m_hLibrary));
+    m_functions.reset();
+    if (m_library)
+        FreeLibrary(static_cast<HMODULE>(m_library));
 }
 
 std::int32_t PcladpDeviceLink::WilRapiChkCeRapi() {
-    return m_pFunctions ? m_pFunctions->rapiChkCeRapi() : 0;
+    return m_functions ? m_functions->rapiChkCeRapi() : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilRapiInit() {
-    return m_pFunctions ? m_pFunctions->rapiInit() : 1;
+    return m_functions ? m_functions->rapiInit() : 1;
 }
 
 std::int32_t PcladpDeviceLink::WilCreateDirectory(const char16_t* path, void* security) {
-    return m_pFunctions ? m_pFunctions->createDirectory(path, security) : 0;
+    return m_functions ? m_functions->createDirectory(path, security) : 0;
 }
 
 WilHandle PcladpDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* data) {
-    return m_pFunctions ? m_pFunctions->findFirstFile(pattern, data->bytes.data()) : kInvalidHandle;
+    return m_functions ? m_functions->findFirstFile(pattern, data->bytes.data()) : kInvalidHandle;
 }
 
 std::int32_t PcladpDeviceLink::WilFindNextFile(WilHandle search, FindData* data) {
-    return m_pFunctions ? m_pFunctions->findNextFile(search, data->bytes.data()) : 0;
+    return m_functions ? m_functions->findNextFile(search, data->bytes.data()) : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilFindClose(WilHandle search) {
-    return m_pFunctions ? m_pFunctions->findClose(search) : 0;
+    return m_functions ? m_functions->findClose(search) : 0;
 }
 
 WilHandle PcladpDeviceLink::WilCreateFile(const char16_t* path, std::uint32_t access,
                                           std::uint32_t shareMode, void* security,
                                           std::uint32_t creation, std::uint32_t flags,
                                           void* templateFile) {
-    return m_pFunctions ? m_pFunctions->createFile(path, access, shareMode, security, creation,
-                                                   flags, templateFile)
-                        : kInvalidHandle;
+    return m_functions ? m_functions->createFile(path, access, shareMode, security, creation, flags,
+                                                 templateFile)
+                       : kInvalidHandle;
 }
 
 std::int32_t PcladpDeviceLink::WilWriteFile(WilHandle file, const void* data, std::uint32_t count,
                                             std::uint32_t* written, void* overlapped) {
-    return m_pFunctions ? m_pFunctions->writeFile(file, data, count, written, overlapped) : 0;
+    return m_functions ? m_functions->writeFile(file, data, count, written, overlapped) : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilCloseHandle(WilHandle file) {
-    return m_pFunctions ? m_pFunctions->closeHandle(file) : 0;
+    return m_functions ? m_functions->closeHandle(file) : 0;
 }
 
 std::int32_t PcladpDeviceLink::WilDeleteFile(const char16_t* path) {
-    return m_pFunctions ? m_pFunctions->deleteFile(path) : 0;
+    return m_functions ? m_functions->deleteFile(path) : 0;
 }
 
 std::unique_ptr<DeviceLink> CreateCableLink(const std::string& programFolder) {

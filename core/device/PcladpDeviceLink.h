@@ -19,7 +19,7 @@ class PcladpDeviceLink final : public DeviceLink {
     PcladpDeviceLink& operator=(const PcladpDeviceLink&) = delete;
 
     // Why the library cannot be used ("PCLADP.dll has no function ..."); empty when it can.
-    std::string WhyDown() const override { return m_strProblem; }
+    std::string WhyDown() const override { return m_problem; }
 
     std::int32_t WilRapiChkCeRapi() override;
     std::int32_t WilRapiInit() override;
@@ -37,9 +37,9 @@ class PcladpDeviceLink final : public DeviceLink {
 
   private:
     struct Functions;
-    void* m_hLibrary = nullptr;
-    std::unique_ptr<Functions> m_pFunctions;  // null unless all ten were found
-    std::string m_strProblem;
+    void* m_library = nullptr;
+    std::unique_ptr<Functions> m_functions;  // null unless all ten were found
+    std::string m_problem;
 };
 
 }  // namespace device

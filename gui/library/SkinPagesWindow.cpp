@@ -30,7 +30,7 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     setAttribute(Qt::WA_DeleteOnClose);
     SheetLayout layout;
     layout.heading = false;
-    m_dcSheet = RenderPagesSheet(m_pages, layout);
+    m_sheet = RenderPagesSheet(m_pages, layout);
 
     auto* description = new QLabel(this);
     description->setTextFormat(Qt::PlainText);  // the words come from a file
@@ -39,7 +39,7 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     description->setText(m_pages.description.empty() ? QStringLiteral("(no description)")
                                                      : QString::fromStdString(m_pages.description));
     auto* sheet = new QLabel;
-    sheet->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_dcSheet)));
+    sheet->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_sheet)));
     sheet->setAccessibleName(QStringLiteral("Pages"));
     auto* area = new QScrollArea(this);
     area->setWidget(sheet);
@@ -55,8 +55,8 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     // As large as the pages need, within the screen; the scroll bars do the rest.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int bars = area->verticalScrollBar()->sizeHint().width();
-    resize(std::min(m_dcSheet.Width() + kChromeWidth + bars, screen.width() * 9 / 10),
-           std::min(m_dcSheet.Height() + kChromeHeight + bars, screen.height() * 9 / 10));
+    resize(std::min(m_sheet.Width() + kChromeWidth + bars, screen.width() * 9 / 10),
+           std::min(m_sheet.Height() + kChromeHeight + bars, screen.height() * 9 / 10));
 }
 
 }  // namespace library::ui

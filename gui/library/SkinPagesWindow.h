@@ -17,11 +17,11 @@ class SkinPagesWindow final : public QDialog {
 
     const SkinPages& Pages() const { return m_pages; }
     // The pages as painted, without the description, which the window shows as text.
-    const platform::Surface& Sheet() const { return m_dcSheet; }
+    const platform::Surface& Sheet() const { return m_sheet; }
 
   private:
     SkinPages m_pages;
-    platform::Surface m_dcSheet;
+    platform::Surface m_sheet;
 };
 
 }  // namespace library::ui

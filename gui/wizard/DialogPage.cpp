@@ -76,18 +76,18 @@ DialogPage::~DialogPage() = default;
 
 std::int16_t DialogPage::DoModal() {
     PageWindow window(*this, m_templateId);
-    m_pWindow = &window;
+    m_window = &window;
     BindControls(window);
     const int code = window.DoModal();
     // What was made over this window goes with it.
-    m_pOwnPrompter.reset();
-    m_pOwnChoosers.reset();
-    m_pWindow = nullptr;
+    m_ownPrompter.reset();
+    m_ownChoosers.reset();
+    m_window = nullptr;
     return static_cast<std::int16_t>(code);
 }
 
 dialogs::ui::TemplateDialog* DialogPage::Window() const {
-    return m_pWindow;
+    return m_window;
 }
 
 void DialogPage::OnOK() {
@@ -103,22 +103,22 @@ void DialogPage::OnPaint(QPainter&, int) {}
 void DialogPage::OnDropFile(const QString&) {}
 
 void DialogPage::EndDialog(int code) {
-    m_pWindow->EndDialog(code);
+    m_window->EndDialog(code);
 }
 
 platform::Prompter& DialogPage::Prompter() {
     if (m_services.prompter != nullptr)
         return *m_services.prompter;
-    if (m_pOwnPrompter == nullptr)
-        m_pOwnPrompter = std::make_unique<platform::ui::QtPrompter>(m_pWindow);
-    return *m_pOwnPrompter;
+    if (m_ownPrompter == nullptr)
+        m_ownPrompter = std::make_unique<platform::ui::QtPrompter>(m_window);
+    return *m_ownPrompter;
 }
 
 platform::Choosers& DialogPage::Choosers(std::string lastChosen) {
     if (m_services.choosers != nullptr)
         return *m_services.choosers;
-    m_pOwnChoosers = std::make_unique<platform::ui::QtChoosers>(m_pWindow, std::move(lastChosen));
-    return *m_pOwnChoosers;
+    m_ownChoosers = std::make_unique<platform::ui::QtChoosers>(m_window, std::move(lastChosen));
+    return *m_ownChoosers;
 }
 
 }  // namespace wizard::ui

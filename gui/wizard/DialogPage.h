@@ -60,9 +60,9 @@ class DialogPage : public WizardPage {
 
     int m_templateId;
     WizardServices m_services;
-    PageWindow* m_pWindow = nullptr;
-    std::unique_ptr<platform::Prompter> m_pOwnPrompter;
-    std::unique_ptr<platform::Choosers> m_pOwnChoosers;
+    PageWindow* m_window = nullptr;
+    std::unique_ptr<platform::Prompter> m_ownPrompter;
+    std::unique_ptr<platform::Choosers> m_ownChoosers;
 };
 
 }  // namespace wizard::ui

@@ -66,19 +66,19 @@ QtScrollNotifier::QtScrollNotifier(QAbstractSlider& slider, Moves moves, Handler
 void QtScrollNotifier::OnWheel(const QWheelEvent& wheel) {
     const QPoint angle = wheel.angleDelta();
     // Away from the user (up) steps towards the minimum.
-    m_nWheelAngle += angle.y() != 0 ? angle.y() : angle.x();
+    m_wheelAngle += angle.y() != 0 ? angle.y() : angle.x();
     constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
     bool stepped = false;
-    for (; m_nWheelAngle >= kNotch; m_nWheelAngle -= kNotch, stepped = true)
+    for (; m_wheelAngle >= kNotch; m_wheelAngle -= kNotch, stepped = true)
         m_slider.triggerAction(QAbstractSlider::SliderSingleStepSub);
-    for (; m_nWheelAngle <= -kNotch; m_nWheelAngle += kNotch, stepped = true)
+    for (; m_wheelAngle <= -kNotch; m_wheelAngle += kNotch, stepped = true)
         m_slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
     if (stepped)
         EndScroll();
 }
 
 void QtScrollNotifier::OnAction(int action) {
-    m_bScrolling = true;
+    m_scrolling = true;
     // Here the slider position is where the action would put it; the value is still the old one.
     m_handler(CodeOf(action), m_slider.sliderPosition());
     if (m_moves == Moves::ByHandler)
@@ -91,7 +91,7 @@ void QtScrollNotifier::OnSliderReleased() {
 }
 
 void QtScrollNotifier::EndScroll() {
-    m_bScrolling = false;
+    m_scrolling = false;
     m_handler(kScrollEnd, m_slider.sliderPosition());
 }
 
@@ -109,7 +109,7 @@ bool QtScrollNotifier::eventFilter(QObject* watched, QEvent* event) {
         OnWheel(*static_cast<QWheelEvent*>(event));
         return true;
     }
-    if (watched == &m_slider && m_bScrolling) {
+    if (watched == &m_slider && m_scrolling) {
         const bool keyUp =
             event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat();
         // A thumb let go ends through sliderReleased, after its thumb position.

@@ -35,8 +35,8 @@ class QtScrollNotifier final : public QObject {
     QAbstractSlider& m_slider;
     Moves m_moves;
     Handler m_handler;
-    bool m_bScrolling = false;  // an action since the last end notification
-    int m_nWheelAngle = 0;      // turned but not yet a whole notch, in eighths of a degree
+    bool m_scrolling = false;  // an action since the last end notification
+    int m_wheelAngle = 0;      // turned but not yet a whole notch, in eighths of a degree
 };
 
 }  // namespace wizard::ui

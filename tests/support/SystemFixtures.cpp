@@ -18,8 +18,8 @@ namespace testing_support {
 FileHold::FileHold(const std::filesystem::path& path) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    m_bHeld = h != INVALID_HANDLE_VALUE;
-    m_handle = m_bHeld ? h : nullptr;
+    m_held = h != INVALID_HANDLE_VALUE;
+    m_handle = m_held ? h : nullptr;
 }
 
 FileHold::~FileHold() {
@@ -37,7 +37,7 @@ bool IgnoresFolderPermissions() {
 #else
 FileHold::FileHold(const std::filesystem::path& path) {
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    m_bHeld = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
+    m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
 }
 
 FileHold::~FileHold() {
@@ -57,7 +57,8 @@ bool IgnoresFolderPermissions() {
 bool NameAllowed(const std::string& name) {
 #ifdef _WIN32
     for (unsigned char c : name)
-        if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+        if (c < 0x20 ||
+            std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
             return false;
 #else
     (void)name;

@@ -14,10 +14,10 @@ class FileHold {
     ~FileHold();
     FileHold(const FileHold&) = delete;
     FileHold& operator=(const FileHold&) = delete;
-    bool Held() const { return m_bHeld; }
+    bool Held() const { return m_held; }
 
   private:
-    bool m_bHeld = false;
+    bool m_held = false;
 #ifdef _WIN32
     void* m_handle = nullptr;
 #else

@@ -28,23 +28,23 @@ class MountedCard {
         fs::create_directories(m_path, ec);
         if (ec)
             return;
-        m_bMounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=1m") == 0;
-        m_strError = std::strerror(errno);
+        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=1m") == 0;
+        m_error = std::strerror(errno);
     }
     ~MountedCard() {
-        if (m_bMounted)
+        if (m_mounted)
             ::umount2(m_path.c_str(), MNT_DETACH);
         std::error_code ec;
         fs::remove(m_path, ec);
     }
-    bool Mounted() const { return m_bMounted; }
-    const std::string& Error() const { return m_strError; }
+    bool Mounted() const { return m_mounted; }
+    const std::string& Error() const { return m_error; }
     const fs::path& Path() const { return m_path; }
 
   private:
     fs::path m_path;
-    bool m_bMounted = false;
-    std::string m_strError = "cannot make the folder";
+    bool m_mounted = false;
+    std::string m_error = "cannot make the folder";
 };
 
 TEST(StorageCardMount, AVolumeUnderMediaWithMyDocumentsIsTheCard) {

@@ -103,11 +103,12 @@ std::vector<std::uint8_t> WithSegmentAfterSoi(std::vector<std::uint8_t> jpeg,
     return jpeg;
 }
 
-// Overwrites the frame size in the first SOF0 marker.
+// Overwrites the frame size in the first start-of-frame marker of the given kind (0xC0 baseline,
+// 0xC2 progressive).
 std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, unsigned width,
-                                        unsigned height) {
+                                        unsigned height, std::uint8_t sof = 0xC0) {
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == sof) {
             jpeg[i + 5] = std::uint8_t(height >> 8);
             jpeg[i + 6] = std::uint8_t(height);
             jpeg[i + 7] = std::uint8_t(width >> 8);
@@ -115,7 +116,7 @@ std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, unsigned
             return jpeg;
         }
     }
-    ADD_FAILURE() << "no SOF0 marker";
+    ADD_FAILURE() << "no start-of-frame marker 0x" << std::hex << int(sof);
     return jpeg;
 }
 
@@ -437,21 +438,6 @@ std::vector<std::uint8_t> WithLastScanRepeated(const std::vector<std::uint8_t>& 
     return out;
 }
 
-std::vector<std::uint8_t> WithProgressiveFrameSize(std::vector<std::uint8_t> jpeg, unsigned width,
-                                                   unsigned height) {
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
-            jpeg[i + 5] = std::uint8_t(height >> 8);
-            jpeg[i + 6] = std::uint8_t(height);
-            jpeg[i + 7] = std::uint8_t(width >> 8);
-            jpeg[i + 8] = std::uint8_t(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no SOF2 marker";
-    return jpeg;
-}
-
 struct CostCase {
     const char* name;
     std::vector<std::uint8_t> (*make)();
@@ -461,7 +447,7 @@ struct CostCase {
 const CostCase kCostCases[] = {
     // 701 bytes claiming 100 megapixels of CMYK: 800 MB of coefficients beside the picture.
     {"ProgressiveCmykClaimingHundredMegapixels",
-     [] { return WithProgressiveFrameSize(ProgressiveJpeg(16, 16, 4), 10000, 10000); },
+     [] { return WithFrameSize(ProgressiveJpeg(16, 16, 4), 10000, 10000, 0xC2); },
      ImageError::JpegTooMuchMemory},
     // About 0.1 MB whose 150 repeated scans each walk 9 megapixels.
     {"HundredsOfScansOverNineMegapixels",
