@@ -11,11 +11,12 @@ if [ "${1:-}" = "--windows" ]; then
     t1=$(date +%s)
     export WINEPREFIX=$PWD/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     # wine gives a program a console only on a terminal, and the console tests need one: script(1)
-    # lends it. Now and then a wine process stays after its test passed; a retry absorbs that.
+    # lends it. Now and then a wine process stays after its test passed (about once a run); the
+    # timeout and a retry absorb that.
     wineserver -p 600
     log=build-win/ctest.log
     rc=0
-    script -qec "ctest --test-dir build-win -j $(nproc) --timeout 60 --repeat until-pass:3 \
+    script -qec "ctest --test-dir build-win -j $(nproc) --timeout 30 --repeat until-pass:3 \
         --output-on-failure >'$log' 2>&1" /dev/null </dev/null >/dev/null || rc=$?
     sed -n '/tests passed/,$p' "$log"
     wineserver -k || true
