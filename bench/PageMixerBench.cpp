@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/PageSize.h"
 #include "imaging/PageMixer.h"
+#include "imaging/PageSize.h"
 
 namespace {
 

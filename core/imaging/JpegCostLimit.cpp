@@ -57,8 +57,8 @@ void InstallJpegCostGuard(jpeg_decompress_struct& info, JpegCostGuard& guard) {
 
 std::uint64_t JpegCoefficientBytes(const jpeg_decompress_struct& info) {
     // libjpeg's own rule for keeping the whole image: more than the first scan to come.
-    const bool multipleScans = info.progressive_mode || info.buffered_image ||
-                               info.comps_in_scan < info.num_components;
+    const bool multipleScans =
+        info.progressive_mode || info.buffered_image || info.comps_in_scan < info.num_components;
     if (!multipleScans)
         return 0;
     std::uint64_t bytes = 0;

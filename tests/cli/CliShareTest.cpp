@@ -48,8 +48,8 @@ class CliShareTest : public ::testing::Test {
     CliResult Cli(std::vector<std::string> args) {
         args.insert(args.begin(), {"--app-dir", m_app.str()});
         // The handheld is the app folder's device/, also where the cable would be the default.
-        return testing_support::RunProgram(PALTRUNE_CLI, args,
-                                           {{"PALTRUNE_DEVICE", (m_app.path() / "device").string()}});
+        return testing_support::RunProgram(
+            PALTRUNE_CLI, args, {{"PALTRUNE_DEVICE", (m_app.path() / "device").string()}});
     }
 
     testing_support::TempDir m_app, m_outside;

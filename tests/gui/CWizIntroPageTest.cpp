@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "wizard/StepCodes.h"
 #include "gui/wizard/CWizIntroPage.h"
+#include "wizard/StepCodes.h"
 
 namespace {
 

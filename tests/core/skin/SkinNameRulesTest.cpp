@@ -37,7 +37,10 @@ TEST(SkinNameRulesTest, Table) {
         {"byte of no character", "sky\xFF", false},
         {"stray continuation byte", "\x80sky", false},
         {"character cut short", "sky\xC3", false},
-        {"overlong slash", "a\xC0\xAF" "b", false},
+        {"overlong slash",
+         "a\xC0\xAF"
+         "b",
+         false},
         {"surrogate", "a\xED\xA0\x80", false},
         {"past U+10FFFF", "a\xF4\x90\x80\x80", false},
         {"220 units fit", std::string(220, 'a'), true},

@@ -1,5 +1,5 @@
-#include "wizard/StepCodes.h"
 #include "wizard/SkinWizard.h"
+#include "wizard/StepCodes.h"
 
 #include <gtest/gtest.h>
 
