@@ -57,10 +57,13 @@ PageSettings& Current(BuildOptions& o) {
 
 template <typename T, typename Field>
 void AddPageOption(CLI::App& sub, const std::shared_ptr<BuildOptions>& o, const std::string& name,
-                   Field field, const std::string& help, CLI::Validator check) {
+                   Field field, const std::string& help, const std::string& typeName,
+                   CLI::Validator check) {
+    // The help names the value by typeName alone; the text says its range.
     sub.add_option_function<T>(
            name, [o, field](const T& value) { Current(*o).*field = value; }, help)
-        ->check(check)
+        ->check(check.description(""))
+        ->type_name(typeName)
         ->trigger_on_parse();
 }
 
@@ -358,9 +361,11 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
     auto o = std::make_shared<BuildOptions>();
     CLI::App* sub = app.add_subcommand(
         "build", "Build a skin from a template and a picture and put it in the archive");
+    // Its own note, then the exit codes every subcommand's help ends with.
     sub->footer(
         "Settings after --page NN apply to that page alone, --picture included; the others "
-        "apply to every page.");
+        "apply to every page.\n\n" +
+        sub->get_footer());
     sub->add_option("--template", o->templateName, "Template name (see: templates)")->required();
     sub->add_option("--name", o->skinName, "Name of the new skin")->required();
     sub->add_option_function<std::string>(
@@ -370,26 +375,28 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
             [](std::string& v) {
                 return ParseRgbTriple(v) ? std::string() : "expected R,G,B each 0 ... 255";
             },
-            "R,G,B"));
+            ""))
+        ->type_name("R,G,B");
     sub->add_option_function<std::string>(
         "--description", [o](const std::string& v) { o->description = v; },
         "Description shown in the library (at most 259 bytes; longer text is cut; default: the "
         "template's)");
     const CLI::Validator any([](std::string&) { return std::string(); }, "");
     AddPageOption<std::string>(*sub, o, "--picture", &PageSettings::picture,
-                               "Picture: BMP, JPEG or GIF (required)", any);
+                               "Picture: BMP, JPEG or GIF (required)", "FILE", any);
     AddPageOption<std::string>(*sub, o, "--scale", &PageSettings::scale,
                                "Scale: the picture is drawn at 100/N of its size; 100 ... 800, or "
                                "up to the scale that fits the whole picture, or fit (100)",
-                               ScaleValidator());
+                               "N|fit", ScaleValidator());
     AddPageOption<int>(*sub, o, "--hpos", &PageSettings::hpos,
-                       "Horizontal position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
+                       "Horizontal position 0 ... 100, 50 centres (50)", "INT", CLI::Range(0, 100));
     AddPageOption<int>(*sub, o, "--vpos", &PageSettings::vpos,
-                       "Vertical position 0 ... 100, 50 centres (50)", CLI::Range(0, 100));
+                       "Vertical position 0 ... 100, 50 centres (50)", "INT", CLI::Range(0, 100));
     AddPageOption<int>(*sub, o, "--blend", &PageSettings::blend,
-                       "Blend 0 (layout alone) ... 200 (picture alone) (100)", CLI::Range(0, 200));
+                       "Blend 0 (layout alone) ... 200 (picture alone) (100)", "INT",
+                       CLI::Range(0, 200));
     AddPageOption<int>(*sub, o, "--depth", &PageSettings::depth, "Bits per pixel, 16 or 24 (16)",
-                       CLI::IsMember({16, 24}));
+                       "16|24", CLI::IsMember({16, 24}));
     sub->add_option_function<std::string>(
            "--page",
            [o](const std::string& page) {

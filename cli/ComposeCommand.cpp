@@ -27,20 +27,21 @@ void AddGeometryOptions(CLI::App& sub, ComposeOptions& options) {
     sub.add_option("--scale", options.scale,
                    "Scale: the picture is drawn at 100/N of its size; 100 ... 800, or up to the "
                    "scale that fits the whole picture, or fit")
-        ->check(ScaleValidator())
+        ->check(ScaleValidator().description(""))
+        ->type_name("N|fit")
         ->capture_default_str();
     sub.add_option("--hpos", geometry.hpos,
                    "Horizontal position: 0 and 100 put the picture just off the page, 50 "
                    "centres it")
-        ->check(CLI::Range(0, 100))
+        ->check(CLI::Range(0, 100).description(""))
         ->capture_default_str();
     sub.add_option("--vpos", geometry.vpos,
                    "Vertical position: 0 and 100 put the picture just off the page, 50 centres "
                    "it")
-        ->check(CLI::Range(0, 100))
+        ->check(CLI::Range(0, 100).description(""))
         ->capture_default_str();
     sub.add_option("--blend", geometry.blend, "Blend, 0 (layout alone) ... 200 (picture alone)")
-        ->check(CLI::Range(0, 200))
+        ->check(CLI::Range(0, 200).description(""))
         ->capture_default_str();
 }
 
@@ -83,7 +84,8 @@ void SetupCompose(CLI::App& app, Invocation& invocation) {
     sub->add_option("-o,--output", options->outputPath, "Page bitmap to write")->required();
     AddGeometryOptions(*sub, *options);
     sub->add_option("--depth", options->depth, "Bits per pixel of the page file")
-        ->check(CLI::IsMember({16, 24}))
+        ->check(CLI::IsMember({16, 24}).description(""))
+        ->type_name("16|24")
         ->capture_default_str();
     sub->callback([options, &invocation] { invocation.exitCode = RunCompose(*options); });
 }

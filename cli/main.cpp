@@ -12,6 +12,7 @@
 #include "cli/DeleteCommand.h"
 #include "cli/DescribeCommand.h"
 #include "cli/DeviceCommand.h"
+#include "cli/HelpFormatter.h"
 #include "cli/ListCommand.h"
 #include "cli/RenameCommand.h"
 #include "cli/ShareCommands.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
 
     CLI::App app("Paltrune: skins for the BE300 handheld, from the command line", "paltrune-cli");
     app.require_subcommand(1);
+    // Before the subcommands: each takes its formatter and footer from the app as it is added.
+    app.formatter(std::make_shared<cli::HelpFormatter>());
     app.footer("Exit codes: 0 success, 1 failure, 2 bad usage.");
     // One line, as every other failure: a typed value must not reach the terminal raw.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {

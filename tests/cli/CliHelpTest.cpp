@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/CliRunner.h"
+
+namespace {
+
+using testing_support::CliResult;
+using Strings = std::vector<std::string>;
+
+// Every command's help: its usage line, lines that fit a terminal of 80 columns with nothing but
+// printable text on them, and the exit codes at the end, also where a command adds its own note.
+TEST(CliHelpTest, EveryHelpFitsATerminalAndEndsWithTheExitCodes) {
+    if (!testing_support::CliAvailable())
+        GTEST_SKIP() << "paltrune-cli not built";
+    const Strings commands[] = {
+        {},
+        {"list"},
+        {"show"},
+        {"delete"},
+        {"describe"},
+        {"rename"},
+        {"templates"},
+        {"build"},
+        {"compose"},
+        {"device"},
+        {"device", "list"},
+        {"device", "transfer"},
+        {"device", "remove"},
+        {"device", "cards"},
+        {"export"},
+        {"import"},
+        {"check"},
+    };
+    for (const Strings& command : commands) {
+        std::string name = "paltrune-cli";
+        for (const std::string& word : command)
+            name += " " + word;
+        Strings args = command;
+        args.push_back("--help");
+        const CliResult result = testing_support::RunCli(args);
+        EXPECT_EQ(result.exitCode, 0) << name;
+        EXPECT_NE(result.out.find("Usage: " + name + " [OPTIONS]"), std::string::npos)
+            << result.out;
+        const std::string ending = "\nExit codes: 0 success, 1 failure, 2 bad usage.\n";
+        ASSERT_GE(result.out.size(), ending.size()) << name;
+        EXPECT_EQ(result.out.substr(result.out.size() - ending.size()), ending) << result.out;
+        std::istringstream lines(result.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            EXPECT_LE(line.size(), 80u) << name << ": " << line;
+            for (char c : line)
+                EXPECT_GE(static_cast<unsigned char>(c), 0x20) << name << ": " << line;
+        }
+    }
+}
+
+// The value names in the help say what to type, not the parser's types and ranges.
+TEST(CliHelpTest, ValuesAreNamedAsTheyAreTyped) {
+    if (!testing_support::CliAvailable())
+        GTEST_SKIP() << "paltrune-cli not built";
+    struct Row {
+        Strings command;
+        const char* option;
+    };
+    const Row rows[] = {
+        {{"build"}, "--scale N|fit "},     {{"build"}, "--hpos INT "},
+        {{"build"}, "--depth 16|24 "},     {{"build"}, "--font-color R,G,B "},
+        {{"build"}, "--picture FILE "},    {{"compose"}, "--scale N|fit=100 "},
+        {{"compose"}, "--blend INT=100 "}, {{"compose"}, "--depth 16|24=16 "},
+    };
+    for (const Row& row : rows) {
+        Strings args = row.command;
+        args.push_back("--help");
+        const CliResult result = testing_support::RunCli(args);
+        EXPECT_NE(result.out.find(std::string("  ") + row.option), std::string::npos)
+            << row.option << "\n"
+            << result.out;
+        EXPECT_EQ(result.out.find("INT:"), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("TEXT:"), std::string::npos) << result.out;
+    }
+}
+
+}  // namespace
