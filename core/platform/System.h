@@ -64,6 +64,10 @@ class FileLock {
     std::intptr_t m_handle;
 };
 
+// Whether this process may create files in the folder. Windows keeps no write bit on folders, so
+// there every folder counts as writable and the program's own folder stays the portable one.
+bool FolderIsWritable(const std::filesystem::path& folder);
+
 // A number for this process, for names of temporary files.
 long ProcessId();
 

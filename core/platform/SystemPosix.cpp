@@ -178,6 +178,10 @@ long ProcessId() {
     return static_cast<long>(::getpid());
 }
 
+bool FolderIsWritable(const std::filesystem::path& folder) {
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
 bool IsTerminal(int fd) {
     return ::isatty(fd) != 0;
 }

@@ -240,6 +240,10 @@ long ProcessId() {
     return static_cast<long>(GetCurrentProcessId());
 }
 
+bool FolderIsWritable(const std::filesystem::path&) {
+    return true;
+}
+
 bool IsTerminal(int fd) {
     // _isatty is true for the null device as well; only a console has a console mode.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));

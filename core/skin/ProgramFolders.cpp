@@ -4,10 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 
 namespace skin {
@@ -18,15 +16,6 @@ namespace fs = std::filesystem;
 bool IsFolder(const fs::path& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
-}
-
-bool IsWritable(const std::string& folder) {
-#ifdef _WIN32
-    (void)folder;
-    return true;
-#else
-    return ::access(folder.c_str(), W_OK) == 0;
-#endif
 }
 
 std::string WithSlash(std::string folder) {
@@ -47,7 +36,7 @@ ProgramFolders ChooseProgramFolders(const std::string& exeDir, const std::string
     const fs::path shared = fs::path(exeDir).parent_path().parent_path() / "share" / "paltrune";
     const bool installedTree =
         IsFolder(shared) && !IsFolder(fs::path(exeDir) / kTemplatesFolderName);
-    if (IsWritable(exeDir) && !installedTree)
+    if (platform::FolderIsWritable(platform::PathFromUtf8(exeDir)) && !installedTree)
         return {exeDir, ""};
     const std::string data = !xdgDataHome.empty() && xdgDataHome.front() == '/'
                                  ? xdgDataHome
