@@ -216,13 +216,13 @@ class EnterRecorder final : public TemplateDialog {
         for (QWidget* control : Builder().Controls())
             if (auto* button = qobject_cast<QPushButton*>(control))
                 QObject::connect(button, &QPushButton::clicked, this,
-                                 [this, button] { m_aClicked.push_back(button); });
+                                 [this, button] { m_clicked.push_back(button); });
     }
-    std::vector<QPushButton*> m_aClicked;
-    int m_nOks = 0;
+    std::vector<QPushButton*> m_clicked;
+    int m_oks = 0;
 
   protected:
-    void OnOK() override { ++m_nOks; }
+    void OnOK() override { ++m_oks; }
     void OnCancel() override {}
 };
 
@@ -282,14 +282,14 @@ TEST_F(DialogBuilderTest, EnterClicksTheButtonDrawnAsTheDefaultOneWhereverTheFoc
                     }
                 }
                 framed.push_back(framedId);
-                const std::size_t before = dialog.m_aClicked.size();
-                const int oksBefore = dialog.m_nOks;
+                const std::size_t before = dialog.m_clicked.size();
+                const int oksBefore = dialog.m_oks;
                 QTest::keyClick(focused, Qt::Key_Return);
-                if (dialog.m_aClicked.size() == before + 1) {
-                    QPushButton* button = dialog.m_aClicked.back();
+                if (dialog.m_clicked.size() == before + 1) {
+                    QPushButton* button = dialog.m_clicked.back();
                     clicked.push_back(button == dialog.Control(framedId) ? framedId : -1);
                 } else {
-                    clicked.push_back(dialog.m_nOks == oksBefore + 1 ? 0 : -2);
+                    clicked.push_back(dialog.m_oks == oksBefore + 1 ? 0 : -2);
                 }
                 QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
             }

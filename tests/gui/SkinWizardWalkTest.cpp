@@ -332,7 +332,7 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
 // covered edge.
 class WalkAtScale : public SkinWizardWalkTest, public ::testing::WithParamInterface<int> {
   protected:
-    int m_nScaleShown = 0;
+    int m_scaleShown = 0;
 };
 
 TEST_P(WalkAtScale, TheSkinOfAJpegIsTheCommandLinesAtThatScale) {
@@ -355,10 +355,10 @@ TEST_P(WalkAtScale, TheSkinOfAJpegIsTheCommandLinesAtThatScale) {
             bar->setSliderDown(false);
             gui_testing::SaveScreenshot(crop, QStringLiteral("walk_crop_scale%1").arg(scale));
         }
-        m_nScaleShown = bar->value();
+        m_scaleShown = bar->value();
     });
     RunWizard(*window, script);
-    EXPECT_EQ(m_nScaleShown, scale) << "the last page was made at the dragged scale";
+    EXPECT_EQ(m_scaleShown, scale) << "the last page was made at the dragged scale";
     EXPECT_TRUE(m_prompter.Messages().empty());
     ExpectSameAsCommandLine(photo, {QStringLiteral("--scale"), QString::number(scale)});
 }

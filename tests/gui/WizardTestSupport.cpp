@@ -33,7 +33,7 @@ PageScript::~PageScript() {
 }
 
 PageScript& PageScript::Then(Action action) {
-    m_aActions.push_back(std::move(action));
+    m_actions.push_back(std::move(action));
     return *this;
 }
 
@@ -42,7 +42,7 @@ bool PageScript::eventFilter(QObject* watched, QEvent* event) {
         auto* page = dynamic_cast<TemplateDialog*>(watched);
         if (page != nullptr && page->isWindow() &&
             page->Builder().Template().id != dialogs::kLibraryDialog) {
-            m_aShown.push_back(page->Builder().Template().id);
+            m_shown.push_back(page->Builder().Template().id);
             QTimer::singleShot(0, page, [this, page] { RunNext(page); });
         }
     }
@@ -50,13 +50,13 @@ bool PageScript::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PageScript::RunNext(TemplateDialog* page) {
-    if (m_aActions.empty()) {
-        ++m_nUnscripted;
+    if (m_actions.empty()) {
+        ++m_unscripted;
         QTest::keyClick(page, Qt::Key_Escape);
         return;
     }
-    Action action = std::move(m_aActions.front());
-    m_aActions.pop_front();
+    Action action = std::move(m_actions.front());
+    m_actions.pop_front();
     action(*page);
 }
 
@@ -127,12 +127,12 @@ void BuildCurrentPage(skin::SkinWorkspace& ws) {
 }  // namespace
 
 std::int16_t StandInPage::DoModal() {
-    ++m_nShowings;
-    switch (NextEnding(m_aEndings)) {
+    ++m_showings;
+    switch (NextEnding(m_endings)) {
         case Ending::Back:
             return wizard::StepBack;
         case Ending::Exit:
-            return m_nQuitCode;
+            return m_quitCode;
         case Ending::Continue:
             break;
     }

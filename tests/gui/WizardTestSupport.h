@@ -32,9 +32,9 @@ class PageScript final : public QObject {
 
     PageScript& Then(Action action);
     // The template ids of the windows shown, in order.
-    const std::vector<int>& Shown() const { return m_aShown; }
-    int Unscripted() const { return m_nUnscripted; }
-    bool Done() const { return m_aActions.empty(); }
+    const std::vector<int>& Shown() const { return m_shown; }
+    int Unscripted() const { return m_unscripted; }
+    bool Done() const { return m_actions.empty(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,9 +42,9 @@ class PageScript final : public QObject {
   private:
     void RunNext(dialogs::ui::TemplateDialog* page);
 
-    std::deque<Action> m_aActions;
-    std::vector<int> m_aShown;
-    int m_nUnscripted = 0;
+    std::deque<Action> m_actions;
+    std::vector<int> m_shown;
+    int m_unscripted = 0;
 };
 
 // Common actions.
@@ -67,21 +67,21 @@ class StandInPage final : public wizard::WizardPage {
     using Work = std::function<std::int16_t(skin::SkinWorkspace& workspace)>;
 
     StandInPage(skin::SkinWorkspace& workspace, std::int16_t quitCode, Work onContinue)
-        : m_workspace(workspace), m_nQuitCode(quitCode), m_onContinue(std::move(onContinue)) {}
+        : m_workspace(workspace), m_quitCode(quitCode), m_onContinue(std::move(onContinue)) {}
     std::int16_t DoModal() override;
-    int Showings() const { return m_nShowings; }
+    int Showings() const { return m_showings; }
     // Starts over with these endings.
     void Reset(std::deque<Ending> endings) {
-        m_aEndings = std::move(endings);
-        m_nShowings = 0;
+        m_endings = std::move(endings);
+        m_showings = 0;
     }
 
   private:
     skin::SkinWorkspace& m_workspace;
-    std::int16_t m_nQuitCode;
+    std::int16_t m_quitCode;
     Work m_onContinue;
-    std::deque<Ending> m_aEndings;
-    int m_nShowings = 0;
+    std::deque<Ending> m_endings;
+    int m_showings = 0;
 };
 
 // The crop page as the user leaves its controls alone: "Continue" composes the canvas at scale

@@ -101,19 +101,19 @@ UnchangeableFolder::UnchangeableFolder(std::filesystem::path folder) : m_folder(
         std::error_code ec;
         std::filesystem::permissions(
             m_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec, ec);
-        m_nHow = ec ? 0 : 1;
+        m_how = ec ? 0 : 1;
     } else if (SetImmutable(m_folder, true)) {
-        m_nHow = 2;
+        m_how = 2;
     }
 #endif
 }
 
 UnchangeableFolder::~UnchangeableFolder() {
 #ifndef _WIN32
-    if (m_nHow == 1) {
+    if (m_how == 1) {
         std::error_code ec;
         std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, ec);
-    } else if (m_nHow == 2) {
+    } else if (m_how == 2) {
         SetImmutable(m_folder, false);
     }
 #endif

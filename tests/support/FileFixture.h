@@ -27,11 +27,11 @@ class UnchangeableFolder {
     ~UnchangeableFolder();
     UnchangeableFolder(const UnchangeableFolder&) = delete;
     UnchangeableFolder& operator=(const UnchangeableFolder&) = delete;
-    bool Active() const { return m_nHow != 0; }
+    bool Active() const { return m_how != 0; }
 
   private:
     std::filesystem::path m_folder;
-    int m_nHow = 0;  // 0 none, 1 permissions, 2 immutable flag
+    int m_how = 0;  // 0 none, 1 permissions, 2 immutable flag
 };
 
 }  // namespace testing_support

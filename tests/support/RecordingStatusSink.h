@@ -25,9 +25,9 @@ class RecordingStatusSink final : public library::StatusSink, public platform::P
     // The texts shown, in order.
     std::vector<std::string> StatusTexts() const;
 
-    std::vector<std::string> m_aEvents;
-    bool m_bStatusVisible = false;
-    bool m_bProgressVisible = false;
+    std::vector<std::string> m_events;
+    bool m_statusVisible = false;
+    bool m_progressVisible = false;
 };
 
 }  // namespace testing_support

@@ -16,21 +16,21 @@ class ScriptedChoosers final : public platform::Choosers {
     std::optional<platform::Color> ChooseColor(platform::Color initial) override;
 
     // The next open-file chooser picks this file; nothing cancels it.
-    void ChooseFile(std::optional<std::string> path) { m_aFiles.push_back(std::move(path)); }
-    void ChooseColorAnswer(std::optional<platform::Color> colour) { m_aColors.push_back(colour); }
+    void ChooseFile(std::optional<std::string> path) { m_files.push_back(std::move(path)); }
+    void ChooseColorAnswer(std::optional<platform::Color> colour) { m_colors.push_back(colour); }
 
     // The filter of every open-file chooser shown, in order.
-    const std::vector<std::string>& FileFilters() const { return m_aFilters; }
-    int FileChoosersShown() const { return static_cast<int>(m_aFilters.size()); }
-    const std::vector<platform::Color>& ColorInitials() const { return m_aInitials; }
-    int Unscripted() const { return m_nUnscripted; }
+    const std::vector<std::string>& FileFilters() const { return m_filters; }
+    int FileChoosersShown() const { return static_cast<int>(m_filters.size()); }
+    const std::vector<platform::Color>& ColorInitials() const { return m_initials; }
+    int Unscripted() const { return m_unscripted; }
 
   private:
-    std::deque<std::optional<std::string>> m_aFiles;
-    std::deque<std::optional<platform::Color>> m_aColors;
-    std::vector<std::string> m_aFilters;
-    std::vector<platform::Color> m_aInitials;
-    int m_nUnscripted = 0;
+    std::deque<std::optional<std::string>> m_files;
+    std::deque<std::optional<platform::Color>> m_colors;
+    std::vector<std::string> m_filters;
+    std::vector<platform::Color> m_initials;
+    int m_unscripted = 0;
 };
 
 }  // namespace testing_support

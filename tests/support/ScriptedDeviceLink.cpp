@@ -102,14 +102,14 @@ std::vector<std::string> ScriptedDeviceLink::FilesIn(const std::string& folder) 
 
 std::vector<std::string> ScriptedDeviceLink::Ops() const {
     std::vector<std::string> ops;
-    for (const DeviceCall& call : m_aCalls)
+    for (const DeviceCall& call : m_calls)
         ops.push_back(call.op);
     return ops;
 }
 
 std::vector<DeviceCall> ScriptedDeviceLink::CallsTo(const std::string& op) const {
     std::vector<DeviceCall> calls;
-    std::copy_if(m_aCalls.begin(), m_aCalls.end(), std::back_inserter(calls),
+    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(calls),
                  [&](const DeviceCall& call) { return call.op == op; });
     return calls;
 }
@@ -123,19 +123,19 @@ std::vector<std::uint32_t> ScriptedDeviceLink::WriteCounts() const {
 
 void ScriptedDeviceLink::Record(const std::string& op, const std::string& path,
                                 device::WilHandle handle, std::uint32_t count) {
-    m_aCalls.push_back({op, path, handle, count});
+    m_calls.push_back({op, path, handle, count});
 }
 
 std::int32_t ScriptedDeviceLink::WilRapiChkCeRapi() {
     Record("WilRapiChkCeRapi", {});
-    return m_nChkResult;
+    return m_chkResult;
 }
 
 std::int32_t ScriptedDeviceLink::WilRapiInit() {
     Record("WilRapiInit", {});
-    if (m_nInitResult == 0)
-        m_nChkResult = 1;
-    return m_nInitResult;
+    if (m_initResult == 0)
+        m_chkResult = 1;
+    return m_initResult;
 }
 
 std::int32_t ScriptedDeviceLink::WilCreateDirectory(const char16_t* path, void*) {
@@ -165,7 +165,7 @@ device::WilHandle ScriptedDeviceLink::WilFindFirstFile(const char16_t* pattern,
               [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
     FillFound(*data, folder, search.names[0]);
     search.next = 1;
-    const device::WilHandle handle = m_nNextHandle++;
+    const device::WilHandle handle = m_nextHandle++;
     m_searches.emplace(handle, std::move(search));
     return handle;
 }
@@ -182,7 +182,7 @@ void ScriptedDeviceLink::FillFound(device::FindData& data, const std::string& fo
 std::int32_t ScriptedDeviceLink::WilFindNextFile(device::WilHandle handle, device::FindData* data) {
     Record("WilFindNextFile", {}, handle);
     auto it = m_searches.find(handle);
-    if (it == m_searches.end() || ++m_nFindNexts == m_nFailFindNext)
+    if (it == m_searches.end() || ++m_findNexts == m_failFindNext)
         return 0;
     Search& search = it->second;
     if (search.next >= search.names.size())
@@ -203,13 +203,13 @@ device::WilHandle ScriptedDeviceLink::WilCreateFile(const char16_t* path, std::u
     Record("WilCreateFile", file);
     if (access != device::kGenericWrite || creation != device::kCreateAlways)
         return device::kInvalidHandle;
-    if (++m_nCreates == m_nFailCreate || !HasFolder(ParentOf(file)) || HasFolder(file))
+    if (++m_creates == m_failCreate || !HasFolder(ParentOf(file)) || HasFolder(file))
         return device::kInvalidHandle;
     if (Entry* existing = Find(file))
         existing->bytes.clear();
     else
         m_entries.emplace(Key(file), Entry{file, false, {}});
-    const device::WilHandle handle = m_nNextHandle++;
+    const device::WilHandle handle = m_nextHandle++;
     m_openFiles.emplace(handle, file);
     return handle;
 }
@@ -223,10 +223,10 @@ std::int32_t ScriptedDeviceLink::WilWriteFile(device::WilHandle handle, const vo
     if (it == m_openFiles.end())
         return 0;
     std::uint32_t done = count;
-    ++m_nWrites;
+    ++m_writes;
     if (m_onWrite)
-        m_onWrite(m_nWrites);
-    if (m_nWrites == m_nFailWrite) {
+        m_onWrite(m_writes);
+    if (m_writes == m_failWrite) {
         if (m_writeFault == WriteFault::Error)
             return 0;
         if (m_writeFault == WriteFault::FalseAlarm) {
@@ -249,7 +249,7 @@ std::int32_t ScriptedDeviceLink::WilCloseHandle(device::WilHandle handle) {
 std::int32_t ScriptedDeviceLink::RenameFile(const char16_t* from, const char16_t* to) {
     const std::string source = device::Utf16ToUtf8(from), target = device::Utf16ToUtf8(to);
     Record("RenameFile", source + " -> " + target);
-    if (!m_bCanRename || !HasFile(source) || HasFolder(target) || !HasFolder(ParentOf(target)))
+    if (!m_canRename || !HasFile(source) || HasFolder(target) || !HasFolder(ParentOf(target)))
         return 0;
     Entry moved = *Find(source);
     m_entries.erase(Key(source));

@@ -40,17 +40,17 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     std::vector<std::string> FilesIn(const std::string& folder) const;
 
     // The script. Numbers count calls of that kind from 1; 0 never fails.
-    std::int32_t m_nChkResult = 1;   // WilRapiChkCeRapi; becomes 1 once WilRapiInit succeeds
-    std::int32_t m_nInitResult = 0;  // WilRapiInit
-    int m_nFailWrite = 0;
+    std::int32_t m_chkResult = 1;   // WilRapiChkCeRapi; becomes 1 once WilRapiInit succeeds
+    std::int32_t m_initResult = 0;  // WilRapiInit
+    int m_failWrite = 0;
     WriteFault m_writeFault = WriteFault::Error;
-    int m_nFailCreate = 0;
-    int m_nFailFindNext = 0;    // that WilFindNextFile ends its search although names remain
-    bool m_bCanRename = false;  // as the device-link library: no rename; true as a folder link
+    int m_failCreate = 0;
+    int m_failFindNext = 0;    // that WilFindNextFile ends its search although names remain
+    bool m_canRename = false;  // as the device-link library: no rename; true as a folder link
     // Called before every WilWriteFile, with its number from 1 (a stop asked for mid-file).
     std::function<void(int)> m_onWrite;
 
-    std::vector<DeviceCall> m_aCalls;
+    std::vector<DeviceCall> m_calls;
     std::vector<std::string> Ops() const;
     std::vector<DeviceCall> CallsTo(const std::string& op) const;
     std::vector<std::uint32_t> WriteCounts() const;
@@ -70,7 +70,7 @@ class ScriptedDeviceLink final : public device::DeviceLink {
                               std::uint32_t* written, void* overlapped) override;
     std::int32_t WilCloseHandle(device::WilHandle file) override;
     std::int32_t WilDeleteFile(const char16_t* path) override;
-    bool CanRenameFiles() const override { return m_bCanRename; }
+    bool CanRenameFiles() const override { return m_canRename; }
     std::int32_t RenameFile(const char16_t* from, const char16_t* to) override;
 
   private:
@@ -95,10 +95,10 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     std::map<std::string, Entry> m_entries;  // by lower-cased path without trailing '\'
     std::map<device::WilHandle, std::string> m_openFiles;
     std::map<device::WilHandle, Search> m_searches;
-    device::WilHandle m_nNextHandle = 100;
-    int m_nWrites = 0;
-    int m_nCreates = 0;
-    int m_nFindNexts = 0;
+    device::WilHandle m_nextHandle = 100;
+    int m_writes = 0;
+    int m_creates = 0;
+    int m_findNexts = 0;
 };
 
 }  // namespace testing_support

@@ -18,16 +18,16 @@ class ScriptedPrompter final : public platform::Prompter {
 
     platform::MessageResult Show(const platform::Message& message) override;
 
-    void Answer(platform::MessageResult result) { m_aAnswers.push_back(result); }
-    const std::vector<platform::Message>& Messages() const { return m_aMessages; }
+    void Answer(platform::MessageResult result) { m_answers.push_back(result); }
+    const std::vector<platform::Message>& Messages() const { return m_messages; }
     std::vector<std::string> Texts() const;
-    int Unscripted() const { return m_nUnscripted; }
-    void Clear() { m_aMessages.clear(); }
+    int Unscripted() const { return m_unscripted; }
+    void Clear() { m_messages.clear(); }
 
   private:
-    std::deque<platform::MessageResult> m_aAnswers;
-    std::vector<platform::Message> m_aMessages;
-    int m_nUnscripted = 0;
+    std::deque<platform::MessageResult> m_answers;
+    std::vector<platform::Message> m_messages;
+    int m_unscripted = 0;
 };
 
 }  // namespace testing_support

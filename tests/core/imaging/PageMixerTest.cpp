@@ -194,12 +194,12 @@ class ColumnWatch final : public platform::ProgressSink {
     void SetPos(int) override {}
     void SetStep(int) override {}
     void StepIt() override {
-        const int k = ++m_nSteps;
+        const int k = ++m_steps;
         if (!Sampled(k - 1, kPageHeight - 1) || (k < kPageWidth && Sampled(k, 0)))
-            m_aOutOfStep.push_back(k);
+            m_outOfStep.push_back(k);
     }
-    int m_nSteps = 0;
-    std::vector<int> m_aOutOfStep;
+    int m_steps = 0;
+    std::vector<int> m_outOfStep;
 
   private:
     bool Sampled(int x, int y) const {
@@ -213,8 +213,8 @@ TEST(PrepareMixBuffers, StepsOnceAfterEachColumn) {
     ColumnWatch watch(b.picture);
     imaging::PrepareMixBuffers(Page(0), Page(Rgb(1, 2, 3)), Page(0), b.weights.data(),
                                b.picture.data(), b.templ.data(), watch);
-    EXPECT_EQ(watch.m_nSteps, kPageWidth);
-    EXPECT_EQ(watch.m_aOutOfStep, std::vector<int>{});
+    EXPECT_EQ(watch.m_steps, kPageWidth);
+    EXPECT_EQ(watch.m_outOfStep, std::vector<int>{});
 }
 
 TEST(MixPage, MixSurfaceOfOtherSizes) {

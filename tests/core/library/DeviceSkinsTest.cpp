@@ -44,7 +44,7 @@ TEST_F(DeviceSkinsTest, ListsOneEntryPerSkinInSortedOrder) {
         link.AddFile(kNand + name);
     Update();
     EXPECT_EQ(deviceList.Entries(), (Strings{"moon", "sky"}));
-    EXPECT_EQ(status.m_aEvents, (Strings{"status Updating skin files list...", "hide"}));
+    EXPECT_EQ(status.m_events, (Strings{"status Updating skin files list...", "hide"}));
     EXPECT_TRUE(prompter.Messages().empty());
     EXPECT_EQ(link.OpenHandles(), 0u);
 }
@@ -75,18 +75,18 @@ TEST_F(DeviceSkinsTest, CreatesTheChosenFolderThenSearchesIt) {
 }
 
 TEST_F(DeviceSkinsTest, LinkDownShowsTheMessageOnceAndLeavesTheListEmpty) {
-    link.m_nChkResult = 0;
-    link.m_nInitResult = 1;
+    link.m_chkResult = 0;
+    link.m_initResult = 1;
     link.AddFile(kNand + "sky00.bmp");
     Update();
     EXPECT_EQ(prompter.Messages(), std::vector<platform::Message>{kLinkDown});
     EXPECT_EQ(deviceList.GetCount(), 0);  // "Not Updated" is gone as well
     EXPECT_EQ(link.Ops(), (Strings{"WilRapiChkCeRapi", "WilRapiInit"}));
-    EXPECT_FALSE(status.m_bStatusVisible);
+    EXPECT_FALSE(status.m_statusVisible);
 }
 
 TEST_F(DeviceSkinsTest, LinkBroughtUpByInitListsWithoutAMessage) {
-    link.m_nChkResult = 0;
+    link.m_chkResult = 0;
     link.AddFile(kNand + "sky00.bmp");
     Update();
     EXPECT_TRUE(prompter.Messages().empty());
@@ -106,7 +106,7 @@ TEST_F(DeviceSkinsTest, NoStorageCardGivesAnEmptyListWithoutAMessage) {
 TEST_F(DeviceSkinsTest, SearchEndingEarlyKeepsWhatWasFoundAndClosesIt) {
     for (const char* name : {"a00.bmp", "b00.bmp", "c00.bmp"})
         link.AddFile(kNand + name);
-    link.m_nFailFindNext = 2;
+    link.m_failFindNext = 2;
     Update();
     EXPECT_EQ(deviceList.Entries(), (Strings{"a", "b"}));
     EXPECT_EQ(link.OpenHandles(), 0u);
@@ -126,7 +126,7 @@ TEST_F(DeviceSkinsTest, RemovingSkyLeavesSkylineAndTakesPage99Files) {
     EXPECT_EQ(prompter.Messages(), std::vector<platform::Message>{question});
     EXPECT_EQ(link.CallsTo("WilFindFirstFile").at(0).path, kNand + "sky??.*");
     EXPECT_EQ(status.StatusTexts(), (Strings{"Deleting skin...", "Updating skin files list..."}));
-    EXPECT_FALSE(status.m_bStatusVisible);
+    EXPECT_FALSE(status.m_statusVisible);
 }
 
 TEST_F(DeviceSkinsTest, WildcardsInANameNeverWidenTheRemoval) {
@@ -146,27 +146,27 @@ TEST_F(DeviceSkinsTest, RemovalAsksFirstAndDoesNothingOnNoOrWithoutASelection) {
     prompter.Answer(MessageResult::No);
     Remove("sky");
     EXPECT_EQ(prompter.Messages().size(), 1u);
-    EXPECT_TRUE(link.m_aCalls.empty());
-    EXPECT_TRUE(status.m_aEvents.empty());
+    EXPECT_TRUE(link.m_calls.empty());
+    EXPECT_TRUE(status.m_events.empty());
     EXPECT_TRUE(link.HasFile(kNand + "sky00.bmp"));
 }
 
 TEST_F(DeviceSkinsTest, RemovalWithTheLinkDownStopsBeforeTheRefresh) {
-    link.m_nChkResult = 0;
-    link.m_nInitResult = 1;
+    link.m_chkResult = 0;
+    link.m_initResult = 1;
     link.AddFile(kNand + "sky00.bmp");
     prompter.Answer(MessageResult::Yes);
     Remove("sky");
     EXPECT_EQ(prompter.Messages().back(), kLinkDown);
     EXPECT_TRUE(link.HasFile(kNand + "sky00.bmp"));
-    EXPECT_EQ(status.m_aEvents, (Strings{"status Deleting skin...", "hide"}));
+    EXPECT_EQ(status.m_events, (Strings{"status Deleting skin...", "hide"}));
     EXPECT_EQ(deviceList.Entries(), (Strings{"Not Updated", "sky"}));
 }
 
 TEST_F(DeviceSkinsTest, RemovalSearchEndingEarlyIsClosedAndTheRefreshShowsWhatIsLeft) {
     for (const char* name : {"sky00.bmp", "sky00.txt", "sky01.bmp"})
         link.AddFile(kNand + name);
-    link.m_nFailFindNext = 1;
+    link.m_failFindNext = 1;
     prompter.Answer(MessageResult::Yes);
     Remove("sky");
     EXPECT_EQ(link.FilesIn(kNand), (Strings{"sky00.txt", "sky01.bmp"}));
@@ -188,7 +188,7 @@ TEST(RemoveDeviceSkinTest, NameWithASeparatorRemovesNothing) {
     link.AddFile("\\nand disk\\my documents\\x00.bmp");
     const auto report = library::RemoveDeviceSkin(link, kNand, "..\\x");
     EXPECT_TRUE(report.deleted.empty());
-    EXPECT_TRUE(link.m_aCalls.empty());
+    EXPECT_TRUE(link.m_calls.empty());
 }
 
 }  // namespace

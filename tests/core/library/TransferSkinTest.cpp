@@ -57,7 +57,7 @@ struct TransferSkinTest : ::testing::Test {
     }
     Strings ProgressEvents() const {
         Strings events;
-        for (const std::string& event : status.m_aEvents)
+        for (const std::string& event : status.m_events)
             if (event.rfind("status", 0) != 0 && event != "hide")
                 events.push_back(event);
         return events;
@@ -82,7 +82,7 @@ TEST_F(TransferSkinTest, CopiesThePagesButNeverPage9xFilesOrAnotherSkin) {
               (Strings{"Transfering skin files...", "Transferring file: sky00.bmp",
                        "Transferring file: sky00.txt", "Transferring file: sky01.bmp",
                        "Transferring file: sky01.txt", "Updating skin files list..."}));
-    EXPECT_FALSE(status.m_bStatusVisible);
+    EXPECT_FALSE(status.m_statusVisible);
     EXPECT_EQ(deviceList.Entries(), Strings{"sky"});
     EXPECT_TRUE(prompter.Messages().empty());
     EXPECT_EQ(link.OpenHandles(), 0u);
@@ -143,7 +143,7 @@ TEST_F(TransferSkinTest, ChunksAndProgressFollowTheFileSize) {
                             "step 1"};
         expected.insert(expected.end(), static_cast<std::size_t>(row.steps), "stepit");
         expected.push_back("progress hide");
-        EXPECT_EQ(bar.m_aEvents, expected);
+        EXPECT_EQ(bar.m_events, expected);
     }
 }
 
@@ -180,20 +180,20 @@ TEST_F(TransferSkinTest, NothingSelectedDoesNothingAtAll) {
     AddArchiveFile("sky00.bmp");
     available.AddString("sky");
     library::OnTransfer(appDir.str(), link, true, available, deviceList, status, prompter);
-    EXPECT_TRUE(link.m_aCalls.empty());
-    EXPECT_TRUE(status.m_aEvents.empty());
+    EXPECT_TRUE(link.m_calls.empty());
+    EXPECT_TRUE(status.m_events.empty());
     EXPECT_TRUE(prompter.Messages().empty());
 }
 
 TEST_F(TransferSkinTest, LinkDownCopiesNothingAndDoesNotRefresh) {
-    link.m_nChkResult = 0;
-    link.m_nInitResult = 1;
+    link.m_chkResult = 0;
+    link.m_initResult = 1;
     AddArchiveFile("sky00.bmp");
     deviceList.AddString("Not Updated");
     Transfer("sky");
     EXPECT_EQ(prompter.Texts(), Strings{"Can not establish communications with your BE300"});
     EXPECT_EQ(link.Ops(), (Strings{"WilRapiChkCeRapi", "WilRapiInit"}));
-    EXPECT_EQ(status.m_aEvents, (Strings{"status Transfering skin files...", "hide"}));
+    EXPECT_EQ(status.m_events, (Strings{"status Transfering skin files...", "hide"}));
     EXPECT_EQ(deviceList.Entries(), Strings{"Not Updated"});
 }
 
@@ -228,9 +228,9 @@ TEST_F(TransferSkinTest, FailedFilesAreRemovedFromTheHandheldAndNamedInOneMessag
         ScriptedDeviceLink device;
         device.AddFolder(kNand);
         device.AddFile(kNand + "sky00.bmp", "old");
-        device.m_nFailWrite = row.failWrite;
+        device.m_failWrite = row.failWrite;
         device.m_writeFault = row.fault;
-        device.m_nFailCreate = row.failCreate;
+        device.m_failCreate = row.failCreate;
         testing_support::ScriptedPrompter messages;
         available.SetCurSel(available.AddString("sky"));
         library::OnTransfer(appDir.str(), device, true, available, deviceList, status, messages);
@@ -247,7 +247,7 @@ TEST_F(TransferSkinTest, FailedFilesAreRemovedFromTheHandheldAndNamedInOneMessag
         EXPECT_EQ(told.icon, platform::MessageIcon::Exclamation);
         EXPECT_EQ(told.buttons, platform::MessageButtons::Ok);
         EXPECT_EQ(device.OpenHandles(), 0u);
-        EXPECT_FALSE(status.m_bStatusVisible);
+        EXPECT_FALSE(status.m_statusVisible);
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(TransferSkinTest, AWriteReportedAsFailedThatArrivedWholeIsKept) {
     AddArchiveFile("sky00.bmp", Pattern(25'000));
     ScriptedDeviceLink device;
     device.AddFolder(kNand);
-    device.m_nFailWrite = 2;
+    device.m_failWrite = 2;
     device.m_writeFault = WriteFault::FalseAlarm;
     const library::TransferReport report =
         library::TransferSkin(appDir.str(), "sky", device, kNand, status);
@@ -272,7 +272,7 @@ TEST_F(TransferSkinTest, ARenamingLinkPutsTheFilesInPlaceOnlyWhenAllHaveArrived)
     AddArchiveFile("sky00.bmp", Pattern(12'000));
     AddArchiveFile("sky00.txt", "text");
     ScriptedDeviceLink device;
-    device.m_bCanRename = true;
+    device.m_canRename = true;
     device.AddFile(kNand + "sky00.bmp", "old");
     Strings seenDuringWrites;
     device.m_onWrite = [&](int) {
@@ -308,7 +308,7 @@ TEST_F(TransferSkinTest, AStopPartWayLeavesNoFileOfTheTransferBehind) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ScriptedDeviceLink device;
-        device.m_bCanRename = row.canRename;
+        device.m_canRename = row.canRename;
         device.AddFile(kNand + "sky00.bmp", "old page");
         device.AddFile(kNand + "sky01.bmp", "old page");
         bool stop = false;
@@ -347,7 +347,7 @@ TEST_F(TransferSkinTest, CopyOfAMissingDesktopFileCreatesNothing) {
                                         u"\\nand disk\\my documents\\skins\\none.bmp", link, bar),
               library::CopyResult::NotStarted);
     EXPECT_TRUE(link.CallsTo("WilCreateFile").empty());
-    EXPECT_EQ(bar.m_aEvents, (Strings{"progress show", "pos 0", "step 1", "progress hide"}));
+    EXPECT_EQ(bar.m_events, (Strings{"progress show", "pos 0", "step 1", "progress hide"}));
 }
 
 TEST_F(TransferSkinTest, ANameThatWouldNotFitOnTheHandheldIsReportedNotCut) {
@@ -383,7 +383,7 @@ TEST(CopyFileToDeviceTest, AReadErrorEndsTheCopyAsIfTheFileHadEnded) {
     EXPECT_EQ(link.FileBytes(kNand + "sky00.bmp"), "");
     EXPECT_TRUE(link.CallsTo("WilDeleteFile").empty());
     EXPECT_EQ(link.OpenHandles(), 0u);
-    EXPECT_FALSE(bar.m_bProgressVisible);
+    EXPECT_FALSE(bar.m_progressVisible);
 }
 
 }  // namespace
