@@ -116,6 +116,15 @@ class SkinWizardWalkTest : public ::testing::Test {
         return window;
     }
 
+    // "Continue" on the picture page once the file chooser it opens has given the picture.
+    PageScript::Action ContinueOnceThePictureIsChosen() {
+        return [this](TemplateDialog& page) {
+            EXPECT_TRUE(
+                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
+        };
+    }
+
     // A walk over the real crop and blend pages of the four-page Classic template: the skin
     // "sunset" from the chosen picture; on every page onCrop(page, crop) before the crop page's
     // "Continue", the blend page left at its starting values; "Exit" on the finish page.
@@ -129,11 +138,7 @@ class SkinWizardWalkTest : public ::testing::Test {
         };
         script.Then(Continue(kIntro))
             .Then(NameAndContinue("sunset"))
-            .Then([this](TemplateDialog& page) {
-                EXPECT_TRUE(
-                    gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-                page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
-            });
+            .Then(ContinueOnceThePictureIsChosen());
         for (int page = 0; page < 4; ++page) {
             if (page > 0)
                 script.Then(Continue(kPicture));
@@ -281,11 +286,7 @@ TEST_F(SkinWizardWalkTest, ATypedDescriptionIsTheCommandLinesDescription) {
             box->insertPlainText(pasted);
             NameAndContinue("sunset")(page);
         })
-        .Then([this](TemplateDialog& page) {
-            EXPECT_TRUE(
-                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
-        })
+        .Then(ContinueOnceThePictureIsChosen())
         .Then(Continue(kPicture))
         .Then(Continue(kPicture))
         .Then(Continue(kPicture))
@@ -477,11 +478,7 @@ TEST_F(SkinWizardWalkTest, CreateAnotherSkinKeepsThePictureAndAsksForANewName) {
     PageScript script;
     script.Then(Continue(kIntro))
         .Then(NameAndContinue("first"))
-        .Then([this](TemplateDialog& page) {
-            EXPECT_TRUE(
-                gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
-            page.ControlAs<QAbstractButton>(ids::picture::kContinue)->click();
-        })
+        .Then(ContinueOnceThePictureIsChosen())
         .Then(gui_testing::ClickOn(ids::finish::kCreateAnother))
         .Then(gui_testing::Inspect(
             [](TemplateDialog& page) {
