@@ -1,10 +1,14 @@
 // The crop page's canvas and the picture page's preview, for a 24- and a 1-megapixel picture,
-// decoded pixels and a JPEG (drawn from its DCT scales). The canvas cost must follow the
-// 240 × 294 page, not the picture: under 10 ms at every scale.
+// decoded pixels and a JPEG (drawn from its DCT scales), and the command line's pages from a
+// bitmap read whole or by blocks. The canvas cost must follow the 240 × 294 page, not the
+// picture: under 10 ms at every scale.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "imaging/CLoadedPicture.h"
@@ -179,6 +183,70 @@ BENCHMARK(BM_FirstReducedDraw)
     ->ArgNames({"w", "h"})
     ->Args({6000, 4000})
     ->Args({1224, 816})
+    ->Unit(benchmark::kMillisecond);
+
+// A 24-bit bottom-up bitmap of the synthetic picture, as a file holds it.
+const std::vector<std::uint8_t>& BitmapFile() {
+    static std::vector<std::uint8_t> file;
+    if (file.empty()) {
+        const imaging::DecodedImage image = Synthetic(6000, 4000);
+        const int w = image.pixels.Width(), h = image.pixels.Height();
+        const std::uint32_t stride = (static_cast<std::uint32_t>(w) * 3 + 3) / 4 * 4;
+        const std::uint32_t size = 54 + stride * static_cast<std::uint32_t>(h);
+        auto le = [](std::uint32_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                file.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        file = {'B', 'M'};
+        le(size, 4), le(0, 4), le(54, 4), le(40, 4), le(static_cast<std::uint32_t>(w), 4);
+        le(static_cast<std::uint32_t>(h), 4), le(1, 2), le(24, 2), le(0, 4), le(0, 4);
+        le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+        file.resize(size);
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = file.data() + 54 + std::size_t(h - 1 - y) * stride;
+            for (int x = 0; x < w; ++x) {
+                const platform::Color c = image.pixels.Row(y)[x];
+                row[3 * x] = static_cast<std::uint8_t>(platform::BlueOf(c));
+                row[3 * x + 1] = static_cast<std::uint8_t>(platform::GreenOf(c));
+                row[3 * x + 2] = static_cast<std::uint8_t>(platform::RedOf(c));
+            }
+        }
+    }
+    return file;
+}
+
+// The command line's pages from a 24-megapixel bitmap file: load it, then compose three pages at
+// one scale. onDraw 0 decodes the whole picture (as the wizard does); 1 reads only the block the
+// pages show.
+void BM_CommandLineBitmapPages(benchmark::State& state) {
+    const bool onDraw = state.range(0) != 0;
+    const auto scale = static_cast<std::int16_t>(state.range(1));
+    const auto dir = std::filesystem::temp_directory_path() / "paltrune-bench-bitmap";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "photograph.bmp").string();
+    {
+        const std::vector<std::uint8_t>& file = BitmapFile();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    platform::Surface canvas(240, 294);
+    for (auto _ : state) {
+        imaging::CLoadedPicture picture;
+        picture.SetDecodeOnDraw(onDraw);
+        if (!picture.LoadFromFile(path)) {
+            state.SkipWithError("the bitmap did not load");
+            break;
+        }
+        for (int page = 0; page < 3; ++page) {
+            wizard::ComposeCanvas(canvas, picture, scale, 50, 50, nullptr);
+            benchmark::DoNotOptimize(canvas.Row(0));
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CommandLineBitmapPages)
+    ->ArgNames({"onDraw", "scale"})
+    ->ArgsProduct({{0, 1}, {100, 400, 800}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,22 +9,25 @@ namespace {
 
 using platform::Color;
 
-void IndexedRow(const std::uint8_t* src, Color* dst, int width, int bitCount,
+// Row functions write `width` pixels from column x0 of the stored row at src.
+void IndexedRow(const std::uint8_t* src, Color* dst, int x0, int width, int bitCount,
                 const std::array<Color, 256>& palette) {
     if (bitCount == 8) {
+        src += x0;
         for (int x = 0; x < width; ++x)
             dst[x] = palette[src[x]];
         return;
     }
     const int perByte = 8 / bitCount;
     const unsigned mask = (1u << bitCount) - 1;
-    for (int x = 0; x < width; ++x) {
+    for (int x = x0; x < x0 + width; ++x) {
         const int shift = 8 - bitCount * (x % perByte + 1);
-        dst[x] = palette[(src[x / perByte] >> shift) & mask];
+        dst[x - x0] = palette[(src[x / perByte] >> shift) & mask];
     }
 }
 
-void Rgb24Row(const std::uint8_t* src, Color* dst, int width) {
+void Rgb24Row(const std::uint8_t* src, Color* dst, int x0, int width) {
+    src += std::size_t(x0) * 3;
     for (int x = 0; x < width; ++x, src += 3) {
         dst[x] = platform::Rgb(src[2], src[1], src[0]);
     }
@@ -78,7 +81,9 @@ struct BitFieldScalers {
 };
 
 template <int kBitCount, bool kWide>
-void BitFieldsRow(const std::uint8_t* src, Color* dst, int width, const BitFieldScalers& s) {
+void BitFieldsRow(const std::uint8_t* src, Color* dst, int x0, int width,
+                  const BitFieldScalers& s) {
+    src += std::size_t(x0) * (kBitCount / 8);
     // Copies, so that the compiler keeps them in registers while writing through dst.
     const ChannelScaler::View r = s.red.Fast(), g = s.green.Fast(), b = s.blue.Fast();
     for (int x = 0; x < width; ++x, src += kBitCount / 8) {
@@ -93,13 +98,14 @@ void BitFieldsRow(const std::uint8_t* src, Color* dst, int width, const BitField
     }
 }
 
-// Calls rowFn(src, dst) for every stored row, bottom-up or top-down as the header says.
+// Calls rowFn(src, dst) for the stored row of every upright row of the block, bottom-up or
+// top-down as the header says; dst is the block's row in the surface.
 template <typename RowFn>
 void ForEachRow(const std::uint8_t* data, std::uint64_t stride, const BmpHeader& header,
-                platform::Surface& surface, RowFn rowFn) {
-    for (int row = 0; row < header.height; ++row) {
-        rowFn(data + std::size_t(row) * stride,
-              surface.Row(header.topDown ? row : header.height - 1 - row));
+                const PlaneRect& block, platform::Surface& surface, RowFn rowFn) {
+    for (int y = block.y0; y < block.y1; ++y) {
+        const int stored = header.topDown ? y : header.height - 1 - y;
+        rowFn(data + std::size_t(stored) * stride, surface.Row(y - block.y0));
     }
 }
 
@@ -121,22 +127,33 @@ ImageError CheckBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& 
 
 ImageError DecodeBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& header,
                            platform::Surface& surface) {
+    return DecodeBmpBlock(bytes, header, PlaneRect{0, 0, header.width, header.height}, surface);
+}
+
+ImageError DecodeBmpBlock(std::span<const std::uint8_t> bytes, const BmpHeader& header,
+                          const PlaneRect& block, platform::Surface& surface) {
+    if (block.x0 < 0 || block.y0 < 0 || block.x1 > header.width || block.y1 > header.height ||
+        block.IsEmpty() || surface.Width() != block.x1 - block.x0 ||
+        surface.Height() != block.y1 - block.y0)
+        return ImageError::DimensionsZero;
     if (const ImageError error = CheckBmpPixels(bytes, header); error != ImageError::None) {
         return error;
     }
     const std::uint64_t stride = Stride(header);
 
     const std::uint8_t* data = bytes.data() + header.pixelOffset;
-    const int width = header.width;
+    const int x0 = block.x0;
+    const int width = block.x1 - block.x0;
     switch (header.layout) {
         case BmpLayout::Indexed:
-            ForEachRow(data, stride, header, surface, [&](const std::uint8_t* src, Color* dst) {
-                IndexedRow(src, dst, width, header.bitCount, header.palette);
-            });
+            ForEachRow(data, stride, header, block, surface,
+                       [&](const std::uint8_t* src, Color* dst) {
+                           IndexedRow(src, dst, x0, width, header.bitCount, header.palette);
+                       });
             return ImageError::None;
         case BmpLayout::Rgb24:
-            ForEachRow(data, stride, header, surface,
-                       [&](const std::uint8_t* src, Color* dst) { Rgb24Row(src, dst, width); });
+            ForEachRow(data, stride, header, block, surface,
+                       [&](const std::uint8_t* src, Color* dst) { Rgb24Row(src, dst, x0, width); });
             return ImageError::None;
         case BmpLayout::BitFields: {
             const BitFieldScalers scalers{ChannelScaler(header.red), ChannelScaler(header.green),
@@ -144,8 +161,9 @@ ImageError DecodeBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader&
             const auto row = header.bitCount == 16 ? BitFieldsRow<16, false>
                              : scalers.AnyWide()   ? BitFieldsRow<32, true>
                                                    : BitFieldsRow<32, false>;
-            ForEachRow(data, stride, header, surface,
-                       [&](const std::uint8_t* src, Color* dst) { row(src, dst, width, scalers); });
+            ForEachRow(
+                data, stride, header, block, surface,
+                [&](const std::uint8_t* src, Color* dst) { row(src, dst, x0, width, scalers); });
             return ImageError::None;
         }
         default:

@@ -5,6 +5,7 @@
 
 #include "imaging/BmpHeader.h"
 #include "imaging/ImageError.h"
+#include "imaging/Resample.h"
 #include "platform/Surface.h"
 
 namespace imaging {
@@ -18,5 +19,10 @@ ImageError CheckBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& 
 // 8 bits as round(v × 255 / (2ⁿ − 1)); alpha is ignored.
 ImageError DecodeBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& header,
                            platform::Surface& surface);
+// The same for the block of the upright picture only, into a surface of the block's size: reads
+// just the block's rows, and of them its columns. DimensionsZero for a block that is empty, lies
+// outside the picture or does not fit the surface.
+ImageError DecodeBmpBlock(std::span<const std::uint8_t> bytes, const BmpHeader& header,
+                          const PlaneRect& block, platform::Surface& surface);
 
 }  // namespace imaging

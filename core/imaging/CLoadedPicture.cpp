@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "imaging/BmpHeader.h"
+#include "imaging/BmpPixels.h"
 #include "imaging/ExifOrientation.h"
 #include "imaging/JpegBlocks.h"
 #include "imaging/PictureDecoder.h"
@@ -25,6 +27,24 @@ constexpr std::int32_t kHimetricPerInch = 2540;
 
 bool IsJpeg(std::span<const std::uint8_t> bytes) {
     return SniffPictureFormat(bytes) == PictureFormat::Jpeg;
+}
+
+// An uncompressed bitmap, whose rows lie at known offsets: any block of it is read alone. Anything
+// else (run-length data, a header the reader refuses) goes to the whole decode, and its verdict.
+bool ReadsBmpBlocks(std::span<const std::uint8_t> bytes, BmpHeader& header) {
+    if (SniffPictureFormat(bytes) != PictureFormat::Bmp)
+        return false;
+    const BmpHeaderResult parsed = ParseBmpHeader(bytes);
+    if (parsed.error != ImageError::None || parsed.header.layout == BmpLayout::Rle8 ||
+        parsed.header.layout == BmpLayout::Rle4)
+        return false;
+    header = parsed.header;
+    return true;
+}
+
+bool Holds(const PlaneRect& outer, const PlaneRect& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
+           outer.y1 >= inner.y1;
 }
 
 // The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
@@ -104,6 +124,12 @@ class PictureData {
           pyramid(std::make_unique<ReductionPyramid>(image)) {}
     PictureData(const JpegLayout& jpegLayout, int uprightWidth, int uprightHeight)
         : width(uprightWidth), height(uprightHeight), jpeg(true), layout(jpegLayout) {}
+    PictureData(const BmpHeader& header, std::vector<std::uint8_t> file)
+        : width(header.width),
+          height(header.height),
+          bmpBlocks(true),
+          bmp(header),
+          bytes(std::move(file)) {}
     PictureData(const PictureData&) = delete;
     PictureData& operator=(const PictureData&) = delete;
 
@@ -115,6 +141,8 @@ class PictureData {
 
     bool jpeg = false;
     JpegLayout layout;
+    bool bmpBlocks = false;  // an uncompressed bitmap, read a block at a time on draw
+    BmpHeader bmp;
     std::vector<std::uint8_t> bytes;  // the file, when blocks are decoded on draw
     // Upright levels 1/1, 1/2, 1/4 and 1/8, when decoded whole.
     std::array<RgbxBlock, kJpegLevels> levels;
@@ -122,6 +150,11 @@ class PictureData {
     // show the same part of the picture.
     RgbxBlock last;
     int lastLevel = -1;
+    // A bitmap's block read last, with the reductions of it: lastBlock is where its level
+    // lastLevel lies in that level of the whole picture.
+    DecodedImage lastImage;
+    std::unique_ptr<ReductionPyramid> lastPyramid;  // refers to lastImage
+    PlaneRect lastBlock;
 };
 
 CLoadedPicture::CLoadedPicture() = default;
@@ -142,6 +175,8 @@ bool CLoadedPicture::LoadFromFile(const std::string& path) {
         return false;
     if (IsJpeg(bytes))
         return LoadJpeg(std::move(bytes));
+    if (BmpHeader header; m_bDecodeOnDraw && ReadsBmpBlocks(bytes, header))
+        return LoadBmpBlocks(header, std::move(bytes));
     return LoadFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
@@ -155,6 +190,8 @@ bool CLoadedPicture::LoadFromMemory(const std::uint8_t* data, std::uint32_t coun
         const std::span<const std::uint8_t> bytes(data, count);
         if (IsJpeg(bytes))
             return LoadJpeg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        if (BmpHeader header; m_bDecodeOnDraw && ReadsBmpBlocks(bytes, header))
+            return LoadBmpBlocks(header, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         DecodeResult result = DecodePicture(bytes);
         if (!result.ok()) {
             m_nLastError = result.error;
@@ -214,6 +251,19 @@ bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
     return m_nLastError == ImageError::None;
 }
 
+bool CLoadedPicture::LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes) {
+    FreePicture();
+    // Refused as the whole decode refuses it, before anything is held.
+    m_nLastError = CheckBmpPixels(bytes, header);
+    if (m_nLastError != ImageError::None)
+        return false;
+    m_nLastError = CatchOutOfMemory([&] {
+        m_pPicture = std::make_unique<PictureData>(header, std::move(bytes));
+        return ImageError::None;
+    });
+    return m_nLastError == ImageError::None;
+}
+
 std::int32_t CLoadedPicture::NaturalWidth() const {
     if (IsEmpty())
         return 0;
@@ -266,6 +316,8 @@ bool CLoadedPicture::DrawInRect(platform::Surface& surface, std::int32_t x, std:
         return true;
     if (m_pPicture->jpeg)
         return DrawJpeg(surface, x, y, width, height);
+    if (m_pPicture->bmpBlocks)
+        return DrawBmpBlock(surface, x, y, width, height);
     const platform::Surface& pixels = m_pPicture->image.pixels;
     int level = ReductionPyramid::LevelFor(pixels.Width(), pixels.Height(), width, height);
     try {
@@ -310,11 +362,7 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
         const bool swaps = SwapsAxes(p.layout.orientation);
         const PlaneRect stored = StoredBlockOf(block, swaps ? planeH : planeW,
                                                swaps ? planeW : planeH, p.layout.orientation);
-        auto holds = [](const PlaneRect& outer, const PlaneRect& inner) {
-            return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
-                   outer.y1 >= inner.y1;
-        };
-        if (p.lastLevel != level || !holds(p.last.rect, block)) {
+        if (p.lastLevel != level || !Holds(p.last.rect, block)) {
             p.lastLevel = -1;
             p.last = RgbxBlock{};
             if (ImageError e = DecodeUprightBlock(p.bytes, p.layout, level, stored, p.last);
@@ -328,6 +376,62 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
         PixelPlane plane = decoded.Plane();
         plane.left = decoded.rect.x0;
         plane.top = decoded.rect.y0;
+        plane.fullWidth = planeW;
+        plane.fullHeight = planeH;
+        StretchPlane(surface, x, y, width, height, plane, sx, sy);
+    } catch (const std::bad_alloc&) {
+        m_nLastError = ImageError::OutOfMemory;
+        return false;
+    }
+    return true;
+}
+
+// Drawn as the whole picture draws from its pyramid level: the block of that level the stretch
+// reads comes from the picture pixels beneath it, which start on a multiple of the level's
+// reduction and end on one or at the picture's edge, so the reductions of those pixels alone are
+// the very pixels of the whole picture's level there.
+bool CLoadedPicture::DrawBmpBlock(platform::Surface& surface, std::int32_t x, std::int32_t y,
+                                  std::int32_t width, std::int32_t height) const {
+    PictureData& p = *m_pPicture;
+    const int level = ReductionPyramid::LevelFor(p.width, p.height, width, height);
+    const std::int64_t den = std::int64_t{1} << level;
+    const int planeW = static_cast<int>((p.width + den - 1) >> level);
+    const int planeH = static_cast<int>((p.height + den - 1) >> level);
+    const SourceAxis sx{0, p.width, den};
+    const SourceAxis sy{0, p.height, den};
+    const PlaneRect block = SourceBlockFor(surface.Width(), surface.Height(), x, y, width, height,
+                                           planeW, planeH, sx, sy);
+    if (block.IsEmpty())
+        return true;
+    try {
+        if (p.lastLevel != level || !Holds(p.lastBlock, block)) {
+            p.lastLevel = -1;
+            p.lastPyramid.reset();
+            p.lastImage = DecodedImage{};
+            auto at = [level](int i, int extent) {
+                return static_cast<int>(std::min<std::int64_t>(std::int64_t{i} << level, extent));
+            };
+            const PlaneRect pixels{at(block.x0, p.width), at(block.y0, p.height),
+                                   at(block.x1, p.width), at(block.y1, p.height)};
+            platform::Surface read(pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
+            if (ImageError e = DecodeBmpBlock(p.bytes, p.bmp, pixels, read);
+                e != ImageError::None) {
+                m_nLastError = e;
+                return false;
+            }
+            p.lastImage.pixels = std::move(read);
+            p.lastPyramid = std::make_unique<ReductionPyramid>(p.lastImage);
+            p.lastBlock = block;
+            p.lastLevel = level;
+        }
+        int built = level;
+        PixelPlane plane = p.lastPyramid->Plane(built);
+        if (built != level) {
+            m_nLastError = ImageError::OutOfMemory;
+            return false;
+        }
+        plane.left = p.lastBlock.x0;
+        plane.top = p.lastBlock.y0;
         plane.fullWidth = planeW;
         plane.fullHeight = planeH;
         StretchPlane(surface, x, y, width, height, plane, sx, sy);

@@ -21,6 +21,7 @@ struct PixelSize {
 };
 
 class PictureData;  // the decoded picture and what drawing it needs
+struct BmpHeader;
 
 class CLoadedPicture {
   public:
@@ -38,7 +39,9 @@ class CLoadedPicture {
     void FreePicture();
     // For a holder drawn a few times, each at its own scale (the command line): a JPEG then
     // keeps its file's bytes, and every draw decodes only the block of the picture it shows, at
-    // the DCT scale it needs. Off (the wizard, which redraws on every movement), a JPEG is decoded
+    // the DCT scale it needs; an uncompressed bitmap likewise reads only that block's rows and
+    // columns (a run-length bitmap and a GIF, whose rows can only be read in turn, are decoded
+    // whole). Off (the wizard, which redraws on every movement), a JPEG is decoded
     // whole at every DCT scale when it loads. Draws give the same pixels either way. Takes
     // effect at the next load.
     void SetDecodeOnDraw(bool on) { m_bDecodeOnDraw = on; }
@@ -68,6 +71,9 @@ class CLoadedPicture {
     bool LoadJpeg(std::vector<std::uint8_t> bytes);
     bool DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height) const;
+    bool LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes);
+    bool DrawBmpBlock(platform::Surface& surface, std::int32_t x, std::int32_t y,
+                      std::int32_t width, std::int32_t height) const;
 
     std::unique_ptr<PictureData> m_pPicture;
     // Why the last load, or the last draw that had to decode, failed.

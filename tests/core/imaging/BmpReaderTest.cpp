@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/BmpHeader.h"
+#include "imaging/BmpPixels.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PageBitmapWriter.h"
 #include "support/TestSupport.h"
@@ -429,6 +431,89 @@ TEST(BmpReaderTest, FirstStoredRowIsTheBottomUnlessHeightIsNegative) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.image.pixels.GetPixel(0, 0), kRed);
     EXPECT_EQ(result.image.pixels.GetPixel(0, 1), kBlue);
+}
+
+struct BlockCase {
+    const char* name;
+    std::uint16_t bitCount;
+    std::uint32_t compression;
+    Bytes extra;
+};
+
+// Any block of an uncompressed bitmap read alone is that block of the whole decode, at every depth
+// and in both row orders: blocks at the corners, one pixel, single rows and columns, odd starts
+// inside a byte of packed indices.
+TEST(BmpReaderTest, ABlockReadAloneIsThatBlockOfTheWholeDecode) {
+    std::vector<Color> sixteen;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        sixteen.push_back(Rgb(i * 37 & 255, i * 91 & 255, i * 13 & 255));
+    const BlockCase cases[] = {
+        {"Pal1", 1, 0, Palette({sixteen.begin(), sixteen.begin() + 2})},
+        {"Pal4", 4, 0, Palette({sixteen.begin(), sixteen.begin() + 16})},
+        {"Pal8", 8, 0, Palette(sixteen)},
+        {"Rgb16", 16, 0, {}},
+        {"BitFields565", 16, 3, Masks({0xF800, 0x07E0, 0x001F})},
+        {"Rgb24", 24, 0, {}},
+        {"Rgb32", 32, 0, {}},
+        {"BitFields32", 32, 3, Masks({0xFF, 0xFF00, 0xFF0000})},
+    };
+    const int w = 13, h = 7;
+    const imaging::PlaneRect blocks[] = {
+        {0, 0, w, h}, {0, 0, 1, 1}, {w - 1, h - 1, w, h}, {3, 2, 10, 5},
+        {1, 0, 2, h}, {0, 6, w, 7}, {5, 1, w, 4},
+    };
+    for (const BlockCase& c : cases) {
+        for (const bool topDown : {false, true}) {
+            BmpFile f;
+            f.width = w;
+            f.height = topDown ? -h : h;
+            f.bitCount = c.bitCount;
+            f.compression = c.compression;
+            f.colorsUsed = c.bitCount <= 8 ? std::uint32_t(c.extra.size() / 4) : 0;
+            f.extra = c.extra;
+            const std::size_t stride = (std::size_t{w} * c.bitCount + 31) / 32 * 4;
+            f.pixels.resize(stride * h);
+            for (std::size_t i = 0; i < f.pixels.size(); ++i)
+                f.pixels[i] = static_cast<std::uint8_t>(i * 151 + (i >> 3) * 7);
+            const Bytes bytes = f.Build();
+            const imaging::DecodeResult whole = imaging::ReadBmp(bytes);
+            ASSERT_TRUE(whole.ok()) << c.name;
+            const imaging::BmpHeaderResult parsed = imaging::ParseBmpHeader(bytes);
+            ASSERT_EQ(parsed.error, ImageError::None) << c.name;
+            for (const imaging::PlaneRect& b : blocks) {
+                platform::Surface block(b.x1 - b.x0, b.y1 - b.y0);
+                ASSERT_EQ(imaging::DecodeBmpBlock(bytes, parsed.header, b, block),
+                          ImageError::None);
+                for (int y = b.y0; y < b.y1; ++y)
+                    for (int x = b.x0; x < b.x1; ++x)
+                        ASSERT_EQ(block.GetPixel(x - b.x0, y - b.y0),
+                                  whole.image.pixels.GetPixel(x, y))
+                            << c.name << (topDown ? " top-down" : " bottom-up") << " at " << x
+                            << "," << y << " of the block from " << b.x0 << "," << b.y0;
+            }
+        }
+    }
+}
+
+// A block outside the picture, or not the surface's size, reads nothing.
+TEST(BmpReaderTest, ABlockOutsideThePictureIsRefused) {
+    BmpFile f;
+    f.width = 4;
+    f.height = 3;
+    f.pixels.assign(16 * 3, 0x40);
+    const Bytes bytes = f.Build();
+    const imaging::BmpHeaderResult parsed = imaging::ParseBmpHeader(bytes);
+    ASSERT_EQ(parsed.error, ImageError::None);
+    const imaging::PlaneRect blocks[] = {{0, 0, 5, 3}, {-1, 0, 2, 2}, {0, 2, 4, 4}, {2, 1, 2, 3}};
+    for (const imaging::PlaneRect& b : blocks) {
+        platform::Surface block(std::max(1, b.x1 - b.x0), std::max(1, b.y1 - b.y0));
+        EXPECT_EQ(imaging::DecodeBmpBlock(bytes, parsed.header, b, block),
+                  ImageError::DimensionsZero)
+            << b.x0 << "," << b.y0 << " to " << b.x1 << "," << b.y1;
+    }
+    platform::Surface tooSmall(1, 1);
+    EXPECT_EQ(imaging::DecodeBmpBlock(bytes, parsed.header, {0, 0, 2, 2}, tooSmall),
+              ImageError::DimensionsZero);
 }
 
 struct RefusedCase {

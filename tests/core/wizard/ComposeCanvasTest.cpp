@@ -228,3 +228,132 @@ TEST(ComposeCanvas, AJpegDecodedOnDrawComposesTheCanvasOfTheWholeDecode) {
         }
     }
 }
+
+namespace {
+
+enum class BmpKind { Palette4, Palette8, Rgb24, Rle8 };
+
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A w × h bitmap of busy, unsmooth pixels, so that a stretch reading one wrong row or column
+// shows.
+std::vector<std::uint8_t> BusyBmp(int w, int h, BmpKind kind, bool topDown) {
+    const int bits = kind == BmpKind::Palette4 ? 4 : kind == BmpKind::Rgb24 ? 24 : 8;
+    const int colours = bits == 24 ? 0 : 1 << bits;
+    auto index = [&](int x, int y) { return (x * 7 + y * 13 + (x * y) % 5) & (colours - 1); };
+    std::vector<std::uint8_t> pixels;
+    const std::size_t stride = (static_cast<std::size_t>(w) * bits + 31) / 32 * 4;
+    for (int row = 0; row < h; ++row) {
+        const int y = topDown ? row : h - 1 - row;
+        const std::size_t start = pixels.size();
+        if (kind == BmpKind::Rle8) {
+            for (int x = 0; x < w; ++x) {
+                pixels.push_back(1);
+                pixels.push_back(static_cast<std::uint8_t>(index(x, y)));
+            }
+            pixels.push_back(0);
+            pixels.push_back(row == h - 1 ? 1 : 0);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            if (bits == 24) {
+                pixels.push_back(static_cast<std::uint8_t>((x + y) * 7));
+                pixels.push_back(static_cast<std::uint8_t>(y * 5 + x % 3 * 40));
+                pixels.push_back(static_cast<std::uint8_t>((x * 3) ^ y));
+            } else if (bits == 8) {
+                pixels.push_back(static_cast<std::uint8_t>(index(x, y)));
+            } else if (x % 2 == 0) {
+                pixels.push_back(static_cast<std::uint8_t>(index(x, y) << 4));
+            } else {
+                pixels.back() |= static_cast<std::uint8_t>(index(x, y));
+            }
+        }
+        pixels.resize(start + stride, 0);
+    }
+    std::vector<std::uint8_t> out = {'B', 'M'};
+    const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(colours);
+    PutLe(out, offset + static_cast<std::uint32_t>(pixels.size()), 4);
+    PutLe(out, 0, 4);
+    PutLe(out, offset, 4);
+    PutLe(out, 40, 4);
+    PutLe(out, static_cast<std::uint32_t>(w), 4);
+    PutLe(out, static_cast<std::uint32_t>(topDown ? -h : h), 4);
+    PutLe(out, 1, 2);
+    PutLe(out, static_cast<std::uint32_t>(bits), 2);
+    PutLe(out, kind == BmpKind::Rle8 ? 1 : 0, 4);
+    PutLe(out, static_cast<std::uint32_t>(pixels.size()), 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, static_cast<std::uint32_t>(colours), 4);
+    PutLe(out, 0, 4);
+    for (int i = 0; i < colours; ++i)
+        PutLe(out, static_cast<std::uint32_t>(i * 0x9E3779u) & 0xFFFFFFu, 4);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+struct BmpOnDrawRow {
+    const char* name;
+    int w, h;
+    BmpKind kind;
+    bool topDown;
+};
+
+}  // namespace
+
+// The command line reads only the block of an uncompressed bitmap that a page shows, the wizard
+// the whole picture: both must compose the very same canvas at every scale and position, for
+// pictures larger and smaller than the page, with odd sides so that every reduced level ends in
+// a partly covered pixel. Run-length bitmaps, decoded whole either way, are held to it as well.
+TEST(ComposeCanvas, ABitmapReadByBlocksComposesTheCanvasOfTheWholeDecode) {
+    const BmpOnDrawRow rows[] = {
+        {"Palette8BottomUp", 1003, 757, BmpKind::Palette8, false},
+        {"Palette8TopDown", 1003, 757, BmpKind::Palette8, true},
+        {"Rgb24BottomUp", 997, 1201, BmpKind::Rgb24, false},
+        {"Rgb24TopDown", 1003, 757, BmpKind::Rgb24, true},
+        {"Palette4OddColumns", 641, 483, BmpKind::Palette4, false},
+        {"Rgb24SmallerThanThePage", 37, 23, BmpKind::Rgb24, false},
+        {"Rle8", 301, 203, BmpKind::Rle8, false},
+    };
+    const std::int16_t scales[] = {100, 150, 199, 200, 400, 730, 800, 1600, 2500};
+    const std::array<std::int16_t, 2> positions[] = {{50, 50}, {13, 81}, {100, 37}, {0, 100}};
+    for (const BmpOnDrawRow& row : rows) {
+        const std::vector<std::uint8_t> bmp = BusyBmp(row.w, row.h, row.kind, row.topDown);
+        imaging::CLoadedPicture whole, onDraw;
+        onDraw.SetDecodeOnDraw(true);
+        ASSERT_TRUE(whole.LoadFromMemory(bmp.data(), static_cast<std::uint32_t>(bmp.size())))
+            << row.name << ": " << static_cast<int>(whole.LastError());
+        ASSERT_TRUE(onDraw.LoadFromMemory(bmp.data(), static_cast<std::uint32_t>(bmp.size())))
+            << row.name;
+        Surface canvas(imaging::kPageWidth, imaging::kPageHeight);
+        ASSERT_EQ(whole.GetPixelSize(canvas), (imaging::PixelSize{row.w, row.h})) << row.name;
+        ASSERT_EQ(onDraw.GetPixelSize(canvas), whole.GetPixelSize(canvas)) << row.name;
+        for (std::int16_t scale : scales) {
+            for (const auto& [horz, vert] : positions) {
+                Surface expected(imaging::kPageWidth, imaging::kPageHeight);
+                ComposeCanvas(expected, whole, scale, horz, vert, nullptr);
+                ComposeCanvas(canvas, onDraw, scale, horz, vert, nullptr);
+                EXPECT_EQ(canvas, expected)
+                    << row.name << " at scale " << scale << ", " << horz << ", " << vert;
+                EXPECT_EQ(onDraw.LastError(), imaging::ImageError::None);
+            }
+        }
+    }
+}
+
+// A bitmap the reader refuses is refused by the holder that reads it by blocks, with the same
+// reason, and nothing is held.
+TEST(ComposeCanvas, ABitmapReadByBlocksIsRefusedAsTheWholeDecodeRefusesIt) {
+    std::vector<std::uint8_t> bmp = BusyBmp(40, 30, BmpKind::Rgb24, false);
+    bmp.resize(bmp.size() - 200);  // the last rows are missing
+    imaging::CLoadedPicture whole, onDraw;
+    onDraw.SetDecodeOnDraw(true);
+    EXPECT_FALSE(whole.LoadFromMemory(bmp.data(), static_cast<std::uint32_t>(bmp.size())));
+    EXPECT_FALSE(onDraw.LoadFromMemory(bmp.data(), static_cast<std::uint32_t>(bmp.size())));
+    EXPECT_EQ(whole.LastError(), imaging::ImageError::BmpTruncated);
+    EXPECT_EQ(onDraw.LastError(), imaging::ImageError::BmpTruncated);
+    EXPECT_TRUE(onDraw.IsEmpty());
+}
