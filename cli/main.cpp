@@ -1,5 +1,6 @@
 // paltrune-cli: the library and the wizard's core operations from the command line. Each
 // subcommand's setup adds its options and its callback; this file only wires them up.
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -19,6 +20,28 @@
 #include "cli/ShowCommand.h"
 #include "cli/TemplatesCommand.h"
 #include "platform/System.h"
+
+namespace {
+
+// A word typed where a command was wanted but naming none ("paltrune-cli lst", "device lst"), with
+// the commands before it; empty when that is not what went wrong. CLI11 leaves such a word over
+// and reports only that a command is missing.
+std::string UnknownCommand(const CLI::App& app) {
+    const CLI::App* at = &app;
+    std::string typed;
+    while (!at->get_subcommands().empty()) {
+        at = at->get_subcommands().front();
+        typed += at->get_name() + " ";
+    }
+    if (at->get_require_subcommand_min() == 0)
+        return {};
+    for (const std::string& word : app.remaining(true))
+        if (!word.empty() && word.front() != '-')
+            return typed + word;
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     platform::PrepareStandardStreams();
@@ -57,6 +80,11 @@ int main(int argc, char** argv) {
     try {
         app.parse(static_cast<int>(utf8Args.size()), args.data());
     } catch (const CLI::ParseError& e) {
+        if (const std::string word = UnknownCommand(app); !word.empty()) {
+            std::fprintf(stderr, "paltrune-cli: %s is not a command (see --help)\n",
+                         cli::TerminalSafe(word).c_str());
+            return cli::kExitUsage;
+        }
         return app.exit(e) == 0 ? cli::kExitOk : cli::kExitUsage;
     } catch (const std::exception& e) {
         return cli::ReportFailure(e.what());

@@ -84,4 +84,29 @@ TEST(CliHelpTest, ValuesAreNamedAsTheyAreTyped) {
     }
 }
 
+// A mistyped command is named as such, not taken for a missing one; a missing one is still said.
+TEST(CliHelpTest, AWordThatIsNoCommandIsNamed) {
+    if (!testing_support::CliAvailable())
+        GTEST_SKIP() << "paltrune-cli not built";
+    const struct {
+        Strings args;
+        const char* err;
+    } rows[] = {
+        {{"lst"}, "paltrune-cli: lst is not a command (see --help)\n"},
+        {{"--yes", "lst", "--json"}, "paltrune-cli: lst is not a command (see --help)\n"},
+        {{"device", "lst"}, "paltrune-cli: device lst is not a command (see --help)\n"},
+        {{"l\x1b]0;x\x07st"}, "paltrune-cli: l]0;xst is not a command (see --help)\n"},
+        {{}, "paltrune-cli: A subcommand is required (see --help)\n"},
+        {{"device"}, "paltrune-cli: A subcommand is required (see --help)\n"},
+        {{"list", "extra"},
+         "paltrune-cli: The following argument was not expected: extra (see --help)\n"},
+    };
+    for (const auto& row : rows) {
+        const CliResult result = testing_support::RunCli(row.args);
+        EXPECT_EQ(result.exitCode, 2) << row.err;
+        EXPECT_EQ(result.err, row.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 }  // namespace
