@@ -149,12 +149,15 @@ TEST_F(CliShareTest, CardTakesTheFolderGivenOrSaysThereIsNone) {
     const CliResult listed = Cli({"device", "list", "--card", card.string()});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.out, "cf\n");
-    // No card is mounted here and the stand-in has no storage card folder.
+    const CliResult missing = Cli({"device", "list", "--card", (card / "nope").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    // The stand-in has no storage card folder; a card mounted on this machine (a real one, or
+    // the mount test's) would be found instead.
+    if (!Cli({"device", "cards"}).out.empty())
+        GTEST_SKIP() << "a CF card is mounted on this machine";
     const CliResult none = Cli({"device", "list", "--card"});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.err.find("no CF card found"), std::string::npos) << none.err;
-    const CliResult missing = Cli({"device", "list", "--card", (card / "nope").string()});
-    EXPECT_EQ(missing.exitCode, 1);
 }
 
 }  // namespace
