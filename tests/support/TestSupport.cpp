@@ -9,6 +9,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -130,6 +131,17 @@ std::optional<std::filesystem::path> OtherFileSystemBase() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
+}
+
+std::array<int, 4> InkBounds(const platform::Surface& s) {
+    constexpr platform::Color kWhite = 0xFFFFFF;
+    std::array<int, 4> b = {s.Width(), s.Height(), 0, 0};
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.GetPixel(x, y) != kWhite)
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1),
+                     std::max(b[3], y + 1)};
+    return b;
 }
 
 }  // namespace testing_support

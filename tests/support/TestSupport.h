@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the core tests: the shared image corpus and PNG reference renderings.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,9 @@ struct ReferenceImage {
 std::optional<ReferenceImage> ReadPng(const std::filesystem::path& path);
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+
+// The smallest rectangle holding every pixel that is not white: left, top, right, bottom.
+std::array<int, 4> InkBounds(const platform::Surface& s);
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
 class TempDir {

@@ -18,6 +18,7 @@ using imaging::DecodedImage;
 using imaging::ImageError;
 using imaging::PixelSize;
 using platform::Surface;
+using testing_support::InkBounds;
 
 namespace {
 
@@ -31,17 +32,6 @@ DecodedImage Solid(int w, int h, platform::Color c) {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Smallest rectangle holding every pixel that is not white: left, top, right, bottom.
-std::array<int, 4> InkBounds(const Surface& s) {
-    std::array<int, 4> b = {s.Width(), s.Height(), 0, 0};
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            if (s.GetPixel(x, y) != kWhite)
-                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1),
-                     std::max(b[3], y + 1)};
-    return b;
 }
 
 TEST(CLoadedPicture, EmptyHolderMeasuresNothingAndDrawsNothing) {
