@@ -10,9 +10,11 @@
 #include "imaging/CLoadedPicture.h"
 #include "imaging/PageSize.h"
 #include "support/PhotoJpeg.h"
+#include "support/TestSupport.h"
 
 using platform::Color;
 using platform::Surface;
+using testing_support::InkBounds;
 using wizard::ComposeCanvas;
 using wizard::ComputeCanvasGeometry;
 
@@ -127,17 +129,6 @@ TEST(ComposeCanvas, EmptyHolderLeavesTheCanvasWhite) {
     EXPECT_TRUE(AllWhite(canvas));
 }
 
-// The smallest rectangle holding every pixel that is not white: left, top, right, bottom.
-std::array<int, 4> InkBounds(const Surface& s) {
-    std::array<int, 4> b = {s.Width(), s.Height(), 0, 0};
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            if (s.GetPixel(x, y) != kWhite)
-                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1),
-                     std::max(b[3], y + 1)};
-    return b;
-}
-
 imaging::DecodedImage Black(int w, int h) {
     imaging::DecodedImage image;
     image.pixels = Surface(w, h, 0);
@@ -190,6 +181,25 @@ struct DecodeOnDrawRow {
     testing_support::PhotoJpegOptions options;
 };
 
+// Composes a picture loaded whole and the same one decoded on draw at every scale (below 200 and
+// past 800 included) and position, and expects the two canvases to agree.
+void ExpectSameCanvasEverywhere(const imaging::CLoadedPicture& whole,
+                                const imaging::CLoadedPicture& onDraw, Surface& canvas,
+                                const char* name) {
+    const std::int16_t scales[] = {100, 150, 199, 200, 400, 730, 800, 1600, 2500};
+    const std::array<std::int16_t, 2> positions[] = {{50, 50}, {13, 81}, {100, 37}, {0, 100}};
+    for (std::int16_t scale : scales) {
+        for (const auto& [horz, vert] : positions) {
+            Surface expected(imaging::kPageWidth, imaging::kPageHeight);
+            ComposeCanvas(expected, whole, scale, horz, vert, nullptr);
+            ComposeCanvas(canvas, onDraw, scale, horz, vert, nullptr);
+            EXPECT_EQ(canvas, expected)
+                << name << " at scale " << scale << ", " << horz << ", " << vert;
+            EXPECT_EQ(onDraw.LastError(), imaging::ImageError::None);
+        }
+    }
+}
+
 }  // namespace
 
 // The command line decodes only the block a page shows, at the DCT scale it needs; the wizard
@@ -205,8 +215,6 @@ TEST(ComposeCanvas, AJpegDecodedOnDrawComposesTheCanvasOfTheWholeDecode) {
         {"GreyMirrored", {Chroma::Grey, 90, false, 2}},
         {"ProgressiveQuarterAnticlockwise", {Chroma::Quarter420, 80, true, 8}},
     };
-    const std::int16_t scales[] = {100, 150, 199, 200, 400, 730, 800, 1600, 2500};
-    const std::array<std::int16_t, 2> positions[] = {{50, 50}, {13, 81}, {100, 37}, {0, 100}};
     for (const DecodeOnDrawRow& row : rows) {
         // Odd sizes, so the last pixel of every reduced level is only partly covered.
         const std::vector<std::uint8_t> jpeg = testing_support::PhotoJpeg(1003, 757, row.options);
@@ -216,16 +224,7 @@ TEST(ComposeCanvas, AJpegDecodedOnDrawComposesTheCanvasOfTheWholeDecode) {
         ASSERT_TRUE(onDraw.LoadFromMemory(jpeg.data(), static_cast<std::uint32_t>(jpeg.size())));
         Surface canvas(imaging::kPageWidth, imaging::kPageHeight);
         ASSERT_EQ(whole.GetPixelSize(canvas), onDraw.GetPixelSize(canvas)) << row.name;
-        for (std::int16_t scale : scales) {
-            for (const auto& [horz, vert] : positions) {
-                Surface expected(imaging::kPageWidth, imaging::kPageHeight);
-                ComposeCanvas(expected, whole, scale, horz, vert, nullptr);
-                ComposeCanvas(canvas, onDraw, scale, horz, vert, nullptr);
-                EXPECT_EQ(canvas, expected)
-                    << row.name << " at scale " << scale << ", " << horz << ", " << vert;
-                EXPECT_EQ(onDraw.LastError(), imaging::ImageError::None);
-            }
-        }
+        ExpectSameCanvasEverywhere(whole, onDraw, canvas, row.name);
     }
 }
 
@@ -318,8 +317,6 @@ TEST(ComposeCanvas, ABitmapReadByBlocksComposesTheCanvasOfTheWholeDecode) {
         {"Rgb24SmallerThanThePage", 37, 23, BmpKind::Rgb24, false},
         {"Rle8", 301, 203, BmpKind::Rle8, false},
     };
-    const std::int16_t scales[] = {100, 150, 199, 200, 400, 730, 800, 1600, 2500};
-    const std::array<std::int16_t, 2> positions[] = {{50, 50}, {13, 81}, {100, 37}, {0, 100}};
     for (const BmpOnDrawRow& row : rows) {
         const std::vector<std::uint8_t> bmp = BusyBmp(row.w, row.h, row.kind, row.topDown);
         imaging::CLoadedPicture whole, onDraw;
@@ -331,16 +328,7 @@ TEST(ComposeCanvas, ABitmapReadByBlocksComposesTheCanvasOfTheWholeDecode) {
         Surface canvas(imaging::kPageWidth, imaging::kPageHeight);
         ASSERT_EQ(whole.GetPixelSize(canvas), (imaging::PixelSize{row.w, row.h})) << row.name;
         ASSERT_EQ(onDraw.GetPixelSize(canvas), whole.GetPixelSize(canvas)) << row.name;
-        for (std::int16_t scale : scales) {
-            for (const auto& [horz, vert] : positions) {
-                Surface expected(imaging::kPageWidth, imaging::kPageHeight);
-                ComposeCanvas(expected, whole, scale, horz, vert, nullptr);
-                ComposeCanvas(canvas, onDraw, scale, horz, vert, nullptr);
-                EXPECT_EQ(canvas, expected)
-                    << row.name << " at scale " << scale << ", " << horz << ", " << vert;
-                EXPECT_EQ(onDraw.LastError(), imaging::ImageError::None);
-            }
-        }
+        ExpectSameCanvasEverywhere(whole, onDraw, canvas, row.name);
     }
 }
 
