@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -10,12 +9,12 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureDecoder.h"
+#include "support/PhotoJpeg.h"
 #include "support/PictureCorpus.h"
 #include "support/TestSupport.h"
 
@@ -34,30 +33,9 @@ namespace {
 
 constexpr int kTolerance = 2;  // libjpeg builds differ by 1–2 in upsampling and colour conversion
 
-struct TjDeleter {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-
 // A JPEG of the surface, 4:4:4 at quality 95, so flat 8 × 8 blocks come back nearly exact.
 std::vector<std::uint8_t> CompressSurface(const platform::Surface& surface) {
-    std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < surface.Height(); ++y) {
-        for (int x = 0; x < surface.Width(); ++x) {
-            const Color c = surface.GetPixel(x, y);
-            rgb.insert(rgb.end(),
-                       {std::uint8_t(platform::RedOf(c)), std::uint8_t(platform::GreenOf(c)),
-                        std::uint8_t(platform::BlueOf(c))});
-        }
-    }
-    std::unique_ptr<void, TjDeleter> tj(tjInitCompress());
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    EXPECT_EQ(tjCompress2(tj.get(), rgb.data(), surface.Width(), 0, surface.Height(), TJPF_RGB,
-                          &jpeg, &size, TJSAMP_444, 95, 0),
-              0);
-    std::vector<std::uint8_t> bytes(jpeg, jpeg + size);
-    tjFree(jpeg);
-    return bytes;
+    return testing_support::EncodeJpeg(surface, {testing_support::Chroma::Full444, 95});
 }
 
 // An APP1 segment holding a little- or big-endian EXIF block with one orientation entry.
@@ -328,8 +306,12 @@ INSTANTIATE_TEST_SUITE_P(Limits, JpegSizeLimit, testing::ValuesIn(kSizes),
                              return std::string(info.param.name);
                          });
 
-// An 8 × 8 CMYK JPEG of one stored sample value, with or without Adobe's APP14 marker.
-std::vector<std::uint8_t> CmykJpeg(const std::uint8_t (&cmyk)[4], bool adobeMarker) {
+// A JPEG from libjpeg itself, every row of the same samples (three a pixel for RGB, four for
+// CMYK); `configure` changes what it likes after the defaults.
+template <typename Configure>
+std::vector<std::uint8_t> FlatLibjpeg(unsigned width, unsigned height,
+                                      const std::vector<JSAMPLE>& row, Configure configure) {
+    const int components = int(row.size() / width);
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
@@ -337,21 +319,17 @@ std::vector<std::uint8_t> CmykJpeg(const std::uint8_t (&cmyk)[4], bool adobeMark
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &out, &size);
-    info.image_width = 8;
-    info.image_height = 8;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = components;
+    info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_CMYK);
-    jpeg_set_quality(&info, 100, TRUE);
-    info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-    info.write_JFIF_header = FALSE;
+    if (components == 4)
+        jpeg_set_colorspace(&info, JCS_CMYK);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row;
-    for (int x = 0; x < 8; ++x)
-        row.insert(row.end(), std::begin(cmyk), std::end(cmyk));
-    while (info.next_scanline < 8) {
-        JSAMPROW rows[1] = {row.data()};
+    while (info.next_scanline < height) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(row.data())};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -359,6 +337,18 @@ std::vector<std::uint8_t> CmykJpeg(const std::uint8_t (&cmyk)[4], bool adobeMark
     std::vector<std::uint8_t> bytes(out, out + size);
     std::free(out);
     return bytes;
+}
+
+// An 8 × 8 CMYK JPEG of one stored sample value, with or without Adobe's APP14 marker.
+std::vector<std::uint8_t> CmykJpeg(const std::uint8_t (&cmyk)[4], bool adobeMarker) {
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < 8; ++x)
+        row.insert(row.end(), std::begin(cmyk), std::end(cmyk));
+    return FlatLibjpeg(8, 8, row, [adobeMarker](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 100, TRUE);
+        info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+        info.write_JFIF_header = FALSE;
+    });
 }
 
 struct CmykCase {
@@ -394,32 +384,9 @@ INSTANTIATE_TEST_SUITE_P(Inks, JpegCmyk, testing::ValuesIn(kCmykCases),
 
 // A flat progressive JPEG of the usual scan script, from libjpeg itself.
 std::vector<std::uint8_t> ProgressiveJpeg(unsigned width, unsigned height, int components) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (components == 4)
-        jpeg_set_colorspace(&info, JCS_CMYK);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
     const std::vector<JSAMPLE> row(std::size_t{width} * unsigned(components), 100);
-    while (info.next_scanline < height) {
-        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(row.data())};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    return FlatLibjpeg(width, height, row,
+                       [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); });
 }
 
 // The last scan (a refinement of every AC coefficient) sent again and again before EOI: each
