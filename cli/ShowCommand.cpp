@@ -53,9 +53,9 @@ void PrintText(const std::string& skin, const std::string& description,
 
 int RunShow(const ShowOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
-    if (!library::ArchiveHasSkin(appDir, options.skin))
-        return ReportFailure(options.skin, "no skin of that name in the archive");
     const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
+    if (!library::HasPageZero(options.skin, files))
+        return ReportFailure(options.skin, "no skin of that name in the archive");
     const std::vector<std::string> pages = library::SkinPageNumbers(options.skin, files);
     const std::string description = library::ReadArchiveDescription(appDir, options.skin);
     for (const library::SkinFile& file : files)

@@ -40,12 +40,11 @@ std::vector<SkinFile> ArchiveSkinFiles(const std::string& appDir, const std::str
     return files;
 }
 
-bool ArchiveHasSkin(const std::string& appDir, const std::string& skin) {
-    for (const SkinFile& file : ArchiveSkinFiles(appDir, skin)) {
-        if (platform::EqualIgnoringCase(file.name, skin + "00.bmp"))
-            return true;
-    }
-    return false;
+bool HasPageZero(const std::string& skin, const std::vector<SkinFile>& files) {
+    const std::string pageZero = skin + "00.bmp";
+    return std::any_of(files.begin(), files.end(), [&pageZero](const SkinFile& file) {
+        return platform::EqualIgnoringCase(file.name, pageZero);
+    });
 }
 
 std::vector<std::string> SkinPageNumbers(const std::string& skin,

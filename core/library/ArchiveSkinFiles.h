@@ -19,8 +19,9 @@ bool LeadsOutOf(const std::string& folder, const std::string& name);
 // The archive's files of the skin (name + two characters + extension, the name taken literally),
 // in search order; folders left out.
 std::vector<SkinFile> ArchiveSkinFiles(const std::string& appDir, const std::string& skin);
-// Whether the archive lists the skin: its page 00 bitmap is there.
-bool ArchiveHasSkin(const std::string& appDir, const std::string& skin);
+// Whether the archive lists the skin, judged on its files from ArchiveSkinFiles: its page 00
+// bitmap is there.
+bool HasPageZero(const std::string& skin, const std::vector<SkinFile>& files);
 // The page numbers of the skin's page bitmaps, in file order.
 std::vector<std::string> SkinPageNumbers(const std::string& skin,
                                          const std::vector<SkinFile>& files);

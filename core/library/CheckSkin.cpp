@@ -40,7 +40,7 @@ std::vector<std::string> CheckSkin(const std::string& appDir, const std::string&
                                    const std::string& folder,
                                    std::optional<std::uint64_t> freeBytes) {
     const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, skinName);
-    if (!ArchiveHasSkin(appDir, skinName))
+    if (!HasPageZero(skinName, files))
         return {skinName + ": no such skin in the archive"};
     const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
     std::vector<std::string> problems;

@@ -20,7 +20,8 @@ struct ZipDiscarder {
 
 std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::string& skinName,
                                         const std::string& zipPath) {
-    if (!ArchiveHasSkin(appDir, skinName))
+    const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, skinName);
+    if (!HasPageZero(skinName, files))
         return ZipRefusal{skinName, "no skin of that name in the archive"};
     int error = 0;
     // libzip writes a temporary file beside zipPath and renames it over only at zip_close.
@@ -34,7 +35,7 @@ std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::st
         return refusal;
     }
     const std::string folder = platform::ResolvePath(skin::ArchiveFolder(appDir));
-    for (const SkinFile& file : ArchiveSkinFiles(appDir, skinName)) {
+    for (const SkinFile& file : files) {
         zip_source_t* source = zip_source_file(archive.get(), (folder + file.name).c_str(), 0, -1);
         const zip_int64_t index =
             source ? zip_file_add(archive.get(), file.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
