@@ -292,6 +292,15 @@ bool ScaledExtent(std::int32_t size, double scale, std::int32_t& out) {
     out = static_cast<std::int32_t>(v);
     return true;
 }
+
+// A decoded block of a level, as the window it is of the whole planeW × planeH level.
+PixelPlane WindowOfLevel(PixelPlane block, const PlaneRect& at, int planeW, int planeH) {
+    block.left = at.x0;
+    block.top = at.y0;
+    block.fullWidth = planeW;
+    block.fullHeight = planeH;
+    return block;
+}
 }  // namespace
 
 bool CLoadedPicture::DrawScaled(platform::Surface& surface, std::int32_t x, std::int32_t y,
@@ -372,13 +381,8 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
             }
             p.lastLevel = level;
         }
-        const RgbxBlock& decoded = p.last;
-        PixelPlane plane = decoded.Plane();
-        plane.left = decoded.rect.x0;
-        plane.top = decoded.rect.y0;
-        plane.fullWidth = planeW;
-        plane.fullHeight = planeH;
-        StretchPlane(surface, x, y, width, height, plane, sx, sy);
+        StretchPlane(surface, x, y, width, height,
+                     WindowOfLevel(p.last.Plane(), p.last.rect, planeW, planeH), sx, sy);
     } catch (const std::bad_alloc&) {
         m_nLastError = ImageError::OutOfMemory;
         return false;
@@ -430,11 +434,8 @@ bool CLoadedPicture::DrawBmpBlock(platform::Surface& surface, std::int32_t x, st
             m_nLastError = ImageError::OutOfMemory;
             return false;
         }
-        plane.left = p.lastBlock.x0;
-        plane.top = p.lastBlock.y0;
-        plane.fullWidth = planeW;
-        plane.fullHeight = planeH;
-        StretchPlane(surface, x, y, width, height, plane, sx, sy);
+        StretchPlane(surface, x, y, width, height,
+                     WindowOfLevel(plane, p.lastBlock, planeW, planeH), sx, sy);
     } catch (const std::bad_alloc&) {
         m_nLastError = ImageError::OutOfMemory;
         return false;
