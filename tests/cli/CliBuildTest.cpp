@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,11 +85,10 @@ class CliBuild : public ::testing::Test {
         return Path("templates/Plain/" + name);
     }
     void Write(const std::string& rel, const std::string& bytes) {
-        std::ofstream(m_dir.path() / rel, std::ios::binary) << bytes;
+        testing_support::WriteTextFile(m_dir.path() / rel, bytes);
     }
     std::string Text(const std::string& rel) const {
-        const auto bytes = ReadFileBytes(m_dir.path() / rel);
-        return {bytes.begin(), bytes.end()};
+        return testing_support::ReadTextFile(m_dir.path() / rel);
     }
 
     CliResult Build(const std::vector<std::string>& extra) { return RunCli(Args(extra)); }

@@ -11,6 +11,7 @@
 #include "library/SkinPages.h"
 #include "platform/Utf8Path.h"
 #include "support/CliRunner.h"
+#include "support/FileFixture.h"
 #include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 
@@ -42,7 +43,7 @@ class CliLibrary : public ::testing::Test {
     }
 
     void Write(const std::string& rel, const std::string& bytes) {
-        std::ofstream(m_dir.path() / rel, std::ios::binary) << bytes;
+        testing_support::WriteTextFile(m_dir.path() / rel, bytes);
     }
     bool Exists(const std::string& rel) const { return fs::exists(m_dir.path() / rel); }
 
