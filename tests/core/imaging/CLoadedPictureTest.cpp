@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileFixture.h"
 #include "support/TestSupport.h"
 
 #ifndef _WIN32
@@ -19,6 +20,8 @@ using imaging::ImageError;
 using imaging::PixelSize;
 using platform::Surface;
 using testing_support::InkBounds;
+using testing_support::WriteBmp24;
+using testing_support::WriteTextFile;
 
 namespace {
 
@@ -28,10 +31,6 @@ DecodedImage Solid(int w, int h, platform::Color c) {
     DecodedImage image;
     image.pixels = Surface(w, h, c);
     return image;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(CLoadedPicture, EmptyHolderMeasuresNothingAndDrawsNothing) {
@@ -46,8 +45,8 @@ TEST(CLoadedPicture, EmptyHolderMeasuresNothingAndDrawsNothing) {
 
 TEST(CLoadedPicture, FailedLoadsLeaveTheHolderEmptyWithTheReason) {
     testing_support::TempDir dir;
-    WriteFile(dir.path() / "empty.jpg", "");
-    WriteFile(dir.path() / "text.gif", "not a picture at all");
+    WriteTextFile(dir.path() / "empty.jpg", "");
+    WriteTextFile(dir.path() / "text.gif", "not a picture at all");
     struct Row {
         const char* name;
         std::string path;
@@ -115,32 +114,15 @@ TEST(CLoadedPicture, RefusesPipesDevicesAndHugeFilesWithoutReadingThem) {
 }
 #endif
 
-// A 24-bit bottom-up bitmap file of the given rows (top row first).
-std::string Bmp24(const std::vector<std::vector<platform::Color>>& rows) {
-    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-    const int stride = (w * 3 + 3) / 4 * 4;
-    std::string out;
-    auto le = [&out](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    out += "BM";
-    le(54 + stride * h, 4), le(0, 4), le(54, 4);
-    le(40, 4), le(w, 4), le(h, 4), le(1, 2), le(24, 2), le(0, 4), le(stride * h, 4);
-    le(3780, 4), le(3780, 4), le(0, 4), le(0, 4);
-    for (int y = h - 1; y >= 0; --y) {
-        for (platform::Color c : rows[y])
-            le(platform::BlueOf(c) | platform::GreenOf(c) << 8 | platform::RedOf(c) << 16, 3);
-        out.append(static_cast<std::size_t>(stride - w * 3), '\0');
-    }
-    return out;
-}
-
 TEST(CLoadedPicture, LoadsABitmapFileAndDrawsItUpright) {
     testing_support::TempDir dir;
     const std::vector<std::vector<platform::Color>> rows = {{0x0000FF, 0x00FF00, 0xFF0000},
                                                             {0x102030, 0x405060, 0x708090}};
-    WriteFile(dir.path() / "small.bmp", Bmp24(rows));
+    Surface pixels(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            pixels.SetPixel(x, y, rows[y][x]);
+    WriteBmp24(dir.path() / "small.bmp", pixels);
     CLoadedPicture picture;
     ASSERT_TRUE(picture.LoadFromFile((dir.path() / "small.bmp").string()));
     EXPECT_EQ(picture.LastError(), ImageError::None);
