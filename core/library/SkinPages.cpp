@@ -1,8 +1,6 @@
 #include "library/SkinPages.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "imaging/BmpHeader.h"
 #include "imaging/BmpReader.h"
@@ -31,14 +29,14 @@ std::optional<platform::Color> FontColorOf(const std::string& folder, const std:
     return skin::ParseFontColor(*prefix);
 }
 
-SkinPage ReadPage(const std::string& folder, const std::string& name, std::size_t skinLength) {
+// The size is the search's, which has already looked at the file.
+SkinPage ReadPage(const std::string& folder, const platform::FoundEntry& entry,
+                  std::size_t skinLength) {
+    const std::string& name = entry.name;
     SkinPage page;
     page.number = name.substr(skinLength, 2);
     page.fileName = name;
-    std::error_code ec;
-    page.fileSize = std::filesystem::file_size(folder + name, ec);
-    if (ec)
-        page.fileSize = 0;
+    page.fileSize = entry.size;
     if (const auto bytes = platform::ReadFileStart(folder + name, page.fileSize)) {
         const imaging::BmpHeaderResult header = imaging::ParseBmpHeader(*bytes);
         imaging::DecodeResult decoded = imaging::ReadBmp(*bytes);
@@ -61,7 +59,7 @@ SkinPages ReadSkinPages(const std::string& folder, const std::string& skin) {
     while (search.Next(entry)) {
         if (!entry.isFolder && IsBitmapName(entry.name) && entry.name.size() == skin.size() + 6 &&
             platform::IsSkinFileOf(entry.name, skin) && !LeadsOutOf(search.Folder(), entry.name))
-            result.pages.push_back(ReadPage(search.Folder(), entry.name, skin.size()));
+            result.pages.push_back(ReadPage(search.Folder(), entry, skin.size()));
     }
     std::stable_sort(result.pages.begin(), result.pages.end(),
                      [](const SkinPage& a, const SkinPage& b) { return a.number < b.number; });
