@@ -6,34 +6,22 @@
 
 #include "library/ArchiveSkinFiles.h"
 #include "library/SkinZip.h"
+#include "library/ZipHandle.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
 
 namespace library {
-namespace {
-
-struct ZipDiscarder {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-
-}  // namespace
 
 std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::string& skinName,
                                         const std::string& zipPath) {
     const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, skinName);
     if (!HasPageZero(skinName, files))
         return ZipRefusal{skinName, "no skin of that name in the archive"};
-    int error = 0;
+    std::string why;
     // libzip writes a temporary file beside zipPath and renames it over only at zip_close.
-    std::unique_ptr<zip_t, ZipDiscarder> archive(
-        zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
-    if (!archive) {
-        zip_error_t why;
-        zip_error_init_with_code(&why, error);
-        ZipRefusal refusal{zipPath, std::string("cannot be written: ") + zip_error_strerror(&why)};
-        zip_error_fini(&why);
-        return refusal;
-    }
+    ZipHandle archive = OpenZip(zipPath, ZIP_CREATE | ZIP_TRUNCATE, why);
+    if (!archive)
+        return ZipRefusal{zipPath, "cannot be written: " + why};
     const std::string folder = platform::ResolvePath(skin::ArchiveFolder(appDir));
     for (const SkinFile& file : files) {
         zip_source_t* source = zip_source_file(archive.get(), (folder + file.name).c_str(), 0, -1);

@@ -8,6 +8,7 @@
 
 #include "library/PageBitmapCheck.h"
 #include "library/SkinZip.h"
+#include "library/ZipHandle.h"
 #include "platform/PathResolve.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinNameRules.h"
@@ -15,9 +16,6 @@
 namespace library {
 namespace {
 
-struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
 struct EntryCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
@@ -178,16 +176,10 @@ SkinZipRead ReadSkinZip(const std::string& zipPath) {
         result.refusal = std::move(refusal);
         return result;
     };
-    int error = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(
-        zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive) {
-        zip_error_t why;
-        zip_error_init_with_code(&why, error);
-        std::string reason = std::string("is not a zip we can read: ") + zip_error_strerror(&why);
-        zip_error_fini(&why);
-        return refuse({zipPath, reason});
-    }
+    std::string why;
+    const ZipHandle archive = OpenZip(zipPath, ZIP_RDONLY | ZIP_CHECKCONS, why);
+    if (!archive)
+        return refuse({zipPath, "is not a zip we can read: " + why});
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count <= 0)
         return refuse({zipPath, "holds no skin"});
