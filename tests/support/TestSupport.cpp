@@ -144,4 +144,16 @@ std::array<int, 4> InkBounds(const platform::Surface& s) {
     return b;
 }
 
+platform::Surface PatternSurface(int width, int height) {
+    platform::Surface s(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            s.SetPixel(x, y, platform::Rgb(x * 7 + y, y * 5 + x * 3, (x ^ y) * 11));
+    return s;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
 }  // namespace testing_support

@@ -25,6 +25,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
 // The smallest rectangle holding every pixel that is not white: left, top, right, bottom.
 std::array<int, 4> InkBounds(const platform::Surface& s);
+// A picture whose every pixel differs from its neighbours, so any shift shows.
+platform::Surface PatternSurface(int width, int height);
+
+// The bytes of a text, for what reads a file's bytes.
+std::vector<std::uint8_t> Bytes(const std::string& text);
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
 class TempDir {

@@ -7,21 +7,15 @@
 #include <vector>
 
 #include "imaging/CLoadedPicture.h"
+#include "support/TestSupport.h"
 
 using imaging::StretchBlt;
 using platform::Color;
 using platform::Rgb;
 using platform::Surface;
+using testing_support::PatternSurface;
 
 namespace {
-
-Surface Pattern(int w, int h) {
-    Surface s(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s.SetPixel(x, y, Rgb(x * 7 + y, y * 5 + x * 3, (x ^ y) * 11));
-    return s;
-}
 
 // A smooth picture, on which any two sound averaging resamplers agree closely.
 Surface Smooth(int w, int h) {
@@ -48,7 +42,7 @@ std::vector<unsigned> Greys(const Surface& s) {
 }
 
 TEST(Resample, OneToOneIsAnExactCopyAtAnyWholeOffset) {
-    const Surface src = Pattern(37, 23);
+    const Surface src = PatternSurface(37, 23);
     for (auto [dx, dy] : {std::pair{0, 0}, {5, 3}, {-7, -4}, {20, 15}}) {
         Surface dst(30, 20, 0x010203);
         Surface expected = dst;
@@ -80,7 +74,7 @@ TEST(Resample, OneDimensionalCasesFollowAreaAndBilinearRules) {
 }
 
 TEST(Resample, HalfSizeLayoutIsTheRoundedMeanOfEachBlock) {
-    const Surface src = Pattern(240, 294);
+    const Surface src = PatternSurface(240, 294);
     Surface dst(200, 200, 0);
     StretchBlt(dst, 30, 20, 120, 147, src, 0, 0, 240, 294);
     for (int y = 0; y < 147; ++y) {
@@ -133,7 +127,7 @@ TEST(Resample, SourceBlockBeyondTheSourceLeavesTheDestination) {
 }
 
 TEST(Resample, EmptyOrInvertedExtentsDrawNothing) {
-    const Surface src = Pattern(8, 8);
+    const Surface src = PatternSurface(8, 8);
     Surface dst(8, 8, 0x123456);
     StretchBlt(dst, 0, 0, 0, 8, src, 0, 0, 8, 8);
     StretchBlt(dst, 0, 0, 8, -8, src, 0, 0, 8, 8);

@@ -72,10 +72,7 @@ INSTANTIATE_TEST_SUITE_P(CropGeometry, CanvasGeometryTable, testing::ValuesIn(kG
 // A picture whose every pixel differs from its neighbours, so any shift shows.
 imaging::DecodedImage Pattern(int w, int h) {
     imaging::DecodedImage image;
-    image.pixels = Surface(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.pixels.SetPixel(x, y, platform::Rgb(x * 7 + y, y * 5 + x * 3, (x ^ y) * 11));
+    image.pixels = testing_support::PatternSurface(w, h);
     return image;
 }
 
