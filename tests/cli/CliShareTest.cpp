@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Bytes;
 using testing_support::CliResult;
 using testing_support::EntryNames;
 using testing_support::ReadFileBytes;
@@ -23,10 +24,6 @@ using Strings = std::vector<std::string>;
 std::string Page(int depth) {
     const auto bytes = imaging::EncodePageBitmap(platform::Surface(240, 294, 0x123456), depth);
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
 }
 
 class CliShareTest : public ::testing::Test {

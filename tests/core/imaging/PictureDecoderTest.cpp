@@ -12,12 +12,9 @@ using imaging::DecodePicture;
 using imaging::ImageError;
 using imaging::PictureFormat;
 using imaging::SniffPictureFormat;
+using testing_support::Bytes;
 
 namespace {
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 struct SniffCase {
     const char* name;

@@ -11,9 +11,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+using testing_support::Bytes;
 
 TEST(SkinFilesTest, SkinNameFromPageFile) {
     EXPECT_EQ(skin::SkinNameFromPageFile("sky00.bmp"), "sky");
