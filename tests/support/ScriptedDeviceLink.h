@@ -13,6 +13,10 @@
 
 namespace testing_support {
 
+// The skins folders of the handheld's memory and of its storage card.
+inline const std::string kNand = "\\nand disk\\my documents\\skins\\";
+inline const std::string kCard = "\\storage card\\my documents\\skins\\";
+
 struct DeviceCall {
     std::string op;    // "WilCreateFile", "WilWriteFile", ...
     std::string path;  // the path or pattern, for the calls that take one

@@ -8,6 +8,7 @@
 
 #include "imaging/PageBitmapWriter.h"
 #include "support/FileFixture.h"
+#include "support/ScriptedDeviceLink.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-const std::string kNand = "\\nand disk\\my documents\\skins\\";
+using testing_support::kNand;
 
 std::string Page(int depth, int width = 240, int height = 294) {
     const auto bytes = imaging::EncodePageBitmap(platform::Surface(width, height, 0), depth);

@@ -16,8 +16,8 @@ using platform::MessageResult;
 using testing_support::ScriptedDeviceLink;
 using Strings = std::vector<std::string>;
 
-const std::string kNand = "\\nand disk\\my documents\\skins\\";
-const std::string kCard = "\\storage card\\my documents\\skins\\";
+using testing_support::kCard;
+using testing_support::kNand;
 
 struct DeviceSkinsTest : ::testing::Test {
     DeviceSkinsTest() { deviceList.AddString("Not Updated"); }

@@ -23,8 +23,8 @@ using testing_support::ScriptedDeviceLink;
 using testing_support::WriteFault;
 using Strings = std::vector<std::string>;
 
-const std::string kNand = "\\nand disk\\my documents\\skins\\";
-const std::string kCard = "\\storage card\\my documents\\skins\\";
+using testing_support::kCard;
+using testing_support::kNand;
 
 // Bytes that tell their position, so a copy out of order or cut short shows.
 std::string Pattern(std::size_t size) {
