@@ -1,5 +1,6 @@
 #include "gui/library/CLibraryDlg.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 #include "device/DeviceLink.h"
 #include "device/FolderDeviceLink.h"
@@ -110,22 +113,19 @@ CLibraryDlg::~CLibraryDlg() {
 void CLibraryDlg::ConnectHandlers() {
     connect(ControlAs<QListWidget>(ids::kAvailableList), &QListWidget::itemSelectionChanged, this,
             &CLibraryDlg::OnSelChangeAvailable);
-    connect(ControlAs<QPushButton>(ids::kUpdateArchive), &QPushButton::clicked, this,
-            &CLibraryDlg::OnUpdateArchive);
-    connect(ControlAs<QPushButton>(ids::kDelete), &QPushButton::clicked, this,
-            &CLibraryDlg::OnDeleteSkin);
-    connect(ControlAs<QPushButton>(ids::kUpdateDevice), &QPushButton::clicked, this,
-            &CLibraryDlg::OnUpdateDevice);
-    connect(ControlAs<QRadioButton>(ids::kCard), &QRadioButton::clicked, this,
-            &CLibraryDlg::OnUpdateDevice);
-    connect(ControlAs<QRadioButton>(ids::kNand), &QRadioButton::clicked, this,
-            &CLibraryDlg::OnUpdateDevice);
-    connect(ControlAs<QPushButton>(ids::kTransfer), &QPushButton::clicked, this,
-            &CLibraryDlg::OnTransfer);
-    connect(ControlAs<QPushButton>(ids::kRemove), &QPushButton::clicked, this,
-            &CLibraryDlg::OnRemoveSkin);
-    connect(ControlAs<QPushButton>(ids::kCreateSkin), &QPushButton::clicked, this,
-            &CLibraryDlg::RunSkinWizard);
+    // Choosing the memory or the card lists that folder, as the button does.
+    const std::pair<int, void (CLibraryDlg::*)()> buttons[] = {
+        {ids::kUpdateArchive, &CLibraryDlg::OnUpdateArchive},
+        {ids::kDelete, &CLibraryDlg::OnDeleteSkin},
+        {ids::kUpdateDevice, &CLibraryDlg::OnUpdateDevice},
+        {ids::kCard, &CLibraryDlg::OnUpdateDevice},
+        {ids::kNand, &CLibraryDlg::OnUpdateDevice},
+        {ids::kTransfer, &CLibraryDlg::OnTransfer},
+        {ids::kRemove, &CLibraryDlg::OnRemoveSkin},
+        {ids::kCreateSkin, &CLibraryDlg::RunSkinWizard},
+    };
+    for (const auto& [id, handler] : buttons)
+        connect(ControlAs<QAbstractButton>(id), &QAbstractButton::clicked, this, handler);
     auto* available = ControlAs<QListWidget>(ids::kAvailableList);
     auto* device = ControlAs<QListWidget>(ids::kDeviceList);
     for (QListWidget* list : {available, device})
