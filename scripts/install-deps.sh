@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Paltrune builds, runs and tests with; does nothing when all are there.
+# cpack's .deb needs file(1) and dpkg-shlibdeps for the Depends line; a bare Debian has neither.
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libexif-dev libpng-dev
     libzip-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    help2man dpkg-dev
+    help2man dpkg-dev file
     xvfb xauth fonts-liberation
 )
 missing=()
