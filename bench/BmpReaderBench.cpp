@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "BenchPage.h"
-#include "imaging/BmpReader.h"
 #include "imaging/PageBitmapWriter.h"
+#include "imaging/decoders/BmpReader.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "imaging/CLoadedPicture.h"
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/PictureDecoder.h"
 
 namespace {
 

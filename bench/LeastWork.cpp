@@ -15,7 +15,7 @@
 
 #include <jpeglib.h>
 
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const imaging::DecodeResult result =

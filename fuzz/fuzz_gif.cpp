@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/PictureDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const imaging::DecodeResult result = imaging::DecodeGif({data, size});

@@ -12,11 +12,11 @@
 #include <span>
 #include <vector>
 
-#include "imaging/BmpReader.h"
 #include "imaging/CLoadedPicture.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "imaging/PageSize.h"
+#include "imaging/decoders/BmpReader.h"
 #include "platform/ProgressSink.h"
 #include "wizard/ComposeCanvas.h"
 

@@ -10,15 +10,15 @@
 #include <system_error>
 #include <vector>
 
-#include "imaging/BmpHeader.h"
-#include "imaging/BmpPixels.h"
-#include "imaging/ExifOrientation.h"
-#include "imaging/JpegBlocks.h"
-#include "imaging/PictureDecoder.h"
 #include "imaging/PictureFile.h"
 #include "imaging/ReductionPyramid.h"
 #include "imaging/Resample.h"
 #include "imaging/StretchTaps.h"
+#include "imaging/decoders/BmpHeader.h"
+#include "imaging/decoders/BmpPixels.h"
+#include "imaging/decoders/ExifOrientation.h"
+#include "imaging/decoders/JpegBlocks.h"
+#include "imaging/decoders/PictureDecoder.h"
 
 namespace imaging {
 

@@ -1,13 +1,9 @@
 #include "imaging/PictureFile.h"
 
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/PictureDecoder.h"
 #include "platform/FileOps.h"
 
 namespace imaging {
-
-namespace {
-constexpr std::size_t kSniffBytes = 16;
-}  // namespace
 
 bool BeginsAnyPicture(std::span<const std::uint8_t> head) {
     return SniffPictureFormat(head) != PictureFormat::Unknown;

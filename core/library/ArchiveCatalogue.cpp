@@ -1,6 +1,6 @@
 #include "library/ArchiveCatalogue.h"
 
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"

@@ -1,8 +1,8 @@
 #include "library/PageBitmapCheck.h"
 
-#include "imaging/BmpHeader.h"
-#include "imaging/BmpReader.h"
 #include "imaging/PageSize.h"
+#include "imaging/decoders/BmpHeader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "skin/SkinFiles.h"
 
 namespace library {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "imaging/BmpHeader.h"
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpHeader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"

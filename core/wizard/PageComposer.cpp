@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "imaging/BmpReader.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageMixer.h"
+#include "imaging/decoders/BmpReader.h"
 #include "platform/PathResolve.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MixedPage.h"

@@ -1,6 +1,6 @@
 #include "wizard/PageFiles.h"
 
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
 

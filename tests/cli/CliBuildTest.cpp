@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "imaging/BmpReader.h"
 #include "imaging/CLoadedPicture.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "imaging/PageSize.h"
+#include "imaging/decoders/BmpReader.h"
 #include "platform/System.h"
 #include "support/CliRunner.h"
 #include "support/FileFixture.h"

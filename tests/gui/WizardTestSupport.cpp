@@ -11,9 +11,9 @@
 
 #include "dialogs/DialogTemplates.h"
 #include "gui/framework/TemplateDialog.h"
-#include "imaging/BmpReader.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
+#include "imaging/decoders/BmpReader.h"
 #include "platform/ProgressSink.h"
 #include "support/FileFixture.h"
 #include "wizard/ComposeCanvas.h"

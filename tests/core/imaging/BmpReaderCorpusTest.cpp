@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "imaging/BmpHeader.h"
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpHeader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "support/PictureCorpus.h"
 #include "support/TestSupport.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "imaging/BmpHeader.h"
-#include "imaging/BmpPixels.h"
-#include "imaging/BmpReader.h"
 #include "imaging/PageBitmapWriter.h"
+#include "imaging/decoders/BmpHeader.h"
+#include "imaging/decoders/BmpPixels.h"
+#include "imaging/decoders/BmpReader.h"
 #include "support/TestSupport.h"
 
 namespace {

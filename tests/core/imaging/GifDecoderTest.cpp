@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/PictureDecoder.h"
 #include "support/PictureCorpus.h"
 #include "support/TestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "imaging/JpegBlocks.h"
+#include "imaging/decoders/JpegBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "imaging/ExifOrientation.h"
+#include "imaging/decoders/ExifOrientation.h"
 #include "support/PhotoJpeg.h"
 
 using imaging::DecodeJpegBlock;

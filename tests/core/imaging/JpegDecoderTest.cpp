@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "imaging/ExifOrientation.h"
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/ExifOrientation.h"
+#include "imaging/decoders/PictureDecoder.h"
 #include "support/PhotoJpeg.h"
 #include "support/PictureCorpus.h"
 #include "support/TestSupport.h"

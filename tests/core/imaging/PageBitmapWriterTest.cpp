@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/PictureDecoder.h"
 #include "support/TestSupport.h"
 
 using imaging::DecodePicture;

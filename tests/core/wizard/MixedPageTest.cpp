@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"

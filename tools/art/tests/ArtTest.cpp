@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 #include "support/TestSupport.h"
 #include "tools/art/AppIcon.h"
 #include "tools/art/ClassicTemplate.h"

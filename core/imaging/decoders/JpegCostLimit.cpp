@@ -1,4 +1,4 @@
-#include "imaging/JpegCostLimit.h"
+#include "imaging/decoders/JpegCostLimit.h"
 
 #include <jerror.h>
 

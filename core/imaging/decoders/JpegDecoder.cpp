@@ -15,10 +15,10 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "imaging/ExifOrientation.h"
-#include "imaging/JpegBlocks.h"
-#include "imaging/JpegCostLimit.h"
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/ExifOrientation.h"
+#include "imaging/decoders/JpegBlocks.h"
+#include "imaging/decoders/JpegCostLimit.h"
+#include "imaging/decoders/PictureDecoder.h"
 
 namespace imaging {
 

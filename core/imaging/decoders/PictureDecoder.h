@@ -1,7 +1,10 @@
 #pragma once
-// Decodes a BMP, JPEG or GIF picture, recognised from its bytes, never from a file name.
+// The one way in to the picture decoders: the format is told from the first bytes, never from a
+// file name, and the decoder of that format is called. A format is one decoder file and one row
+// of the table in PictureDecoder.cpp.
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "imaging/DecodedImage.h"
 
@@ -9,12 +12,30 @@ namespace imaging {
 
 enum class PictureFormat { Unknown, Bmp, Jpeg, Gif };
 
-// "BM" is a bitmap, FF D8 FF a JPEG, "GIF87a" or "GIF89a" a GIF; anything else (no bytes at
-// all included) is Unknown.
+// The first bytes any format needs to be told from the others.
+inline constexpr std::size_t kSniffBytes = 16;
+
+struct PictureCodec {
+    PictureFormat format;
+    std::string_view name;  // as a message lists it: "JPEG"
+    // Whether the first bytes (at most kSniffBytes, maybe fewer) begin a picture of this format.
+    bool (*begins)(std::span<const std::uint8_t> head);
+    DecodeResult (*decode)(std::span<const std::uint8_t> bytes);
+};
+
+// Every format read, in the order a message lists them.
+std::span<const PictureCodec> PictureCodecs();
+// The codec whose first bytes these are, or null (no bytes at all included).
+const PictureCodec* CodecFor(std::span<const std::uint8_t> bytes);
 PictureFormat SniffPictureFormat(std::span<const std::uint8_t> bytes);
 // The decoder the bytes name; UnknownFormat for anything else. No picture over kMaxPictureSide a
 // side or kMaxPicturePixels is ever allocated: DimensionsTooLarge.
 DecodeResult DecodePicture(std::span<const std::uint8_t> bytes);
+
+// "BM" is a bitmap, FF D8 FF a JPEG, "GIF87a" or "GIF89a" a GIF.
+bool BeginsBmp(std::span<const std::uint8_t> head);
+bool BeginsJpeg(std::span<const std::uint8_t> head);
+bool BeginsGif(std::span<const std::uint8_t> head);
 // Baseline, progressive and arithmetic-coded 8-bit JPEG: greyscale, YCbCr, RGB and CMYK/YCCK
 // (Adobe-inverted when the APP14 marker says so) to RGB, turned upright by its EXIF orientation.
 // Warning-level damage (data ending early, stray bytes, an inconsistent progression) gives the
@@ -25,5 +46,8 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes);
 // screen is clipped; colour indexes past the colour map are black. A first frame without any
 // colour map, without a size, or whose pixel data ends early or breaks is refused.
 DecodeResult DecodeGif(std::span<const std::uint8_t> bytes);
+
+// Whether head starts with magic.
+bool StartsWith(std::span<const std::uint8_t> head, std::span<const std::uint8_t> magic);
 
 }  // namespace imaging

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "imaging/PictureDecoder.h"
+#include "imaging/decoders/PictureDecoder.h"
 
 namespace imaging {
 

@@ -1,8 +1,8 @@
-#include "imaging/BmpPixels.h"
+#include "imaging/decoders/BmpPixels.h"
 
 #include <vector>
 
-#include "imaging/BmpBytes.h"
+#include "imaging/decoders/BmpBytes.h"
 
 namespace imaging {
 namespace {

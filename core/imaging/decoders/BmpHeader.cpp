@@ -1,9 +1,9 @@
-#include "imaging/BmpHeader.h"
+#include "imaging/decoders/BmpHeader.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "imaging/BmpBytes.h"
+#include "imaging/decoders/BmpBytes.h"
 
 namespace imaging {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "imaging/BmpHeader.h"
 #include "imaging/ImageError.h"
+#include "imaging/decoders/BmpHeader.h"
 #include "platform/Surface.h"
 
 namespace imaging {

@@ -1,11 +1,11 @@
-#include "imaging/BmpReader.h"
+#include "imaging/decoders/BmpReader.h"
 
 #include <vector>
 
-#include "imaging/BmpHeader.h"
-#include "imaging/BmpPixels.h"
-#include "imaging/BmpRle.h"
 #include "imaging/PictureFile.h"
+#include "imaging/decoders/BmpHeader.h"
+#include "imaging/decoders/BmpPixels.h"
+#include "imaging/decoders/BmpRle.h"
 
 namespace imaging {
 

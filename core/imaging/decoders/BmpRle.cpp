@@ -1,4 +1,4 @@
-#include "imaging/BmpRle.h"
+#include "imaging/decoders/BmpRle.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "imaging/ExifOrientation.h"
+#include "imaging/decoders/ExifOrientation.h"
 
 #include <libexif/exif-data.h>
 

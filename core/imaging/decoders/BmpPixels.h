@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "imaging/BmpHeader.h"
 #include "imaging/ImageError.h"
 #include "imaging/Resample.h"
+#include "imaging/decoders/BmpHeader.h"
 #include "platform/Surface.h"
 
 namespace imaging {
