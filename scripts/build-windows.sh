@@ -16,6 +16,9 @@ PREFIX=$DEPS/prefix
 TRIPLE=i686-w64-mingw32
 JOBS=${JOBS:-$(nproc)}
 TOOLCHAIN=$OUT/i686-w64-mingw32.cmake
+# wine maps Unix file names through the locale's character set; a bare root has no locale, and
+# every name beyond ASCII would then be lost on its way to the program.
+export LC_ALL=C.UTF-8
 export WINEPREFIX=$OUT/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -9,6 +9,9 @@ if [ "${1:-}" = "--windows" ]; then
     t0=$(date +%s)
     scripts/build-windows.sh
     t1=$(date +%s)
+    # wine maps Unix file names through the locale's character set; a bare root has no locale, and
+    # every name beyond ASCII would then be lost on its way to the program.
+    export LC_ALL=C.UTF-8
     export WINEPREFIX=$PWD/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     # wine gives a program a console only on a terminal, and the console tests need one: script(1)
     # lends it. Now and then a wine process stays after its test passed (about once a run); the
