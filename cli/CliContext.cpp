@@ -4,10 +4,13 @@
 #include "wizard/ScaleRange.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
+#include "platform/OutputFile.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
 
@@ -56,6 +59,23 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
                    "folder; for an installed program $XDG_DATA_HOME/paltrune/)");
     app.add_flag("-y,--yes", options.yes, "Answer Yes to every confirmation");
     app.fallthrough();
+}
+
+bool RefusesBinaryOnTerminal(const std::string& output) {
+    if (!platform::IsStandardOutput(output) || !platform::IsTerminal(1))
+        return false;
+    ReportFailure(output, "standard output is a terminal; redirect it to a file or a pipe");
+    return true;
+}
+
+int ExitAfterStandardOutput(int code) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int err = errno;
+    if ((flushed && !std::ferror(stdout)) || code != kExitOk)
+        return code;  // a failure has said why already
+    const std::string why = err != 0 ? std::strerror(err) : "a write failed";
+    return ReportFailure("cannot write to standard output: " + why);
 }
 
 std::string ExecutableDir() {

@@ -55,6 +55,14 @@ int ReportFailure(std::string_view file, std::string_view reason);
 // Prints "paltrune-cli: REASON" on stderr; returns kExitFailure.
 int ReportFailure(std::string_view reason);
 
+// Whether an output named "-" would put bytes that are not text on a terminal, where they could
+// move the cursor or retitle the window; ReportFailure has then been called for it.
+bool RefusesBinaryOnTerminal(const std::string& output);
+
+// Flushes standard output; when something written there was lost (a full disk, a closed pipe)
+// after a success, prints why and gives kExitFailure; else code.
+int ExitAfterStandardOutput(int code);
+
 // Prints the value on stdout, two-space indented; bytes that are not UTF-8 become U+FFFD.
 void PrintJson(const nlohmann::json& value);
 

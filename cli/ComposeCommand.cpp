@@ -46,6 +46,8 @@ void AddGeometryOptions(CLI::App& sub, ComposeOptions& options) {
 }
 
 int RunCompose(const ComposeOptions& options) {
+    if (RefusesBinaryOnTerminal(options.outputPath))
+        return kExitFailure;
     skin::SkinWorkspace workspace;
     workspace.m_picture.SetDecodeOnDraw(true);
     if (!workspace.m_picture.LoadFromFile(options.picturePath))
@@ -65,7 +67,7 @@ int RunCompose(const ComposeOptions& options) {
         return ReportFailure(failure->path.empty() ? options.picturePath : failure->path,
                              imaging::ImageErrorName(failure->error));
     if (const auto error =
-            imaging::WritePageBitmap(options.outputPath, workspace.m_dcMix, options.depth);
+            imaging::WritePageBitmapOutput(options.outputPath, workspace.m_dcMix, options.depth);
         error != imaging::PageWriteError::None)
         return ReportFailure(options.outputPath, imaging::PageWriteErrorName(error));
     return kExitOk;
@@ -81,7 +83,9 @@ void SetupCompose(CLI::App& app, Invocation& invocation) {
         ->required();
     sub->add_option("--mask", options->maskPath, "Mask (maskNN.bmp)")->required();
     sub->add_option("--picture", options->picturePath, "Picture: BMP, JPEG or GIF")->required();
-    sub->add_option("-o,--output", options->outputPath, "Page bitmap to write")->required();
+    sub->add_option("-o,--output", options->outputPath,
+                    "Page bitmap to write; - for standard output")
+        ->required();
     AddGeometryOptions(*sub, *options);
     sub->add_option("--depth", options->depth, "Bits per pixel of the page file")
         ->check(CLI::IsMember({16, 24}).description(""))

@@ -11,6 +11,7 @@
 #include "library/ImportSkinZip.h"
 #include "library/SkinZip.h"
 #include "platform/FileOps.h"
+#include "platform/OutputFile.h"
 
 namespace cli {
 namespace {
@@ -26,12 +27,16 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
         return ReportFailure(output,
                              "is already there; replace it with --yes or name another "
                              "file with -o");
+    if (RefusesBinaryOnTerminal(output))
+        return kExitFailure;
     const std::string appDir = AppDirOf(common);
     if (const auto refusal = library::ExportSkinZip(appDir, options.skin, output))
         return ReportFailure(refusal->entry, refusal->reason);
-    std::printf("Exported %s to %s (%zu files)\n", TerminalSafe(options.skin).c_str(),
-                TerminalSafe(output).c_str(),
-                library::ArchiveSkinFiles(appDir, options.skin).size());
+    // The zip alone on standard output; the summary goes with the messages then.
+    std::fprintf(platform::IsStandardOutput(output) ? stderr : stdout,
+                 "Exported %s to %s (%zu files)\n", TerminalSafe(options.skin).c_str(),
+                 TerminalSafe(output).c_str(),
+                 library::ArchiveSkinFiles(appDir, options.skin).size());
     return kExitOk;
 }
 
@@ -92,7 +97,7 @@ void SetupExport(CLI::App& app, Invocation& invocation) {
         app.add_subcommand("export", "Write every file of an archive skin into one zip");
     sub->add_option("NAME", options->skin, "Skin name, as listed by the archive")->required();
     sub->add_option("-o,--output", options->output,
-                    "The zip to write (default: NAME.skin.zip here)");
+                    "The zip to write (default: NAME.skin.zip here; - for standard output)");
     sub->callback(
         [options, &invocation] { invocation.exitCode = RunExport(*options, invocation.common); });
 }

@@ -10,6 +10,7 @@
 #include "library/ArchiveSkinFiles.h"
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
+#include "platform/OutputFile.h"
 #include "skin/AppFolders.h"
 
 namespace cli {
@@ -52,6 +53,12 @@ void PrintText(const std::string& skin, const std::string& description,
 }
 
 int RunShow(const ShowOptions& options, const CommonOptions& common) {
+    if (options.json && platform::IsStandardOutput(options.contactSheet)) {
+        ReportFailure("--json and --contact-sheet - cannot both write to standard output");
+        return kExitUsage;
+    }
+    if (RefusesBinaryOnTerminal(options.contactSheet))
+        return kExitFailure;
     const std::string appDir = AppDirOf(common);
     const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
     if (!library::HasPageZero(options.skin, files))
@@ -66,6 +73,8 @@ int RunShow(const ShowOptions& options, const CommonOptions& common) {
     if (!options.contactSheet.empty())
         if (const int rc = WriteContactSheet(appDir, options); rc != kExitOk)
             return rc;
+    if (platform::IsStandardOutput(options.contactSheet))
+        return kExitOk;  // the sheet alone on standard output
     if (!options.json) {
         PrintText(options.skin, description, pages, files);
         return kExitOk;
@@ -88,7 +97,8 @@ void SetupShow(CLI::App& app, Invocation& invocation) {
     sub->add_flag("--json", options->json, "Print the skin as a JSON object");
     sub->add_option("--contact-sheet", options->contactSheet,
                     "Also write every page side by side, with its number, depth, file size and "
-                    "font colour, and the description, as one PNG file");
+                    "font colour, and the description, as one PNG file (- for standard output, "
+                    "printing nothing else)");
     sub->callback(
         [options, &invocation] { invocation.exitCode = RunShow(*options, invocation.common); });
 }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         }
         return app.exit(e) == 0 ? cli::kExitOk : cli::kExitUsage;
     } catch (const std::exception& e) {
-        return cli::ReportFailure(e.what());
+        return cli::ExitAfterStandardOutput(cli::ReportFailure(e.what()));
     }
-    return invocation.exitCode;
+    return cli::ExitAfterStandardOutput(invocation.exitCode);
 }

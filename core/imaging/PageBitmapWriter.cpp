@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/OutputFile.h"
 #include "platform/ReplaceFile.h"
 
 namespace imaging {
@@ -117,10 +118,9 @@ PageWriteError FromErrno(int err, PageWriteError fallback) {
     }
 }
 
-// The file written whole through a temporary file, its failure as the page writer names it.
-PageWriteError ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// A written file's failure as the page writer names it.
+PageWriteError ErrorOf(const platform::ReplaceOutcome& outcome) {
     using Stage = platform::ReplaceOutcome::Stage;
-    const platform::ReplaceOutcome outcome = platform::ReplaceFileContents(path, bytes);
     switch (outcome.stage) {
         case Stage::Done:
             return PageWriteError::None;
@@ -130,6 +130,8 @@ PageWriteError ReplaceFile(const std::string& path, const std::vector<std::uint8
             return FromErrno(outcome.err, PageWriteError::CannotWrite);
         case Stage::Replace:
             return FromErrno(outcome.err, PageWriteError::CannotReplace);
+        case Stage::LinkToNothing:
+            return PageWriteError::LinkToNothing;
     }
     return PageWriteError::CannotWrite;
 }
@@ -160,6 +162,8 @@ std::string_view PageWriteErrorName(PageWriteError error) {
             return "cannot write the file";
         case PageWriteError::CannotReplace:
             return "cannot replace the file";
+        case PageWriteError::LinkToNothing:
+            return "is a symbolic link to no file; not followed";
     }
     return "unknown error";
 }
@@ -217,7 +221,16 @@ PageWriteError WritePageBitmap(const std::string& path, const platform::Surface&
     const std::vector<std::uint8_t> bytes = EncodePageBitmap(surface, depth, &error);
     if (bytes.empty())
         return error;
-    return ReplaceFile(path, bytes);
+    return ErrorOf(platform::ReplaceFileContents(path, bytes));
+}
+
+PageWriteError WritePageBitmapOutput(const std::string& path, const platform::Surface& surface,
+                                     int depth) {
+    PageWriteError error = PageWriteError::None;
+    const std::vector<std::uint8_t> bytes = EncodePageBitmap(surface, depth, &error);
+    if (bytes.empty())
+        return error;
+    return ErrorOf(platform::WriteOutputFile(path, bytes));
 }
 
 }  // namespace imaging

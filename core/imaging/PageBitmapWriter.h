@@ -11,7 +11,7 @@
 namespace imaging {
 
 // Every way writing a page bitmap can fail, with a name for messages.
-enum class PageWriteError : std::uint8_t {
+enum class [[nodiscard]] PageWriteError : std::uint8_t{
     None,
     UnsupportedDepth,  // neither 16 nor 24 bits per pixel
     TooLarge,          // a side over 32,767 pixels
@@ -23,6 +23,7 @@ enum class PageWriteError : std::uint8_t {
     CannotCreate,   // the file could not be created for another reason
     CannotWrite,    // a write or the close failed
     CannotReplace,  // the finished file could not take the path's place (a folder is there)
+    LinkToNothing,  // an output named by a symbolic link to no file (platform/OutputFile.h)
 };
 
 std::string_view PageWriteErrorName(PageWriteError error);
@@ -30,6 +31,11 @@ std::string_view PageWriteErrorName(PageWriteError error);
 // None when the file was written completely. On failure no partial file is left at path.
 [[nodiscard]] PageWriteError WritePageBitmap(const std::string& path,
                                              const platform::Surface& surface, int depth);
+
+// As WritePageBitmap, to an output the user named: "-", a device, a FIFO or a link are written as
+// platform/OutputFile.h says.
+[[nodiscard]] PageWriteError WritePageBitmapOutput(const std::string& path,
+                                                   const platform::Surface& surface, int depth);
 
 // The bytes WritePageBitmap stores; empty, with error set when given, for a depth other than 16 or
 // 24, a side over 32,767 pixels or no memory.

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <memory>
 
-#include "platform/ReplaceFile.h"
+#include "platform/OutputFile.h"
 
 namespace imaging {
 
@@ -71,7 +71,7 @@ bool WritePng(const std::string& path, const platform::Surface& surface, std::st
     const std::vector<std::uint8_t> bytes = EncodePng(surface, reason);
     if (bytes.empty())
         return false;
-    const platform::ReplaceOutcome outcome = platform::ReplaceFileContents(path, bytes);
+    const platform::ReplaceOutcome outcome = platform::WriteOutputFile(path, bytes);
     if (!outcome.ok() && reason)
         *reason = platform::DescribeReplaceOutcome(outcome);
     return outcome.ok();

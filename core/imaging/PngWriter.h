@@ -12,9 +12,9 @@ namespace imaging {
 std::vector<std::uint8_t> EncodePng(const platform::Surface& surface,
                                     std::string* reason = nullptr);
 
-// Writes the file whole (temporary file, then rename); false, with reason, when it failed and
-// nothing was left at path.
-bool WritePng(const std::string& path, const platform::Surface& surface,
-              std::string* reason = nullptr);
+// Writes the file as an output the user named (platform/OutputFile.h: "-" is standard output; a
+// regular file is written whole); false, with reason, when it failed.
+[[nodiscard]] bool WritePng(const std::string& path, const platform::Surface& surface,
+                            std::string* reason = nullptr);
 
 }  // namespace imaging

@@ -37,8 +37,9 @@ struct SkinZipRead {
     std::optional<ZipRefusal> refusal;  // set: content is empty
 };
 
-// Writes every archive file of the skin (the name taken literally) into a new zip at zipPath,
-// replacing a file there only once the zip is complete.
+// Writes every archive file of the skin (the name taken literally) into a zip at zipPath, an
+// output as platform/OutputFile.h writes it ("-", a device, a link): a file there is replaced
+// only once the zip is complete. A skin of more than kMaxSkinZipBytes is refused.
 std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::string& skinName,
                                         const std::string& zipPath);
 

@@ -85,11 +85,13 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, std::span<const std:
 
 std::string DescribeReplaceOutcome(const ReplaceOutcome& outcome) {
     using Stage = ReplaceOutcome::Stage;
+    if (outcome.ok())
+        return {};
+    if (outcome.stage == Stage::LinkToNothing)
+        return "is a symbolic link to no file; not followed";
     const char* what = outcome.stage == Stage::Create  ? "cannot create the file"
                        : outcome.stage == Stage::Write ? "cannot write the file"
                                                        : "cannot replace the file";
-    if (outcome.ok())
-        return {};
     return outcome.err != 0 ? std::string(what) + ": " + std::strerror(outcome.err) : what;
 }
 

@@ -7,12 +7,13 @@
 
 namespace platform {
 
-struct ReplaceOutcome {
+struct [[nodiscard]] ReplaceOutcome {
     enum class Stage : std::uint8_t {
         Done,
-        Create,   // the temporary file could not be created
-        Write,    // a write, the flush or the close failed
-        Replace,  // the finished file could not take the path's place
+        Create,         // the temporary file could not be created
+        Write,          // a write, the flush or the close failed
+        Replace,        // the finished file could not take the path's place
+        LinkToNothing,  // an output named by a symbolic link that names no file (OutputFile.h)
     };
     Stage stage = Stage::Done;
     int err = 0;  // the errno behind it, 0 when there was none
@@ -21,7 +22,8 @@ struct ReplaceOutcome {
 
 // path holds exactly bytes when it succeeds; otherwise the old file (if any) is untouched and no
 // temporary file is left.
-ReplaceOutcome ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+[[nodiscard]] ReplaceOutcome ReplaceFileContents(const std::string& path,
+                                                 std::span<const std::uint8_t> bytes);
 
 // "cannot create the file: No such file or directory" ...; empty for success.
 std::string DescribeReplaceOutcome(const ReplaceOutcome& outcome);

@@ -28,6 +28,10 @@ bool NamesIgnoreCase();
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // A new file for writing ("wb"), refused with EEXIST in err when any entry of that name is there.
 std::FILE* CreateNewFile(const std::filesystem::path& path, int& err);
+// An existing entry that is not a regular file (a device, a FIFO) opened for writing as a shell's
+// redirection opens it: in place, never renamed over. A FIFO waits for its reader. Nothing, with
+// err, when it cannot be opened; nothing with regular set when it is a regular file after all.
+std::FILE* OpenInPlaceForWriting(const std::filesystem::path& path, bool& regular, int& err);
 // Writes what the stream holds and has the system put it on the disk; the error when it cannot.
 std::error_code FlushToDisk(std::FILE* file);
 // Copies a regular file over another, replacing it.

@@ -109,6 +109,28 @@ FileLock::~FileLock() {
     ::close(static_cast<int>(m_handle));  // releases the lock
 }
 
+std::FILE* OpenInPlaceForWriting(const fs::path& path, bool& regular, int& err) {
+    regular = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) {
+        regular = S_ISREG(info.st_mode);
+        err = regular ? 0 : errno;
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        err = errno;
+        ::close(fd);
+    }
+    return file;
+}
+
 std::error_code FlushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)
         return std::error_code(errno, std::generic_category());

@@ -158,6 +158,15 @@ FileLock::~FileLock() {
     CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 
+std::FILE* OpenInPlaceForWriting(const fs::path& path, bool& regular, int& err) {
+    regular = false;
+    // "r+b" opens without creating or truncating; a device such as NUL takes it.
+    std::FILE* file = _wfopen(path.c_str(), L"r+b");
+    if (!file)
+        err = errno;
+    return file;
+}
+
 std::error_code FlushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0 || _commit(_fileno(file)) != 0)
         return std::error_code(errno, std::generic_category());

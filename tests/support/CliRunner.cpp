@@ -44,14 +44,17 @@ namespace {
 // written to terminal once the program runs.
 CliResult Spawn(const std::string& program, const std::vector<std::string>& args,
                 const Environment& env, const std::string& stdinPath, int stdinFlags, int terminal,
-                const std::string& typed, const std::function<void(int)>& during = nullptr) {
+                const std::string& typed, const std::function<void(int)>& during = nullptr,
+                const std::string& stdoutPath = {}) {
     CliResult result;
     TempDir io;
     const std::string out = (io.path() / "out").string(), err = (io.path() / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), stdinFlags, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1,
+                                     stdoutPath.empty() ? out.c_str() : stdoutPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (terminal >= 0)
         posix_spawn_file_actions_addclose(&actions, terminal);
@@ -119,6 +122,16 @@ CliResult RunCliDuring(const std::vector<std::string>& args,
 #else
     (void)args;
     (void)during;
+    return {};
+#endif
+}
+
+CliResult RunCliWithStdout(const std::vector<std::string>& args, const std::string& stdoutPath) {
+#ifdef PALTRUNE_CLI
+    return Spawn(PALTRUNE_CLI, args, {}, "/dev/null", O_RDONLY, -1, {}, nullptr, stdoutPath);
+#else
+    (void)args;
+    (void)stdoutPath;
     return {};
 #endif
 }

@@ -21,6 +21,11 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
 // signals it at a point it chooses.
 CliResult RunCliDuring(const std::vector<std::string>& args,
                        const std::function<void(int)>& during);
+#ifndef _WIN32
+// The same with stdout opened from stdoutPath (say /dev/full), as a shell's "> PATH" would; out is
+// then empty.
+CliResult RunCliWithStdout(const std::vector<std::string>& args, const std::string& stdoutPath);
+#endif
 // The same with stdin a pseudo-terminal on which input is typed, as a user at a terminal would.
 CliResult RunCliOnTerminal(const std::vector<std::string>& args, const std::string& input);
 // Whether RunCliOnTerminal can give the program a terminal here (not on Windows).
