@@ -77,10 +77,11 @@ std::vector<std::string> FindStorageCards() {
 
 CardChoice ChooseStorageCard(const std::string& environment, const std::string& chosen,
                              const std::vector<std::string>& found, const std::string& standIn) {
-    if (!environment.empty())
-        return {CardState::Chosen, environment, {}};
+    // A folder named for this run (--card PATH, a choice in the window) beats the standing one.
     if (!chosen.empty())
         return {CardState::Chosen, chosen, {}};
+    if (!environment.empty())
+        return {CardState::Chosen, environment, {}};
     if (found.size() == 1)
         return {CardState::Chosen, found.front(), {}};
     if (found.size() > 1)

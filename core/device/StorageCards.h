@@ -34,7 +34,7 @@ struct CardChoice {
     std::vector<std::string> candidates;
 };
 
-// In order: PALTRUNE_STORAGE_CARD's value, the folder the user chose, the one card found, and
+// In order: the folder the user chose, PALTRUNE_STORAGE_CARD's value, the one card found, and
 // without any card the stand-in's own "storage card" folder (standIn, empty when it has none).
 CardChoice ChooseStorageCard(const std::string& environment, const std::string& chosen,
                              const std::vector<std::string>& found, const std::string& standIn);

@@ -157,4 +157,26 @@ TEST_F(CliShareTest, CardTakesTheFolderGivenOrSaysThereIsNone) {
     EXPECT_NE(none.err.find("no CF card found"), std::string::npos) << none.err;
 }
 
+TEST_F(CliShareTest, CardPathWinsOverTheStorageCardVariable) {
+    const fs::path named = m_outside.path() / "NAMED";
+    const fs::path standing = m_outside.path() / "STANDING";
+    fs::create_directories(named / "My Documents" / "Skins");
+    WriteTextFile(standing / "My Documents" / "Skins" / "other00.bmp");
+    const testing_support::Environment env = {
+        {"PALTRUNE_DEVICE", (m_app.path() / "device").string()},
+        {"PALTRUNE_STORAGE_CARD", standing.string()}};
+    auto run = [&](Strings args) {
+        args.insert(args.begin(), {"--app-dir", m_app.str(), "device"});
+        return testing_support::RunProgram(PALTRUNE_CLI, args, env);
+    };
+    const CliResult sent = run({"transfer", "sky", "--card", named.string(), "--yes"});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(EntryNames(named / "My Documents" / "Skins"),
+              (Strings{"sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt"}));
+    EXPECT_EQ(EntryNames(standing / "My Documents" / "Skins"), Strings{"other00.bmp"});
+    EXPECT_EQ(run({"list", "--card", named.string()}).out, "sky\n");
+    // Without a path the variable still names the card.
+    EXPECT_EQ(run({"list", "--card"}).out, "other\n");
+}
+
 }  // namespace

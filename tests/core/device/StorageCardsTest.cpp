@@ -63,14 +63,14 @@ TEST(StorageCardsTest, TheCardIsChosenInOrderOfPrecedence) {
         std::string folder;
     };
     const std::vector<Case> cases = {
-        {"environment first", "/env", "/chosen", {"/media/a"}, "/stand", CardState::Chosen, "/env"},
-        {"then the user's choice",
-         "",
+        {"the user's choice first",
+         "/env",
          "/chosen",
          {"/media/a", "/media/b"},
-         "",
+         "/stand",
          CardState::Chosen,
          "/chosen"},
+        {"then the environment", "/env", "", {"/media/a"}, "/stand", CardState::Chosen, "/env"},
         {"then the one found", "", "", {"/media/a"}, "/stand", CardState::Chosen, "/media/a"},
         {"several: ask", "", "", {"/media/a", "/media/b"}, "/stand", CardState::SeveralCards, ""},
         {"none: the stand-in's", "", "", {}, "/stand", CardState::Chosen, "/stand"},
