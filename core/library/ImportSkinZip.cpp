@@ -26,6 +26,12 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
     // One spelling for every file: the pages keep their numbers and extensions.
     for (SkinZipFile& file : read.content.files) {
         file.name = report.skinName + file.name.substr(oldName.size());
+        // A new name meets the page number: "COM" and "1.bmp" make a name Windows keeps.
+        if (auto problem = skin::FileNameProblem(file.name)) {
+            report.refusal = ZipRefusal{file.name, *problem};
+            report.files.clear();
+            return report;
+        }
         report.files.push_back(file.name);
     }
     if (!ArchiveSkinFiles(appDir, report.skinName).empty() &&

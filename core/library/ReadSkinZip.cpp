@@ -93,7 +93,7 @@ std::optional<std::string> SkinOf(const std::string& name, std::string& skin) {
         return "has no skin name before its page number";
     if (skin::SkinNameProblem(skin))
         return "has a skin name that cannot be stored on the BE300";
-    return std::nullopt;
+    return skin::FileNameProblem(name);
 }
 
 struct Reader {

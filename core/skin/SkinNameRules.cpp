@@ -53,14 +53,59 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::string> SkinNameProblem(const std::string& name) {
+bool HasForbiddenCharacter(std::string_view name) {
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7F || kForbidden.find(static_cast<char>(c)) != kForbidden.npos)
-            return "A skin name cannot contain any of the characters \\ / : * ? \" < > | or "
-                   "control characters. Please enter another name.";
+            return true;
     }
+    return false;
+}
+
+bool EqualsAscii(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether Windows opens a device instead of a file of that name.
+bool IsWindowsDeviceName(std::string_view name) {
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+        if (EqualsAscii(base, device))
+            return true;
+    if (base.size() < 4 ||
+        !(EqualsAscii(base.substr(0, 3), "COM") || EqualsAscii(base.substr(0, 3), "LPT")))
+        return false;
+    const std::string_view digit = base.substr(3);
+    return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+           digit == "\xC2\xB2" || digit == "\xC2\xB3";
+}
+
+}  // namespace
+
+std::optional<std::string> FileNameProblem(const std::string& name) {
+    if (HasForbiddenCharacter(name))
+        return "has a character that the BE300 and Windows cannot store in a file name (\\ / : * "
+               "? \" < > | or a control character)";
+    if (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        return "ends in a dot or a space, which Windows cannot store";
+    if (IsWindowsDeviceName(name))
+        return "is a name that Windows keeps for a device (CON, PRN, AUX, NUL, COM0 to COM9, "
+               "LPT0 to LPT9)";
+    return std::nullopt;
+}
+
+std::optional<std::string> SkinNameProblem(const std::string& name) {
+    if (HasForbiddenCharacter(name))
+        return "A skin name cannot contain any of the characters \\ / : * ? \" < > | or "
+               "control characters. Please enter another name.";
     if (!IsUtf8(name))
         return "A skin name cannot contain bytes that are not text (not valid UTF-8). Please "
                "enter another name.";
@@ -68,6 +113,10 @@ std::optional<std::string> SkinNameProblem(const std::string& name) {
         Utf16Units(kLongestDeviceSkinsFolder) + Utf16Units(name) + kPageSuffix.size();
     if (deviceUnits > kMaxPath - 1 || name.size() + kPageSuffix.size() > kMaxDesktopNameBytes)
         return "The skin name is too long to be stored on the BE300. Please enter a shorter name.";
+    if (IsWindowsDeviceName(name + std::string(kPageSuffix)))
+        return "A skin name cannot begin with a name that Windows keeps for a device (CON, PRN, "
+               "AUX, NUL, COM0 to COM9, LPT0 to LPT9) followed by a dot. Please enter another "
+               "name.";
     return std::nullopt;
 }
 

@@ -128,6 +128,14 @@ TEST_F(SkinZipTest, RefusesHostileZipsNamingTheEntryAndWritesNothing) {
          {{"sky01.bmp", Page(24), {}}, {"sky01.txt", Text("000,000,000"), {}}},
          "",
          "no page 00"},
+        // Page numbers the handheld's FAT and Windows cannot store.
+        {"star and question mark", with({{"sky*?.bmp", Page(24), {}}}), "sky*?.bmp",
+         "cannot store"},
+        {"colon", with({{"sky:1.bmp", Page(24), {}}}), "sky:1.bmp", "cannot store"},
+        {"quote", with({{"sky\"1.txt", Text("000,000,000"), {}}}), "sky\"1.txt", "cannot store"},
+        {"less and greater", with({{"sky<>.bmp", Page(24), {}}}), "sky<>.bmp", "cannot store"},
+        {"bar", with({{"sky|1.bmp", Page(24), {}}}), "sky|1.bmp", "cannot store"},
+        {"device name", {{"con.00.bmp", Page(16), {}}}, "con.00.bmp", "cannot be stored"},
     };
     const Strings before = Tree(app.path());
     for (const HostileZip& c : cases) {
@@ -228,6 +236,19 @@ TEST_F(SkinZipTest, ANewNameThatCannotBeAFileNameIsRefusedBeforeTheZipIsRead) {
     ASSERT_TRUE(report.refusal);
     EXPECT_EQ(report.refusal->entry, "a/b");
     EXPECT_EQ(testing_support::EntryNames(app.path() / "archive"), Strings{"moon00.bmp"});
+}
+
+TEST_F(SkinZipTest, ANewNameThatMakesADeviceNameWithThePageNumberIsRefused) {
+    // "sky1..bmp" is a file Windows stores; renamed to "COM" it would be the port COM1.
+    std::vector<ZipEntry> entries = SkyEntries();
+    entries.push_back({"sky1..txt", Text("000,000,000"), {}});
+    const library::ImportReport report = Import(Zip(entries), "COM");
+    EXPECT_EQ(report.outcome, library::ImportOutcome::Refused);
+    ASSERT_TRUE(report.refusal);
+    EXPECT_EQ(report.refusal->entry, "COM1..txt");
+    EXPECT_NE(report.refusal->reason.find("keeps for a device"), std::string::npos);
+    EXPECT_EQ(testing_support::EntryNames(app.path() / "archive"), Strings{"moon00.bmp"});
+    EXPECT_EQ(Import(Zip(entries), "COM10").outcome, library::ImportOutcome::Imported);
 }
 
 TEST_F(SkinZipTest, WithoutAnArchiveFolderNothingIsPlaced) {

@@ -43,6 +43,12 @@ TEST(SkinNameRulesTest, Table) {
          false},
         {"surrogate", "a\xED\xA0\x80", false},
         {"past U+10FFFF", "a\xF4\x90\x80\x80", false},
+        {"device name alone", "CON", true},
+        {"device name before a dot", "con.old", false},
+        {"device name and blanks before a dot", "NUL  .x", false},
+        {"port before a dot", "com1.", false},
+        {"port with superscript", "LPT\xC2\xB9.x", false},
+        {"no port", "COM10.x", true},
         {"220 units fit", std::string(220, 'a'), true},
         {"221 units do not", std::string(221, 'a'), false},
         {"too many bytes for the desktop",
@@ -62,6 +68,57 @@ TEST(SkinNameRulesTest, Table) {
         if (problem) {
             EXPECT_FALSE(problem->empty()) << row.name;
         }
+    }
+}
+
+TEST(SkinNameRulesTest, FileNamesTheHandheldAndWindowsCanStore) {
+    struct Row {
+        const char* label;
+        std::string name;
+        const char* problem;  // part of the reason; nullptr: stored
+    } rows[] = {
+        {"page file", "lake00.bmp", nullptr},
+        {"blank, dots and brackets", "my lake v1.[a]+;=,00.bmp", nullptr},
+        {"leading blank and dot", " .lake00.bmp", nullptr},
+        {"star", "lake*?.bmp", "cannot store"},
+        {"question mark", "lake0?.bmp", "cannot store"},
+        {"colon", "lake:1.bmp", "cannot store"},
+        {"quote", "lake\"1.bmp", "cannot store"},
+        {"less", "lake<1.bmp", "cannot store"},
+        {"greater", "lake>1.bmp", "cannot store"},
+        {"bar", "lake|1.bmp", "cannot store"},
+        {"slash", "la/ke00.bmp", "cannot store"},
+        {"backslash", "la\\ke00.bmp", "cannot store"},
+        {"control character",
+         "lake\x01"
+         "1.bmp",
+         "cannot store"},
+        {"delete",
+         "lake\x7F"
+         "1.bmp",
+         "cannot store"},
+        {"trailing dot", "lake00.bmp.", "ends in a dot"},
+        {"trailing blank", "lake00.bmp ", "ends in a dot or a space"},
+        {"device", "CON", "keeps for a device"},
+        {"device in lower case with extension", "nul.txt", "keeps for a device"},
+        {"device with two extensions", "Aux.tar.gz", "keeps for a device"},
+        {"device with blanks before the dot", "PRN  .bmp", "keeps for a device"},
+        {"port", "com1.bmp", "keeps for a device"},
+        {"port zero", "LPT0.txt", "keeps for a device"},
+        {"port with superscript", "COM\xC2\xB3.bmp", "keeps for a device"},
+        {"two-digit port", "COM10.bmp", nullptr},
+        {"device inside a name", "CONSOLE.bmp", nullptr},
+        {"device then page number", "CON00.bmp", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::optional<std::string> problem = skin::FileNameProblem(row.name);
+        if (!row.problem) {
+            EXPECT_EQ(problem, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(row.problem), std::string::npos) << *problem;
     }
 }
 
