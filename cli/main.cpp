@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
                          cli::TerminalSafe(word).c_str());
             return cli::kExitUsage;
         }
-        return app.exit(e) == 0 ? cli::kExitOk : cli::kExitUsage;
+        // Help goes to standard output too.
+        return app.exit(e) == 0 ? cli::ExitAfterStandardOutput(cli::kExitOk) : cli::kExitUsage;
     } catch (const std::exception& e) {
         return cli::ExitAfterStandardOutput(cli::ReportFailure(e.what()));
     }

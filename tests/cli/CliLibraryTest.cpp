@@ -94,6 +94,33 @@ TEST_F(CliLibrary, NamesReachTheTerminalWithoutControlCharacters) {
     EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
 }
 
+#ifndef _WIN32
+// A full disk behind standard output fails the command, whichever printed there.
+TEST_F(CliLibrary, AFailedWriteToStandardOutputExitsOne) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    Write("device/nand disk/my documents/skins/sky00.bmp", "x");
+    const std::vector<std::vector<std::string>> commands = {
+        {"list"},        {"list", "--json"},        {"templates"},
+        {"show", "sky"}, {"show", "sky", "--json"}, {"device", "list"},
+        {"--help"},      {"list", "--help"},
+    };
+    for (std::vector<std::string> args : commands) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        args.insert(args.begin(), {"--app-dir", m_dir.str()});
+        ASSERT_EQ(RunCli(args).exitCode, 0);
+        const CliResult full = testing_support::RunCliWithStdout(args, "/dev/full");
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_NE(full.err.find("cannot write to standard output"), std::string::npos) << full.err;
+    }
+    // A failure keeps its own code; bad usage stays 2.
+    const std::vector<std::string> unknown = {"--app-dir", m_dir.str(), "show", "comet"};
+    EXPECT_EQ(testing_support::RunCliWithStdout(unknown, "/dev/full").exitCode, 1);
+    const std::vector<std::string> usage = {"--app-dir", m_dir.str(), "list", "--bogus"};
+    EXPECT_EQ(testing_support::RunCliWithStdout(usage, "/dev/full").exitCode, 2);
+}
+#endif
+
 TEST_F(CliLibrary, ShowsFilesPagesAndDescription) {
     const auto result = Run({"show", "sky", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
