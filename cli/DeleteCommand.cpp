@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "library/ArchiveCatalogue.h"
-#include "library/ArchiveSkinFiles.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 
 namespace cli {
 namespace {
@@ -19,7 +19,8 @@ struct DeleteOptions {
 
 int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
     const std::string appDir = AppDirOf(common);
-    const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
+    const std::vector<skin::SkinFile> files =
+        skin::FilesOnly(skin::ArchiveSkinFiles(appDir, options.skin));
     if (files.empty())
         return ReportFailure(options.skin, "no skin of that name in the archive");
     const std::string question = "Delete skin \"" + options.skin + "\" (" +
@@ -36,7 +37,8 @@ int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
                                  "not deleted: confirm with --yes when not at a terminal");
     }
     library::DeleteArchiveSkinFiles(appDir, options.skin);
-    const std::vector<library::SkinFile> left = library::ArchiveSkinFiles(appDir, options.skin);
+    const std::vector<skin::SkinFile> left =
+        skin::FilesOnly(skin::ArchiveSkinFiles(appDir, options.skin));
     if (!left.empty())
         return ReportFailure(skin::ArchiveFolder(appDir) + left.front().name, "cannot be deleted");
     std::printf("Deleted %s (%zu files)\n", TerminalSafe(options.skin).c_str(), files.size());

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "cli/DeviceTarget.h"
-#include "library/ArchiveSkinFiles.h"
 #include "library/CheckSkin.h"
 #include "library/ImportSkinZip.h"
 #include "library/SkinZip.h"
 #include "platform/FileOps.h"
 #include "platform/OutputFile.h"
+#include "skin/SkinFileList.h"
 
 namespace cli {
 namespace {
@@ -36,7 +36,7 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
     std::fprintf(platform::IsStandardOutput(output) ? stderr : stdout,
                  "Exported %s to %s (%zu files)\n", TerminalSafe(options.skin).c_str(),
                  TerminalSafe(output).c_str(),
-                 library::ArchiveSkinFiles(appDir, options.skin).size());
+                 skin::FilesOnly(skin::ArchiveSkinFiles(appDir, options.skin)).size());
     return kExitOk;
 }
 

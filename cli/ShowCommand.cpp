@@ -7,11 +7,11 @@
 
 #include "imaging/PngWriter.h"
 #include "library/ArchiveCatalogue.h"
-#include "library/ArchiveSkinFiles.h"
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
 #include "platform/OutputFile.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 
 namespace cli {
 namespace {
@@ -40,14 +40,14 @@ std::string OneLine(std::string text) {
 }
 
 void PrintText(const std::string& skin, const std::string& description,
-               const std::vector<std::string>& pages, const std::vector<library::SkinFile>& files) {
+               const std::vector<std::string>& pages, const std::vector<skin::SkinFile>& files) {
     std::printf("Skin: %s\n", TerminalSafe(skin).c_str());
     std::printf("Description: %s\n", TerminalSafe(OneLine(description)).c_str());
     std::printf("Pages:");
     for (const std::string& page : pages)
         std::printf(" %s", TerminalSafe(page).c_str());
     std::printf("\nFiles:\n");
-    for (const library::SkinFile& file : files)
+    for (const skin::SkinFile& file : files)
         std::printf("  %-24s %10llu\n", TerminalSafe(file.name).c_str(),
                     static_cast<unsigned long long>(file.size));
 }
@@ -60,16 +60,18 @@ int RunShow(const ShowOptions& options, const CommonOptions& common) {
     if (RefusesBinaryOnTerminal(options.contactSheet))
         return kExitFailure;
     const std::string appDir = AppDirOf(common);
-    const std::vector<library::SkinFile> files = library::ArchiveSkinFiles(appDir, options.skin);
-    if (!library::HasPageZero(options.skin, files))
+    const std::vector<skin::SkinFile> files =
+        skin::FilesOnly(skin::ArchiveSkinFiles(appDir, options.skin));
+    if (!skin::HasPageZero(options.skin, files))
         return ReportFailure(options.skin, "no skin of that name in the archive");
-    const std::vector<std::string> pages = library::SkinPageNumbers(options.skin, files);
+    const std::vector<std::string> pages = skin::SkinPageNumbers(options.skin, files);
     const std::string description = library::ReadArchiveDescription(appDir, options.skin);
-    for (const library::SkinFile& file : files)
-        if (file.outside)
-            std::fprintf(stderr,
-                         "paltrune-cli: %s: skipped: a link to a file outside the archive\n",
-                         TerminalSafe(file.name).c_str());
+    for (const skin::SkinFile& file : files)
+        if (!file.Readable())
+            std::fprintf(stderr, "paltrune-cli: %s: skipped: %s\n", TerminalSafe(file.name).c_str(),
+                         file.kind == skin::SkinFileKind::LinkOut
+                             ? "a link to a file outside the archive"
+                             : "not a regular file");
     if (!options.contactSheet.empty())
         if (const int rc = WriteContactSheet(appDir, options); rc != kExitOk)
             return rc;
@@ -81,7 +83,7 @@ int RunShow(const ShowOptions& options, const CommonOptions& common) {
     }
     nlohmann::json out = {{"name", options.skin}, {"description", description}, {"pages", pages}};
     out["files"] = nlohmann::json::array();
-    for (const library::SkinFile& file : files)
+    for (const skin::SkinFile& file : files)
         out["files"].push_back({{"name", file.name}, {"size", file.size}});
     PrintJson(out);
     return kExitOk;

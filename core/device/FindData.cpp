@@ -23,6 +23,10 @@ std::uint32_t GetLe32(const FindData& data, std::size_t offset) {
 
 }  // namespace
 
+std::uint32_t FindDataAttributes(const FindData& data) {
+    return GetLe32(data, kAttributesOffset);
+}
+
 std::uint64_t FindDataSize(const FindData& data) {
     return std::uint64_t{GetLe32(data, kSizeHighOffset)} << 32 | GetLe32(data, kSizeLowOffset);
 }

@@ -14,6 +14,9 @@ inline constexpr std::uint32_t kAttributeNormal = 0x80;
 // The zero-terminated name at byte 40: at most 260 units, stopping early at a zero unit.
 std::u16string FindDataName(const FindData& data);
 
+// The attributes at byte 0 (kAttributeDirectory for a folder).
+std::uint32_t FindDataAttributes(const FindData& data);
+
 // The file size in the record: its high 32 bits at byte 28, its low 32 bits at byte 32.
 std::uint64_t FindDataSize(const FindData& data);
 

@@ -1,11 +1,11 @@
 #include "library/ArchiveCatalogue.h"
 
 #include "imaging/decoders/BmpReader.h"
-#include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
@@ -26,13 +26,16 @@ std::string ArchivePreviewPath(const std::string& appDir, const std::string& ski
         path = skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "00");
     const std::string resolved = platform::ResolvePath(path);
     const std::size_t slash = resolved.rfind('/');
-    if (LeadsOutOf(resolved.substr(0, slash + 1), resolved.substr(slash + 1)))
-        return {};  // a link out of the archive is not read: no preview
+    // A link out of the archive, a FIFO or a device is not read: no preview.
+    if (skin::SkinFileKindOf(resolved.substr(0, slash + 1), resolved.substr(slash + 1)) !=
+        skin::SkinFileKind::Regular)
+        return {};
     return resolved;
 }
 
 std::string ReadArchiveDescription(const std::string& appDir, const std::string& skinName) {
-    if (LeadsOutOf(skin::ArchiveFolder(appDir), skinName + "99.txt"))
+    if (skin::SkinFileKindOf(skin::ArchiveFolder(appDir), skinName + "99.txt") !=
+        skin::SkinFileKind::Regular)
         return {};
     auto bytes = platform::ReadFileStart(
         skin::PageFilePath(skin::ArchiveFolder(appDir), skinName, "99", ".txt"),
@@ -52,14 +55,9 @@ void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListMode
 }
 
 void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skinName) {
-    // The whole folder is searched and the name compared literally: a pattern built from the
-    // name would let '*' or '?' in it reach other skins.
-    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
-    platform::FoundEntry entry;
-    while (search.Next(entry)) {
-        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skinName))
-            platform::DeleteSingleFile(search.Folder() + entry.name);
-    }
+    const std::string folder = skin::ArchiveFolder(appDir);
+    for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
+        platform::DeleteSingleFile(folder + file.name);
 }
 
 bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,

@@ -5,11 +5,11 @@
 
 #include "device/DeviceFreeSpace.h"
 #include "device/Utf16.h"
-#include "library/ArchiveSkinFiles.h"
 #include "library/PageBitmapCheck.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
@@ -39,16 +39,26 @@ std::string WithThousands(std::uint64_t value) {
 std::vector<std::string> CheckSkin(const std::string& appDir, const std::string& skinName,
                                    const std::string& folder,
                                    std::optional<std::uint64_t> freeBytes) {
-    const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, skinName);
-    if (!HasPageZero(skinName, files))
+    const std::vector<skin::SkinFile> files =
+        skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName));
+    if (!skin::HasPageZero(skinName, files))
         return {skinName + ": no such skin in the archive"};
     const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
     std::vector<std::string> problems;
     std::map<std::string, PageFiles> pages;  // by page number, upper-cased
     std::uint64_t bytes = 0;
-    for (const SkinFile& file : files) {
+    for (const skin::SkinFile& file : files) {
         if (skin::IsDesktopOnlyFile(file.name))
             continue;
+        // Neither is opened, and the transfer does not send them.
+        if (file.kind == skin::SkinFileKind::LinkOut) {
+            problems.push_back(file.name + ": a link to a file outside the archive; not sent");
+            continue;
+        }
+        if (!file.Readable()) {
+            problems.push_back(file.name + ": not a regular file; not sent");
+            continue;
+        }
         bytes += file.size;
         if (!device::ToDevicePath(folder + file.name))
             problems.push_back(file.name + ": the name is too long for the BE300's paths");

@@ -5,12 +5,12 @@
 
 #include <zip.h>
 
-#include "library/ArchiveSkinFiles.h"
 #include "library/SkinZip.h"
 #include "library/ZipHandle.h"
 #include "platform/OutputFile.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 
 namespace library {
 
@@ -39,8 +39,8 @@ std::vector<std::uint8_t> BytesOf(zip_source_t* buffer) {
 
 // Every file of the skin into archive, or why one could not go in.
 std::optional<ZipRefusal> AddFiles(zip_t* archive, const std::string& folder,
-                                   const std::vector<SkinFile>& files) {
-    for (const SkinFile& file : files) {
+                                   const std::vector<skin::SkinFile>& files) {
+    for (const skin::SkinFile& file : files) {
         zip_source_t* source = zip_source_file(archive, (folder + file.name).c_str(), 0, -1);
         const zip_int64_t index =
             source ? zip_file_add(archive, file.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
@@ -60,11 +60,22 @@ std::optional<ZipRefusal> AddFiles(zip_t* archive, const std::string& folder,
 
 std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::string& skinName,
                                         const std::string& zipPath) {
-    const std::vector<SkinFile> files = ArchiveSkinFiles(appDir, skinName);
-    if (!HasPageZero(skinName, files))
+    const std::vector<skin::SkinFile> files =
+        skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName));
+    if (!skin::HasPageZero(skinName, files))
         return ZipRefusal{skinName, "no skin of that name in the archive"};
+    // Only the archive's own regular files go into a zip: a link out of it could carry any file
+    // of the machine along, and a FIFO or a device would block the export.
+    for (const skin::SkinFile& file : files) {
+        if (file.kind == skin::SkinFileKind::LinkOut)
+            return ZipRefusal{file.name,
+                              "is a link to a file outside the archive, so the skin is not "
+                              "exported"};
+        if (!file.Readable())
+            return ZipRefusal{file.name, "is not a regular file, so the skin is not exported"};
+    }
     std::uint64_t total = 0;
-    for (const SkinFile& file : files)
+    for (const skin::SkinFile& file : files)
         total += file.size;
     // What an import would refuse is not worth reading: the zip is built in memory.
     if (total > kMaxSkinZipBytes)

@@ -1,8 +1,8 @@
 #include "library/ImportSkinZip.h"
 
-#include "library/ArchiveSkinFiles.h"
 #include "library/PlaceSkinFiles.h"
 #include "skin/ExistingSkinQuestion.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinNameRules.h"
 
 namespace library {
@@ -34,7 +34,7 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
         }
         report.files.push_back(file.name);
     }
-    if (!ArchiveSkinFiles(appDir, report.skinName).empty() &&
+    if (!skin::FilesOnly(skin::ArchiveSkinFiles(appDir, report.skinName)).empty() &&
         prompter.Show(skin::ExistingSkinQuestion(report.skinName)) !=
             platform::MessageResult::Yes) {
         report.outcome = ImportOutcome::Kept;

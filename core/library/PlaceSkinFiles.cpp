@@ -5,12 +5,12 @@
 #include <random>
 #include <system_error>
 
-#include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 
 namespace library {
 namespace {
@@ -76,7 +76,7 @@ std::optional<std::string> PlaceSkinFiles(const std::string& appDir, const std::
         newNames.push_back(file.name);
     }
     std::vector<std::string> oldNames;
-    for (const SkinFile& old : ArchiveSkinFiles(appDir, skinName))
+    for (const skin::SkinFile& old : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
         oldNames.push_back(old.name);
     if (platform::CreateFolder(outgoing.substr(0, outgoing.size() - 1)) !=
             platform::FileResult::Ok ||

@@ -4,7 +4,7 @@
 
 #include "device/Utf16.h"
 #include "library/DeviceSkins.h"
-#include "platform/FileSearch.h"
+#include "skin/SkinFileList.h"
 
 namespace library {
 
@@ -13,17 +13,12 @@ RemoveReport RemoveDeviceSkin(device::DeviceLink& link, const std::string& folde
     RemoveReport report;
     if (skinName.find_first_of("/\\") != std::string::npos)
         return report;
-    ForEachDeviceName(link, folder + skinName + "??.*", [&](const std::string& name) {
-        // The handheld's search reads wildcards in the name; the skin's files are only those
-        // that carry the name itself.
-        if (!platform::IsSkinFileOf(name, skinName))
-            return;
-        if (name.find_first_of("/\\") != std::string::npos)
-            return;
-        const std::optional<std::u16string> path = device::ToDevicePath(folder + name);
+    for (const skin::SkinFile& file :
+         skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName))) {
+        const std::optional<std::u16string> path = device::ToDevicePath(folder + file.name);
         const bool deleted = path && link.WilDeleteFile(path->c_str()) != 0;
-        (deleted ? report.deleted : report.failed).push_back(name);
-    });
+        (deleted ? report.deleted : report.failed).push_back(file.name);
+    }
     return report;
 }
 

@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinNameRules.h"
 
 namespace library {
@@ -37,19 +38,12 @@ std::optional<std::string> RenameArchiveSkin(const std::string& appDir, const st
         return std::string("You must enter a name for your new skin");
     if (auto problem = skin::SkinNameProblem(newName))
         return problem;
-    // One pass over the folder, every name compared literally: a pattern built from a name
-    // would let '*' or '?' in it reach other skins.
-    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
-    const std::string folder = search.Folder();
+    if (!skin::ArchiveSkinFiles(appDir, newName).empty())
+        return "The skin named " + Quoted(newName) + " already exists in the skin Archive.";
+    const std::string folder = platform::ResolvePath(skin::ArchiveFolder(appDir));
     std::vector<Move> moves;
-    platform::FoundEntry entry;
-    while (search.Next(entry)) {
-        if (platform::IsSkinFileOf(entry.name, newName))
-            return "The skin named " + Quoted(newName) + " already exists in the skin Archive.";
-        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, oldName))
-            moves.push_back(
-                {folder + entry.name, folder + newName + entry.name.substr(oldName.size())});
-    }
+    for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, oldName)))
+        moves.push_back({folder + file.name, folder + newName + file.name.substr(oldName.size())});
     if (moves.empty())
         return "The skin named " + Quoted(oldName) + " is not in the skin Archive.";
     std::vector<Move> done;

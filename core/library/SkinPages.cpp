@@ -4,10 +4,9 @@
 
 #include "imaging/decoders/BmpHeader.h"
 #include "imaging/decoders/BmpReader.h"
-#include "library/ArchiveSkinFiles.h"
 #include "platform/FileOps.h"
-#include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
@@ -29,9 +28,8 @@ std::optional<platform::Color> FontColorOf(const std::string& folder, const std:
     return skin::ParseFontColor(*prefix);
 }
 
-// The size is the search's, which has already looked at the file.
-SkinPage ReadPage(const std::string& folder, const platform::FoundEntry& entry,
-                  std::size_t skinLength) {
+// The size is the lister's, which has already looked at the file.
+SkinPage ReadPage(const std::string& folder, const skin::SkinFile& entry, std::size_t skinLength) {
     const std::string& name = entry.name;
     SkinPage page;
     page.number = name.substr(skinLength, 2);
@@ -54,17 +52,14 @@ SkinPage ReadPage(const std::string& folder, const platform::FoundEntry& entry,
 SkinPages ReadSkinPages(const std::string& folder, const std::string& skin) {
     SkinPages result;
     result.skin = skin;
-    platform::FileSearch search(folder + "*");
-    platform::FoundEntry entry;
-    while (search.Next(entry)) {
-        if (!entry.isFolder && IsBitmapName(entry.name) && entry.name.size() == skin.size() + 6 &&
-            platform::IsSkinFileOf(entry.name, skin) && !LeadsOutOf(search.Folder(), entry.name))
-            result.pages.push_back(ReadPage(search.Folder(), entry, skin.size()));
+    for (const skin::SkinFile& file : skin::ListSkinFiles(folder, skin)) {
+        if (file.Readable() && IsBitmapName(file.name) && file.name.size() == skin.size() + 6)
+            result.pages.push_back(ReadPage(folder, file, skin.size()));
     }
     std::stable_sort(result.pages.begin(), result.pages.end(),
                      [](const SkinPage& a, const SkinPage& b) { return a.number < b.number; });
     if (const auto bytes =
-            LeadsOutOf(folder, skin + "99.txt")
+            skin::SkinFileKindOf(folder, skin + "99.txt") != skin::SkinFileKind::Regular
                 ? std::nullopt
                 : platform::ReadFileStart(folder + skin + "99.txt", skin::kDescriptionBytes))
         result.description = skin::DescriptionText(*bytes);

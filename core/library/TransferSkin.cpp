@@ -10,12 +10,12 @@
 
 #include "device/FindData.h"
 #include "device/Utf16.h"
-#include "library/ArchiveSkinFiles.h"
 #include "library/DeviceSkins.h"
-#include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
@@ -157,16 +157,18 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
     // ".part" file is never listed as a skin.
     const bool staged = link.CanRenameFiles();
     std::vector<Written> written;
-    platform::FileSearch search(skin::ArchiveFolder(appDir) + skinName + "??.*");
-    for (platform::FoundEntry entry; search.Next(entry);) {
-        const std::string& name = entry.name;
-        // The pattern's wildcards may have matched more than the name taken literally.
-        if (entry.isFolder || !platform::IsSkinFileOf(name, skinName))
-            continue;
+    const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
+    for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName))) {
+        const std::string& name = file.name;
         if (skin::IsDesktopOnlyFile(name))
             continue;
-        if (LeadsOutOf(search.Folder(), name)) {
+        if (file.kind == skin::SkinFileKind::LinkOut) {
             report.skipped.push_back(name);
+            continue;
+        }
+        // A FIFO or a device would block the copy: it is not opened, and does not arrive.
+        if (!file.Readable()) {
+            report.failed.push_back(name);
             continue;
         }
         if (stop && stop()) {
@@ -181,8 +183,7 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
             report.failed.push_back(name);
             continue;
         }
-        const CopyResult result =
-            CopyFileToDevice(search.Folder() + name, *path, link, status, stop);
+        const CopyResult result = CopyFileToDevice(archive + name, *path, link, status, stop);
         if (result == CopyResult::Stopped) {
             report.interrupted = true;
             break;

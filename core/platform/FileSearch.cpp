@@ -62,11 +62,4 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
     return pattern == "*.*" || MatchesWildcards(std::string_view(name), std::string_view(pattern));
 }
 
-bool IsSkinFileOf(const std::string& fileName, const std::string& skinName) {
-    const std::size_t s = skinName.size();
-    if (fileName.size() < s + 3)
-        return false;
-    return EqualIgnoringCase(fileName.substr(0, s), skinName) && fileName[s + 2] == '.';
-}
-
 }  // namespace platform

@@ -36,8 +36,4 @@ class FileSearch {
 // Whether a name matches a pattern of '*' and '?', without regard to case.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
-// Matches the skin's files S + two characters + "." + an extension (possibly empty), S taken
-// literally: letters without regard to case, '*' and '?' in S only match themselves.
-bool IsSkinFileOf(const std::string& fileName, const std::string& skinName);
-
 }  // namespace platform

@@ -1,7 +1,8 @@
 #include "wizard/ArchiveSwap.h"
 
-#include "platform/FileSearch.h"
+#include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
 
 namespace wizard {
@@ -12,13 +13,9 @@ constexpr char kAsideSuffix[] = ".replaced";
 
 SetAsideSkin SetArchivedSkinAside(const std::string& appDir, const std::string& skinName) {
     SetAsideSkin aside;
-    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
-    aside.folder = search.Folder();
-    std::vector<std::string> names;
-    for (platform::FoundEntry entry; search.Next(entry);)
-        if (!entry.isFolder && platform::IsSkinFileOf(entry.name, skinName))
-            names.push_back(entry.name);
-    for (const std::string& name : names) {
+    aside.folder = platform::ResolvePath(skin::ArchiveFolder(appDir));
+    for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName))) {
+        const std::string& name = file.name;
         const std::string from = aside.folder + name, to = from + kAsideSuffix;
         platform::DeleteSingleFile(to);  // left by a run that was killed
         const platform::FileResult moved = platform::MoveFileNoReplace(from, to);

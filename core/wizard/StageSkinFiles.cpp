@@ -10,6 +10,7 @@
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ExistingSkinQuestion.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLimits.h"
 #include "skin/SkinNameRules.h"
@@ -29,29 +30,12 @@ void Tell(platform::Prompter& prompter, const std::string& text) {
     prompter.Show(Message{text, "", MessageButtons::Ok, MessageIcon::None});
 }
 
-// The archive's files of the skin, the name compared literally.
-std::vector<platform::FoundEntry> ArchivedSkinEntries(const std::string& appDir,
-                                                      const std::string& skin,
-                                                      std::string& folder) {
-    platform::FileSearch search(skin::ArchiveFolder(appDir) + "*");
-    folder = search.Folder();
-    std::vector<platform::FoundEntry> entries;
-    platform::FoundEntry entry;
-    while (search.Next(entry)) {
-        if (platform::IsSkinFileOf(entry.name, skin))
-            entries.push_back(entry);
-    }
-    return entries;
-}
-
 // False when the user keeps an archived skin of this name, or when it cannot be deleted whole;
 // with DeleteNow its files are gone when true.
 bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prompter& prompter,
                             OldSkin oldSkin) {
-    std::string folder;
-    const auto entries =
-        ArchivedSkinEntries(workspace.m_strAppDir, workspace.m_strSkinName, folder);
-    if (entries.empty())
+    if (skin::FilesOnly(skin::ArchiveSkinFiles(workspace.m_strAppDir, workspace.m_strSkinName))
+            .empty())
         return true;
     if (prompter.Show(skin::ExistingSkinQuestion(workspace.m_strSkinName)) !=
         platform::MessageResult::Yes)

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -106,28 +104,27 @@ TEST_F(CliDeviceTest, TransferCopiesTheSkinWithoutABarWhenStderrIsNotATerminal) 
 }
 
 #ifndef _WIN32
-// FIFOs and signals to another process: POSIX only.
+// Signals to another process: POSIX only.
 // Ctrl-C while a page is on its way: the page that was being written goes, the skin already on
-// the handheld stays as it was. The archive's text file is a pipe here, so the test decides when
-// the copy is under way.
+// the handheld stays as it was. The archive's text file is large (and sparse), so the copy is
+// still under way when the first chunk of it has arrived.
 TEST_F(CliDeviceTest, AnInterruptedTransferLeavesTheHandheldSkinAsItWas) {
     WriteTextFile(Archive() / "sky00.bmp", std::string(25'000, 'n'));
-    ASSERT_EQ(::mkfifo((Archive() / "sky00.txt").c_str(), 0600), 0);
+    WriteTextFile(Archive() / "sky00.txt", "t");
+    fs::resize_file(Archive() / "sky00.txt", std::uintmax_t{1} << 30);
     WriteTextFile(Nand() / "sky00.bmp", "old page");
     WriteTextFile(Nand() / "sky00.txt", "old text");
     const CliResult r = testing_support::RunCliDuring(
         {"--app-dir", m_app.str(), "--yes", "device", "transfer", "sky"}, [&](int pid) {
-            const int pipe = ::open((Archive() / "sky00.txt").c_str(), O_WRONLY);
-            ASSERT_GE(pipe, 0);
-            const std::string chunk(10'000, 't');
-            ASSERT_EQ(::write(pipe, chunk.data(), chunk.size()), ssize_t(chunk.size()));
-            // Wait until that chunk is on the handheld, then interrupt mid-file.
+            // Wait until a chunk of the text file is on the handheld, then interrupt mid-file.
             const fs::path part = Nand() / "sky00.txt.part";
-            std::error_code ec;
-            while (fs::file_size(part, ec) != chunk.size())
-                ::usleep(1000);
+            std::error_code ec, done;
+            while (fs::file_size(part, ec) < 10'000 || ec) {
+                if (fs::file_size(Nand() / "sky00.txt", done) != 8 && !done)
+                    return;  // all there already: the checks below say so
+                ::usleep(200);
+            }
             ::kill(pid, SIGINT);
-            ::close(pipe);
         });
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("interrupted; the skin on the handheld is as it was"), std::string::npos)

@@ -40,25 +40,6 @@ TEST(MatchesPatternTest, StarDotStarMatchesEveryName) {
             << row.name << " ~ " << row.pattern;
 }
 
-TEST(IsSkinFileOfTest, NameTakenLiterally) {
-    struct Row {
-        const char* file;
-        const char* skin;
-        bool matches;
-    } rows[] = {
-        {"sky00.bmp", "sky", true},  {"SKY99.TXT", "sky", true},
-        {"sky01.txt", "Sky", true},  {"skyline00.bmp", "sky", false},
-        {"sky00bmp", "sky", false},  {"sky0.bmp", "sky", false},
-        {"sky00.", "sky", true},     {"moon00.bmp", "sky", false},
-        {"s*00.bmp", "s*", true},    {"sun00.bmp", "s*", false},
-        {"sky00.bmp", "s?y", false}, {"s?y00.bmp", "s?y", true},
-        {"00.bmp", "", true},        {"sky00.bmp", "", false},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(platform::IsSkinFileOf(row.file, row.skin), row.matches)
-            << row.file << " of " << row.skin;
-}
-
 TEST(FileSearchTest, SortsByUpperCasedNameAndFlagsFolders) {
     TempDir dir;
     for (const char* name : {"mask01.bmp", "Mask00.bmp", "mask10.bmp", "mask_a.bmp", "b.txt"})
