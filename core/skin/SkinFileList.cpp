@@ -71,6 +71,11 @@ bool IsSkinFileOf(std::string_view fileName, std::string_view skinName) {
     return platform::SameNameIgnoringCase(fileName.substr(0, s), skinName);
 }
 
+bool BelongsToSomeSkin(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot != std::string_view::npos && dot >= 2;
+}
+
 SkinFileKind SkinFileKindOf(const std::string& folder, const std::string& name) {
     return KindOf(WithSlash(platform::ResolvePath(folder)), name, nullptr);
 }

@@ -15,6 +15,11 @@ namespace skin {
 // extension holding no '.'. S is taken literally: letters compared without regard to case, '*'
 // and '?' only match themselves. So "Sky 2.000.bmp" belongs to "Sky 2.0" and never to "Sky".
 bool IsSkinFileOf(std::string_view fileName, std::string_view skinName);
+// Whether some skin, of any name, takes the file: its last '.' has two characters or more before
+// it. "Sky00.bmp.old" is a file of "Sky00.b"; a file of our own kept beside skins (one being
+// written, one set aside) needs a name of which this is false: one that begins with '.' and
+// holds no other dot, say.
+bool BelongsToSomeSkin(std::string_view fileName);
 
 enum class SkinFileKind : std::uint8_t {
     Regular,  // a file (or a link to one inside the same folder): may be read

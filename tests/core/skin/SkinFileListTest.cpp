@@ -76,6 +76,32 @@ TEST(IsSkinFileOfTest, WildcardsInTheNameOnlyMatchThemselves) {
             << row.file << " of " << row.skin;
 }
 
+// A name some skin's rule takes is no safe name for a file of our own beside the skins.
+TEST(IsSkinFileOfTest, SomeSkinTakesEveryNameWithADotAfterItsSecondCharacter) {
+    struct Row {
+        const char* file;
+        const char* skin;  // the skin that takes it, or null
+    } rows[] = {
+        {"Sky00.bmp", "Sky"},
+        {"Sky00.bmp.replaced", "Sky00.b"},
+        {"Sky00.bmp~part", "Sky"},
+        {"00.bmp", ""},
+        {"ab.", ""},
+        {".placing-1234abcd", nullptr},
+        {".Sky00-bmp-old", nullptr},
+        {".Sky00.bmp-old", ".Sky"},
+        {"a.bmp", nullptr},
+        {"README", nullptr},
+        {"", nullptr},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(skin::BelongsToSomeSkin(row.file), row.skin != nullptr) << row.file;
+        if (row.skin) {
+            EXPECT_TRUE(skin::IsSkinFileOf(row.file, row.skin)) << row.file;
+        }
+    }
+}
+
 std::vector<std::string> Names(const std::vector<skin::SkinFile>& files) {
     std::vector<std::string> names;
     for (const skin::SkinFile& file : files)
