@@ -3,16 +3,9 @@
 // FIFO) is never opened.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "imaging/PageBitmapWriter.h"
@@ -171,33 +164,10 @@ TEST_F(CliSkinFiles, ALinkOutOfTheArchiveIsNeverExportedOrSent) {
     EXPECT_EQ(EntryNames(Nand()), (Strings{"Sky00.bmp", "Sky00.txt"}));
 }
 
-// Opens the FIFO's other end whenever something waits on it, so a command that wrongly opens it
-// reads an empty file instead of hanging the test; the checks then tell.
-class FifoUnblocker {
-  public:
-    explicit FifoUnblocker(fs::path fifo)
-        : m_thread([this, fifo = std::move(fifo)] {
-              while (!m_done) {
-                  const int end = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (end >= 0)
-                      ::close(end);
-                  ::usleep(10'000);
-              }
-          }) {}
-    ~FifoUnblocker() {
-        m_done = true;
-        m_thread.join();
-    }
-
-  private:
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
-};
-
 TEST_F(CliSkinFiles, AFifoNamedLikeAPageBlocksNoCommand) {
     const fs::path fifo = Archive() / "Sky01.bmp";
     ASSERT_TRUE(testing_support::MakeFifo(fifo));
-    const FifoUnblocker unblocker(fifo);
+    const testing_support::FifoUnblocker unblocker(fifo);
 
     const fs::path zip = m_outside.path() / "sky.zip";
     const CliResult exported = Cli({"export", "Sky", "-o", zip.string()});

@@ -31,6 +31,9 @@ bool MakeFifo(const std::filesystem::path&) {
     return false;
 }
 
+FifoUnblocker::FifoUnblocker(std::filesystem::path) {}
+FifoUnblocker::~FifoUnblocker() = default;
+
 bool IgnoresFolderPermissions() {
     return true;
 }
@@ -47,6 +50,21 @@ FileHold::~FileHold() {
 
 bool MakeFifo(const std::filesystem::path& path) {
     return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+FifoUnblocker::FifoUnblocker(std::filesystem::path fifo)
+    : m_thread([this, fifo = std::move(fifo)] {
+          while (!m_done) {
+              const int end = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (end >= 0)
+                  ::close(end);
+              ::usleep(10'000);
+          }
+      }) {}
+
+FifoUnblocker::~FifoUnblocker() {
+    m_done = true;
+    m_thread.join();
 }
 
 bool IgnoresFolderPermissions() {

@@ -1,8 +1,10 @@
 #pragma once
 // What tests need from the system that differs between Windows and the others: holding a file so
 // that no other writer gets it, FIFOs, symbolic links, folder permissions.
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace testing_support {
 
@@ -27,6 +29,19 @@ class FileHold {
 
 // Makes a FIFO; false where the system has none.
 bool MakeFifo(const std::filesystem::path& path);
+// While it lives, opens the FIFO's write end whenever a reader waits on it, so code that wrongly
+// opens the FIFO reads an empty file instead of hanging the test; the test's checks then tell.
+class FifoUnblocker {
+  public:
+    explicit FifoUnblocker(std::filesystem::path fifo);
+    ~FifoUnblocker();
+    FifoUnblocker(const FifoUnblocker&) = delete;
+    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
+
+  private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
 // Makes a symbolic link; false where the system (or wine) cannot.
 bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
                  bool toFolder);

@@ -341,6 +341,23 @@ TEST_F(TransferSkinTest, SkinFilesLinkedFromOutsideTheArchiveAreSkippedAndNamed)
               "not sent to your BE300:\n\nsky00.txt");
 }
 
+// A FIFO named like a page would block the copy: it is not opened, the others go, and the window
+// names it with the files that did not arrive.
+TEST_F(TransferSkinTest, AFifoNamedLikeAPageIsNotOpenedAndNamed) {
+    AddArchiveFile("sky00.bmp", "page");
+    AddArchiveFile("sky00.txt", "text");
+    const std::filesystem::path fifo = appDir.path() / "archive" / "sky01.bmp";
+    if (!testing_support::MakeFifo(fifo))
+        GTEST_SKIP() << "no FIFOs on this system";
+    const testing_support::FifoUnblocker unblocker(fifo);
+    Transfer("sky");
+    EXPECT_EQ(link.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt"}));
+    for (const testing_support::DeviceCall& call : link.CallsTo("WilCreateFile"))
+        EXPECT_EQ(call.path.find("sky01.bmp"), std::string::npos) << call.path;
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, "These files did not reach your BE300:\n\nsky01.bmp");
+}
+
 TEST_F(TransferSkinTest, CopyOfAMissingDesktopFileCreatesNothing) {
     testing_support::RecordingStatusSink bar;
     EXPECT_EQ(library::CopyFileToDevice((appDir.path() / "none.bmp").string(),
