@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/OutputFile.h"
@@ -88,8 +89,19 @@ std::string ExecutableDir() {
 
 skin::ProgramFolders ProgramFoldersOf(const CommonOptions& options) {
     if (!options.appDir.empty())
-        return {WithSlash(options.appDir), ""};
-    return skin::ProgramFoldersFor(ExecutableDir());
+        return {WithSlash(options.appDir), "", false, ""};
+    // Decided once a run, so the note on where the archive is comes once.
+    static const skin::ProgramFolders folders = [] {
+        skin::ProgramFolders chosen = skin::ProgramFoldersFor(ExecutableDir());
+        if (const std::string notice = skin::ArchiveLocationNotice(chosen); !notice.empty())
+            std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(notice).c_str());
+        return chosen;
+    }();
+    if (!folders.problem.empty())
+        throw std::runtime_error(folders.problem +
+                                 "; set one of them, or name a folder with "
+                                 "--app-dir");
+    return folders;
 }
 
 std::string AppDirOf(const CommonOptions& options) {

@@ -68,8 +68,9 @@ class FileLock {
     std::intptr_t m_handle;
 };
 
-// Whether this process may create files in the folder. Windows keeps no write bit on folders, so
-// there every folder counts as writable and the program's own folder stays the portable one.
+// Whether this process can create files in the folder, found by creating and removing one. Windows
+// keeps no write bit on folders, so there every folder counts as writable and the program's own
+// folder stays the portable one.
 bool FolderIsWritable(const std::filesystem::path& folder);
 
 // A number for this process, for names of temporary files.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/System.h"
@@ -201,7 +202,20 @@ long ProcessId() {
 }
 
 bool FolderIsWritable(const std::filesystem::path& folder) {
-    return ::access(folder.c_str(), W_OK) == 0;
+    // Only trying tells: root passes every permission check, yet not a read-only mount.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const fs::path probe = folder / (".paltrune-write-probe-" + std::to_string(::getpid()) +
+                                         "-" + std::to_string(attempt));
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool IsTerminal(int fd) {

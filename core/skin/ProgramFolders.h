@@ -1,30 +1,43 @@
 #pragma once
 // Where the archive, the templates and the staging folder live: beside the program when its
-// folder is a portable one (unpacked, writable, holding its own templates), otherwise, for an
-// installed program, in the user's data folder, with the installed templates beside the user's.
+// folder is a portable one (unpacked, writable, holding its own templates), otherwise in the
+// user's data folder, with the templates of the installed program or of the read-only portable
+// folder beside the user's.
 #include <string>
 
 namespace skin {
 
 struct ProgramFolders {
-    std::string appDir;     // archive/, temp123/, the user's templates/ and device/; ends in '/'
-    std::string sharedDir;  // the installed share/paltrune/ (templates/, archive/ with the sample
-                            // skin), ending in '/'; empty for a portable folder
+    std::string appDir;     // archive/, temp123/, the user's templates/ and device/; ends in '/';
+                            // empty when problem is set
+    std::string sharedDir;  // templates/ read beside the user's and archive/ seeding the user's:
+                            // the installed share/paltrune/, or the portable folder this user
+                            // cannot write to; ending in '/'; empty for a writable portable folder
+    bool readOnlyPortable = false;  // sharedDir is the program's own folder, which is read-only
+    std::string problem;            // why no folder can hold the archive (no HOME and no
+                                    // XDG_DATA_HOME to find the user's data folder by)
 };
 
-// exeDir is the program's folder (ending in '/'). Installed: exeDir is not writable, or it lies
-// in an installed tree (a share/paltrune/ beside it and no templates/ in it); the user's folder
-// is then xdgDataHome + "/paltrune/", xdgDataHome being $XDG_DATA_HOME when it is an absolute
-// path and home + "/.local/share" otherwise.
-ProgramFolders ChooseProgramFolders(const std::string& exeDir, const std::string& xdgDataHome,
-                                    const std::string& home);
+// exeDir is the program's folder (ending in '/'), exeDirWritable whether this user can create
+// files there. It is an installed tree when a share/paltrune/ lies beside it and it holds no
+// templates/; otherwise it is a portable folder, used as it is when writable. Else the user's
+// folder is xdgDataHome + "/paltrune/", xdgDataHome being $XDG_DATA_HOME when it is an absolute
+// path and home + "/.local/share" otherwise; with neither absolute there is none (problem).
+ProgramFolders ChooseProgramFolders(const std::string& exeDir, bool exeDirWritable,
+                                    const std::string& xdgDataHome, const std::string& home);
 
-// The same from the environment; the user's folder is seeded on first start (SeedUserFolder).
+// The same from the environment, trying to create a file in exeDir; the user's folder is seeded
+// on first start (SeedUserFolder).
 ProgramFolders ProgramFoldersFor(const std::string& exeDir);
 
-// Makes the user's folder of an installed program when it is missing: archive/ with the sample
-// skin copied from sharedDir + "archive/", an empty templates/ and the handheld's stand-in
-// device/. Folders already there are left as they are, so a user's deleted sample stays deleted.
+// Makes the user's folder when it is missing: archive/ with the skins copied from sharedDir +
+// "archive/" (an installed program's sample skin, or the skins beside a read-only portable
+// program), an empty templates/ and the handheld's stand-in device/. Folders already there are
+// left as they are, so a user's deleted sample stays deleted.
 void SeedUserFolder(const ProgramFolders& folders);
+
+// What to tell the user at start about where the archive is when it is not where they would look
+// (beside a portable program that cannot keep it); empty otherwise.
+std::string ArchiveLocationNotice(const ProgramFolders& folders);
 
 }  // namespace skin

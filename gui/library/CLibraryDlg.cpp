@@ -331,10 +331,20 @@ bool CLibraryDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
     m_workspace.m_pAvailableList = List(ids::kAvailableList);
     m_workspace.m_pDeviceList = List(ids::kDeviceList);
+    std::string notice;
     if (m_services.appDir.empty()) {
-        const skin::ProgramFolders folders = skin::ProgramFoldersFor(ExecutableFolder());
+        const skin::ProgramFolders folders =
+            m_services.folders ? *m_services.folders : skin::ProgramFoldersFor(ExecutableFolder());
+        if (!folders.problem.empty()) {
+            m_services.prompter->Show({"Paltrune cannot start: " + folders.problem + ".", "",
+                                       platform::MessageButtons::Ok,
+                                       platform::MessageIcon::Exclamation});
+            QTimer::singleShot(0, this, [this] { EndDialog(dialogs::kIdCancel); });
+            return true;
+        }
         m_workspace.m_strAppDir = folders.appDir;
         m_workspace.m_strSharedDir = folders.sharedDir;
+        notice = skin::ArchiveLocationNotice(folders);
     } else {
         m_workspace.m_strAppDir = m_services.appDir;
     }
@@ -350,6 +360,9 @@ bool CLibraryDlg::OnInitDialog() {
     ControlAs<QRadioButton>(ids::kCard)->setChecked(false);
     ControlAs<QRadioButton>(ids::kNand)->setChecked(true);
     m_workspace.m_pDeviceList->AddString(kNotUpdated);
+    // Until the first handheld operation takes the panel, as the no-card note does.
+    if (!notice.empty())
+        m_pStatus->ShowStatus(notice);
     if (!m_services.importAtStart.empty())
         QTimer::singleShot(0, this, [this] { ImportSkinZip(m_services.importAtStart); });
     return true;

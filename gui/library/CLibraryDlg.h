@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/framework/TemplateDialog.h"
+#include "skin/ProgramFolders.h"
 
 class QListWidget;
 
@@ -36,6 +37,9 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
         platform::Prompter* prompter = nullptr;  // message boxes owned by the window
         device::DeviceLink* link = nullptr;      // the link of this build, made at initialisation
         std::string appDir;                      // the executable's folder, ending in '/'
+        // Where the program keeps its files when appDir is empty; nothing: as ProgramFoldersFor
+        // decides for the executable's folder.
+        std::optional<skin::ProgramFolders> folders;
         // "Create a Custom Skin ...": runs the skin wizard over the window, which lists the
         // archive again in availableList when it ends. Empty: the button does nothing.
         std::function<void(QWidget& owner, platform::ListModel& availableList)> runWizard;

@@ -109,12 +109,14 @@ class LibraryWindowTest : public ::testing::Test {
         WriteTextFile(m_archive / (name + "99.txt"), text);
     }
 
-    std::unique_ptr<CLibraryDlg> OpenWindow(device::DeviceLink* link = nullptr) {
+    std::unique_ptr<CLibraryDlg> OpenWindow(device::DeviceLink* link = nullptr,
+                                            std::optional<skin::ProgramFolders> folders = {}) {
         // As the application wires it, the wizard behind "Create a Custom Skin ..." included.
         CLibraryDlg::Services services = app::ui::LibraryServices(m_workspace);
         services.prompter = &m_prompter;
         services.link = link != nullptr ? link : &m_link;
-        services.appDir = m_appDir.str();
+        services.appDir = folders ? "" : m_appDir.str();
+        services.folders = std::move(folders);
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
         gui_testing::OpenWithoutLoop(*window);
         return window;
@@ -234,6 +236,42 @@ TEST_F(LibraryWindowTest, UpdateCfAndNandListTheChosenHandheldFolder) {
     EXPECT_EQ(Entries(*window, ids::kDeviceList).size(), 2);
     EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
     EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+// The program's folder could not be written, so the archive is the user's: the status panel says
+// where until a handheld operation takes the panel.
+TEST_F(LibraryWindowTest, AnArchiveAwayFromAReadOnlyProgramFolderIsNamedInTheStatusPanel) {
+    skin::ProgramFolders folders{m_appDir.str(), "/opt/paltrune/", true, ""};
+    auto window = OpenWindow(nullptr, folders);
+    EXPECT_EQ(m_workspace.m_strAppDir, m_appDir.str());
+    EXPECT_EQ(m_workspace.m_strSharedDir, "/opt/paltrune/");
+    EXPECT_EQ(Entries(*window, ids::kAvailableList).size(), 2);
+    EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text().toStdString(),
+              "The skin archive is in " + m_appDir.str() +
+                  "archive/: the program's folder /opt/paltrune/ cannot be written.");
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->textFormat(), Qt::PlainText);
+    gui_testing::SaveScreenshot(*window, QStringLiteral("library-archive-elsewhere"));
+    Click(*window, ids::kUpdateDevice);
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST_F(LibraryWindowTest, WithNoFolderForTheArchiveTheWindowSaysSoAndCloses) {
+    skin::ProgramFolders folders;
+    folders.problem =
+        "there is no folder for the skin archive: neither XDG_DATA_HOME nor HOME "
+        "names a folder";
+    CLibraryDlg::Services services = app::ui::LibraryServices(m_workspace);
+    services.prompter = &m_prompter;
+    services.link = &m_link;
+    services.folders = folders;
+    CLibraryDlg window(m_workspace, services);
+    EXPECT_EQ(window.DoModal(), dialogs::kIdCancel);
+    ASSERT_EQ(m_prompter.Messages().size(), 1u);
+    EXPECT_EQ(m_prompter.Messages()[0].text, "Paltrune cannot start: " + folders.problem + ".");
+    EXPECT_EQ(m_prompter.Messages()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(m_workspace.m_strAppDir, "");
 }
 
 TEST_F(LibraryWindowTest, TransferShowsItsProgressAndCopiesTheSkinToTheHandheld) {

@@ -36,7 +36,8 @@ struct InstalledTree {
 TEST(ProgramFoldersTest, APortableFolderKeepsEverythingBesideTheProgram) {
     testing_support::TempDir app;
     fs::create_directories(app.path() / "templates");
-    const skin::ProgramFolders folders = skin::ChooseProgramFolders(app.str(), "/xdg", "/home/u");
+    const skin::ProgramFolders folders =
+        skin::ChooseProgramFolders(app.str(), true, "/xdg", "/home/u");
     EXPECT_EQ(folders.appDir, app.str());
     EXPECT_EQ(folders.sharedDir, "");
 }
@@ -56,15 +57,69 @@ TEST(ProgramFoldersTest, AnInstalledProgramUsesTheUsersDataFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto folders = skin::ChooseProgramFolders(tree.Bin(), c.xdg, tree.home.str());
+        const auto folders = skin::ChooseProgramFolders(tree.Bin(), true, c.xdg, tree.home.str());
         EXPECT_EQ(folders.appDir, c.appDir);
         EXPECT_EQ(folders.sharedDir, shared);
     }
 }
 
+// A portable folder this user cannot write to: its templates are read and its skins seed the
+// user's archive; the user is told where the archive went.
+TEST(ProgramFoldersTest, AReadOnlyPortableFolderSeedsTheUsersArchiveAndKeepsItsTemplates) {
+    testing_support::TempDir app, home;
+    WriteTextFile(app.path() / "templates" / "Classic" / "mask00.bmp");
+    WriteTextFile(app.path() / "archive" / "Lake00.bmp", "beside the program");
+    WriteTextFile(app.path() / "archive" / "Lake99.txt", "Lake*");
+    const auto folders = skin::ChooseProgramFolders(app.str(), false, "", home.str());
+    EXPECT_EQ(folders.appDir, home.str() + ".local/share/paltrune/");
+    EXPECT_EQ(folders.sharedDir, app.str());
+    EXPECT_TRUE(folders.readOnlyPortable);
+    EXPECT_EQ(skin::ArchiveLocationNotice(folders), "The skin archive is in " + folders.appDir +
+                                                        "archive/: the program's folder " +
+                                                        app.str() + " cannot be written.");
+    skin::SeedUserFolder(folders);
+    EXPECT_EQ(EntryNames(fs::path(folders.appDir) / "archive"),
+              (Strings{"Lake00.bmp", "Lake99.txt"}));
+    EXPECT_EQ(EntryNames(folders.appDir), (Strings{"archive", "device", "templates"}));
+    platform::SortedStringList list;
+    wizard::ListTemplates(folders.appDir, list, folders.sharedDir);
+    EXPECT_EQ(list.Entries(), Strings{"Classic"});
+    // Writable, the same folder is the portable one and nothing needs saying.
+    const auto portable = skin::ChooseProgramFolders(app.str(), true, "", home.str());
+    EXPECT_EQ(portable.appDir, app.str());
+    EXPECT_FALSE(portable.readOnlyPortable);
+    EXPECT_EQ(skin::ArchiveLocationNotice(portable), "");
+}
+
+TEST(ProgramFoldersTest, WithoutHomeOrDataHomeThereIsNoFolderForTheArchive) {
+    const InstalledTree tree;
+    testing_support::TempDir portable;
+    WriteTextFile(portable.path() / "templates" / "Classic" / "mask00.bmp");
+    struct Case {
+        const char* label;
+        std::string exeDir, xdg, home;
+    };
+    const std::vector<Case> cases = {
+        {"installed, both unset", tree.Bin(), "", ""},
+        {"installed, both relative", tree.Bin(), "data", "me"},
+        {"read-only portable, both unset", portable.str(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto folders = skin::ChooseProgramFolders(c.exeDir, false, c.xdg, c.home);
+        EXPECT_EQ(folders.appDir, "");
+        EXPECT_EQ(folders.sharedDir, "");
+        EXPECT_NE(folders.problem.find("neither XDG_DATA_HOME nor HOME"), std::string::npos)
+            << folders.problem;
+    }
+    // Either one is enough.
+    EXPECT_EQ(skin::ChooseProgramFolders(tree.Bin(), false, "/data", "").appDir, "/data/paltrune/");
+    EXPECT_EQ(skin::ChooseProgramFolders(tree.Bin(), false, "", "/home/u").problem, "");
+}
+
 TEST(ProgramFoldersTest, TheFirstStartSeedsTheSampleSkinOnce) {
     const InstalledTree tree;
-    const auto folders = skin::ChooseProgramFolders(tree.Bin(), "", tree.home.str());
+    const auto folders = skin::ChooseProgramFolders(tree.Bin(), true, "", tree.home.str());
     skin::SeedUserFolder(folders);
     const fs::path app(folders.appDir);
     EXPECT_EQ(EntryNames(app), (Strings{"archive", "device", "templates"}));
@@ -78,7 +133,7 @@ TEST(ProgramFoldersTest, TheFirstStartSeedsTheSampleSkinOnce) {
 
 TEST(ProgramFoldersTest, TheUsersTemplatesComeFirstAndHideInstalledOnesOfTheirName) {
     const InstalledTree tree;
-    const auto folders = skin::ChooseProgramFolders(tree.Bin(), "", tree.home.str());
+    const auto folders = skin::ChooseProgramFolders(tree.Bin(), true, "", tree.home.str());
     WriteTextFile(fs::path(folders.appDir) / "templates" / "classic" / "mask00.bmp");
     WriteTextFile(fs::path(folders.appDir) / "templates" / "Mine" / "mask00.bmp");
     platform::SortedStringList list;
