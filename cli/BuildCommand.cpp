@@ -328,7 +328,6 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     if (const int rc = CheckPictures(ws, o, templatePages); rc != kExitOk)
         return rc;
 
-    const InterruptScope interrupts;
     const StagingGuard guard{ws};
     CliPrompter prompter(common.yes, false);
     // The archived skin of that name stays until the new one is whole in the staging folder.

@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 
+#include "library/RecoverChanges.h"
 #include "skin/ProgramFolders.h"
 #include "wizard/ScaleRange.h"
 
@@ -106,6 +107,15 @@ skin::ProgramFolders ProgramFoldersOf(const CommonOptions& options) {
 
 std::string AppDirOf(const CommonOptions& options) {
     return ProgramFoldersOf(options).appDir;
+}
+
+void RecoverAtStart(const CommonOptions& options) {
+    const std::string appDir = AppDirOf(options);
+    std::vector<std::string> lines = library::RecoverArchive(appDir);
+    for (std::string& line : library::RecoverDeviceFolder(appDir))
+        lines.push_back(std::move(line));
+    for (const std::string& line : lines)
+        std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(line).c_str());
 }
 
 std::string SharedDirOf(const CommonOptions& options) {

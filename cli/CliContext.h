@@ -42,6 +42,9 @@ std::string ExecutableDir();
 // --app-dir when given; otherwise the executable's folder when it is a portable one, and for an
 // installed program the user's data folder (seeded on first start). Always ending in '/'.
 std::string AppDirOf(const CommonOptions& options);
+// Settles what a kill left in the app folder of options and in the folder standing for the
+// handheld (library/RecoverChanges.h), one line on stderr for each thing done.
+void RecoverAtStart(const CommonOptions& options);
 // An installed program's share/paltrune/ (its templates follow the user's); empty otherwise.
 std::string SharedDirOf(const CommonOptions& options);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/InterruptScope.h"
 #include "library/ArchiveCatalogue.h"
 #include "skin/AppFolders.h"
 #include "skin/SkinFileList.h"
@@ -36,11 +37,8 @@ int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
             return ReportFailure(options.skin,
                                  "not deleted: confirm with --yes when not at a terminal");
     }
-    library::DeleteArchiveSkinFiles(appDir, options.skin);
-    const std::vector<skin::SkinFile> left =
-        skin::FilesOnly(skin::ArchiveSkinFiles(appDir, options.skin));
-    if (!left.empty())
-        return ReportFailure(skin::ArchiveFolder(appDir) + left.front().name, "cannot be deleted");
+    if (const auto problem = library::DeleteArchiveSkinFiles(appDir, options.skin))
+        return ReportFailure(*problem);
     std::printf("Deleted %s (%zu files)\n", TerminalSafe(options.skin).c_str(), files.size());
     return kExitOk;
 }

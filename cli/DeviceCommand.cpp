@@ -123,7 +123,6 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
                              "not transferred: it may not work on your BE300 (transfer it "
                              "anyway with --yes)");
     TerminalStatus status(StderrIsTerminal());
-    const InterruptScope interrupts;
     const library::TransferReport report = library::TransferSkin(
         appDir, *name, link, folder, status, [] { return InterruptScope::Interrupted(); });
     if (json)

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <iterator>
 
+#include "platform/Interrupt.h"
+
 #ifndef _WIN32
 #include <signal.h>
 #endif
@@ -11,10 +13,8 @@ namespace cli {
 
 namespace {
 
-volatile std::sig_atomic_t g_nInterrupted = 0;
-
-extern "C" void NoteInterrupt(int) {
-    g_nInterrupted = 1;
+extern "C" void OnInterrupt(int) {
+    platform::NoteInterrupt();
 }
 
 constexpr int kSignals[] = {SIGINT, SIGTERM
@@ -33,16 +33,16 @@ void (*g_aPrevious[std::size(kSignals)])(int);
 }  // namespace
 
 InterruptScope::InterruptScope() {
-    g_nInterrupted = 0;
+    platform::ClearInterrupt();
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
 #ifndef _WIN32
         // No SA_RESTART: a read waiting for an answer on the terminal must give up.
         struct sigaction action {};
-        action.sa_handler = NoteInterrupt;
+        action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
         sigaction(kSignals[i], &action, &g_aPrevious[i]);
 #else
-        g_aPrevious[i] = std::signal(kSignals[i], NoteInterrupt);
+        g_aPrevious[i] = std::signal(kSignals[i], OnInterrupt);
 #endif
     }
 }
@@ -58,7 +58,7 @@ InterruptScope::~InterruptScope() {
 }
 
 bool InterruptScope::Interrupted() {
-    return g_nInterrupted != 0;
+    return platform::InterruptNoted();
 }
 
 }  // namespace cli

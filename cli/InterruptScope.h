@@ -3,9 +3,10 @@
 // instead of dying with half its work on disk.
 namespace cli {
 
-// While an object lives, SIGINT, SIGTERM and SIGHUP only set a flag; a blocking read of the
-// terminal returns early (its answer then counts as No). The previous handlers come back when it
-// goes. One object at a time.
+// While an object lives, SIGINT, SIGTERM and SIGHUP only note the interrupt
+// (platform::NoteInterrupt), which every change of files and every long loop reads; a blocking
+// read of the terminal returns early (its answer then counts as No). The previous handlers come
+// back when it goes. One object, made by main for every command.
 class InterruptScope {
   public:
     InterruptScope();

@@ -14,6 +14,7 @@
 #include "cli/DescribeCommand.h"
 #include "cli/DeviceCommand.h"
 #include "cli/HelpFormatter.h"
+#include "cli/InterruptScope.h"
 #include "cli/ListCommand.h"
 #include "cli/RenameCommand.h"
 #include "cli/ShareCommands.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     });
     cli::Invocation invocation;
     cli::AddCommonOptions(app, invocation.common);
+    // Once the options are known and before any command's work: what a kill interrupted is
+    // settled first.
+    app.parse_complete_callback([&invocation] { cli::RecoverAtStart(invocation.common); });
+    // Every command: a signal lets the step in progress finish or be taken back.
+    const cli::InterruptScope interrupts;
 
     cli::SetupList(app, invocation);
     cli::SetupShow(app, invocation);
@@ -90,5 +96,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return cli::ExitAfterStandardOutput(cli::ReportFailure(e.what()));
     }
+    if (cli::InterruptScope::Interrupted() && invocation.exitCode == cli::kExitOk)
+        return cli::ExitAfterStandardOutput(
+            cli::ReportFailure("interrupted, after the command had done its work"));
     return cli::ExitAfterStandardOutput(invocation.exitCode);
 }

@@ -5,8 +5,11 @@
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"
+#include "skin/ArchiveLock.h"
+#include "skin/FolderFiles.h"
 #include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
+#include "skin/SkinTransaction.h"
 
 namespace library {
 
@@ -54,10 +57,22 @@ void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListMode
     description = ReadArchiveDescription(workspace.m_strAppDir, skin);
 }
 
-void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skinName) {
-    const std::string folder = skin::ArchiveFolder(appDir);
+std::optional<std::string> DeleteArchiveSkinFiles(const std::string& appDir,
+                                                  const std::string& skinName) {
+    std::string busy;
+    const auto lock = skin::LockArchive(appDir, busy);
+    if (!lock)
+        return busy;
+    const auto archive = skin::DesktopFolderFiles(skin::ArchiveFolder(appDir));
+    skin::SkinTransaction change(*archive);
     for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
-        platform::DeleteSingleFile(folder + file.name);
+        if (!change.Remove(file.name))
+            break;
+    const skin::ChangeReport report = change.Commit();
+    if (report.Done())
+        return std::nullopt;
+    return "The skin \"" + skinName +
+           "\" could not be deleted: " + skin::DescribeChangeFailure(report) + ".";
 }
 
 bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
@@ -70,7 +85,11 @@ bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
     const int index = list.GetCurSel();
     if (index < 0)
         return false;
-    DeleteArchiveSkinFiles(workspace.m_strAppDir, list.GetText(index));
+    if (const auto problem = DeleteArchiveSkinFiles(workspace.m_strAppDir, list.GetText(index))) {
+        prompter.Show({*problem, "Delete Skin", platform::MessageButtons::Ok,
+                       platform::MessageIcon::Exclamation});
+        return false;
+    }
     list.DeleteString(index);
     if (list.GetCount() > 0)
         list.SetCurSel(index > 0 ? index - 1 : 0);

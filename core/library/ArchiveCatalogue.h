@@ -1,6 +1,7 @@
 #pragma once
 // The archive half of the library window: the list of archived skins, the selected skin's preview
 // and description, and deleting a skin from the archive. The window binds these to its widgets.
+#include <optional>
 #include <string>
 
 #include "platform/ListModel.h"
@@ -26,13 +27,17 @@ std::string ReadArchiveDescription(const std::string& appDir, const std::string&
 void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListModel& list,
                         std::string& description);
 
-// Deletes every file of the skin from the archive; a skin name is matched literally, so the
-// files of "skyline" stay when "sky" goes.
-void DeleteArchiveSkinFiles(const std::string& appDir, const std::string& skin);
+// Deletes every file of the skin from the archive, all of them or none, under the archive's lock;
+// a skin name is matched literally, so the files of "skyline" stay when "sky" goes. Nothing on
+// success; otherwise the message for the user (another change holds the archive, or a file would
+// not go: every file is then kept).
+[[nodiscard]] std::optional<std::string> DeleteArchiveSkinFiles(const std::string& appDir,
+                                                                const std::string& skin);
 
 // Asks whether to go on, then deletes the selected skin's files and its entry and selects the
 // entry above it (the first when it was the first). Returns true when the caller must show the
-// preview again and repaint; false when the user said No or nothing was selected.
+// preview again and repaint; false when the user said No, nothing was selected or the skin could
+// not be deleted (told in a box captioned "Delete Skin"; the entry stays).
 bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
                   platform::Prompter& prompter);
 

@@ -9,6 +9,7 @@
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
+#include "skin/ArchiveLock.h"
 #include "skin/ExistingSkinQuestion.h"
 #include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
@@ -151,20 +152,9 @@ std::vector<std::string> TemplatePageNumbers(const std::string& templateDir) {
 }
 
 bool HoldStagingLock(skin::SkinWorkspace& workspace, std::string& problem) {
-    if (workspace.m_pStagingLock)
-        return true;
-    platform::FileLock::Outcome outcome = platform::FileLock::Outcome::Failed;
-    const std::string lockPath = platform::ResolvePath(workspace.m_strAppDir) +
-                                 std::string(skin::kStagingFolderName) + ".lock";
-    workspace.m_pStagingLock =
-        platform::FileLock::TryLock(platform::PathFromUtf8(lockPath), outcome);
-    if (workspace.m_pStagingLock)
-        return true;
-    problem = outcome == platform::FileLock::Outcome::HeldElsewhere
-                  ? kBuildRunningText
-                  : "The lock file \"" + lockPath +
-                        "\" beside the staging folder cannot be made, so no skin can be built.";
-    return false;
+    if (!workspace.m_pStagingLock)
+        workspace.m_pStagingLock = skin::LockArchive(workspace.m_strAppDir, problem);
+    return workspace.m_pStagingLock != nullptr;
 }
 
 void ReleaseStagingLock(skin::SkinWorkspace& workspace) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Prompter.h"
+#include "skin/ArchiveLock.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/StepCodes.h"
 #include "wizard/TemplateList.h"
@@ -33,12 +34,12 @@ std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& t
                             platform::Prompter& prompter, bool pagesFollow = false,
                             OldSkin oldSkin = OldSkin::DeleteNow);
 
-// The text when another build holds the staging folder of this app folder.
-inline constexpr char kBuildRunningText[] =
-    "Another build is running in this app folder. Please try again when it has finished.";
+// The text when another change holds the archive and the staging folder of this app folder.
+using skin::kBuildRunningText;
 
-// Takes the staging folder's lock (the app folder's temp123.lock) into the workspace unless it
-// holds it; false, with the text to show, when another build holds it or it cannot be taken.
+// Takes the archive's lock (skin::LockArchive), which covers the staging folder, into the
+// workspace unless it holds it; false, with the text to show, when another build holds it or it
+// cannot be taken.
 bool HoldStagingLock(skin::SkinWorkspace& workspace, std::string& problem);
 void ReleaseStagingLock(skin::SkinWorkspace& workspace);
 

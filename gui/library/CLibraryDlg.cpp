@@ -35,6 +35,7 @@
 #include "library/CheckSkin.h"
 #include "library/DeviceSkins.h"
 #include "library/ImportSkinZip.h"
+#include "library/RecoverChanges.h"
 #include "library/RemoveSkin.h"
 #include "library/RenameArchiveSkin.h"
 #include "library/SkinZip.h"
@@ -354,6 +355,7 @@ bool CLibraryDlg::OnInitDialog() {
         m_pOwnLink = device::CreateDeviceLink(m_workspace.m_strAppDir);
         m_services.link = m_pOwnLink.get();
     }
+    SettleInterruptedChanges();
     ListArchiveSkins(m_workspace, *m_workspace.m_pAvailableList);
     m_workspace.m_pAvailableList->SetCurSel(0);
     ShowPreviewAndDescription();
@@ -366,6 +368,20 @@ bool CLibraryDlg::OnInitDialog() {
     if (!m_services.importAtStart.empty())
         QTimer::singleShot(0, this, [this] { ImportSkinZip(m_services.importAtStart); });
     return true;
+}
+
+void CLibraryDlg::SettleInterruptedChanges() {
+    std::vector<std::string> lines = library::RecoverArchive(m_workspace.m_strAppDir);
+    // Only a link of the window's own: a folder costs nothing to look at, the cable is contacted
+    // only when the user asks.
+    if (m_pOwnLink && m_pOwnLink->CanRenameFiles())
+        for (std::string& line : library::RecoverDevice(m_workspace.m_strAppDir, *m_pOwnLink))
+            lines.push_back(std::move(line));
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "Paltrune " : "; ") + line;
+    if (!text.empty())
+        m_pStatus->ShowStatus(text + ".");
 }
 
 bool CLibraryDlg::IsNandSelected() const {

@@ -85,6 +85,9 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
 
   private:
     void ConnectHandlers();
+    // What a kill interrupted is settled before the archive is listed, and said in the status
+    // panel.
+    void SettleInterruptedChanges();
     void ShowPreviewAndDescription();
     void OnSelChangeAvailable();
     void OnUpdateArchive();

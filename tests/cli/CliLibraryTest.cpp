@@ -10,6 +10,7 @@
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
 #include "platform/Utf8Path.h"
+#include "skin/ArchiveLock.h"
 #include "support/CliRunner.h"
 #include "support/FileFixture.h"
 #include "support/SystemFixtures.h"
@@ -271,6 +272,51 @@ TEST_F(CliLibrary, ContactSheetIsOnePngOfEveryPage) {
     const auto unwritable = Run({"show", "sky", "--contact-sheet", m_dir.str() + "no/sheet.png"});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("sheet.png"), std::string::npos) << unwritable.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A change a kill interrupted: the mark was written, sky00.bmp was set aside and its new file
+// is still prepared; any next command finishes it first and says so on stderr.
+TEST_F(CliLibrary, TheNextCommandFinishesAnInterruptedChangeAndSaysSo) {
+    fs::rename(m_dir.path() / "archive" / "sky00.bmp", m_dir.path() / "archive" / ".sky00.bmp.~o");
+    Write("archive/.sky00.bmp.~n", "new");
+    Write("archive/.sky00.txt.~d", "");
+    Write("archive/.paltrune-change", "");
+    Write("temp123/dusk00.bmp", "a killed build's page");
+    const auto result = Run({"templates"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("paltrune-cli: finished an interrupted change of 2 files in"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("emptied the staging folder"), std::string::npos) << result.err;
+    EXPECT_EQ(testing_support::EntryNames(m_dir.path() / "archive"),
+              (std::vector<std::string>{"Sky01.bmp", "moon00.bmp", "readme.txt", "sky00.bmp",
+                                        "sky99.bmp", "sky99.txt", "skyline00.bmp"}));
+    EXPECT_EQ(testing_support::ReadTextFile(m_dir.path() / "archive" / "sky00.bmp"), "new");
+    EXPECT_FALSE(Exists("temp123"));
+    // Settled once: the command after it has nothing to say.
+    EXPECT_EQ(Run({"list"}).err, "");
+}
+
+// While another change holds the archive (its lock taken, as a running build or import holds
+// it), delete, rename and describe are refused with the build's words and change nothing.
+TEST_F(CliLibrary, ChangesWhileAnotherHoldsTheArchiveAreRefused) {
+    std::string problem;
+    const auto lock = skin::LockArchive(m_dir.str(), problem);
+    ASSERT_TRUE(lock) << problem;
+    const auto before = testing_support::EntryNames(m_dir.path() / "archive");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"delete", "sky", "--yes"},
+                                                 {"rename", "sky", "sun"},
+                                                 {"describe", "sky", "words"}}) {
+        const auto result = Run(args);
+        EXPECT_EQ(result.exitCode, 1) << args.front();
+        EXPECT_NE(result.err.find(skin::kBuildRunningText), std::string::npos)
+            << args.front() << ": " << result.err;
+    }
+    EXPECT_EQ(testing_support::EntryNames(m_dir.path() / "archive"), before);
 }
 
 }  // namespace

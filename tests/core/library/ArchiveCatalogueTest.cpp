@@ -102,7 +102,7 @@ TEST(DeleteArchiveSkinFilesTest, TakesTheNameLiterally) {
     for (const Row& row : rows) {
         Archive archive({"sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.bmp", "sky99.txt",
                          "skyline00.bmp", "skyline99.txt", "s*00.bmp", "S?Y00.bmp", "sun00.bmp"});
-        library::DeleteArchiveSkinFiles(archive.dir.str(), row.skin);
+        EXPECT_EQ(library::DeleteArchiveSkinFiles(archive.dir.str(), row.skin), std::nullopt);
         EXPECT_EQ(archive.Files(), row.left) << row.skin;
     }
 }

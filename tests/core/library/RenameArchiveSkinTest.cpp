@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "skin/ArchiveLock.h"
+#include "skin/SkinTransaction.h"
+#include "support/FaultyFolderFiles.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
 
@@ -65,38 +69,52 @@ TEST(RenameArchiveSkinTest, RefusalsChangeNothing) {
     }
 }
 
-// A move refused half-way (the third file) puts the two already moved back.
+// The steps of renaming sky00.bmp, sky01.bmp and sky02.bmp: each new name prepared and each old
+// one marked (0 ... 5), the change mark (6), then for each file the new name put in place (7, 9,
+// 11) and the old one set aside (8, 10, 12).
+struct FaultyArchive {
+    Archive a{"sky00.bmp", "sky01.bmp", "sky02.bmp"};
+    std::unique_ptr<skin::FolderFiles> files =
+        skin::DesktopFolderFiles((a.dir.path() / "archive").string() + "/");
+    testing_support::FaultyFolderFiles faulty{*files};
+};
+
+// A step refused half-way (setting the second old file aside) puts the first one back.
 TEST(RenameArchiveSkinTest, FailureHalfWayLeavesEveryOldName) {
-    Archive a({"sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt", "sky99.txt"});
-    const Names before = a.Files();
-    int calls = 0;
-    const auto move = [&](const std::string& from, const std::string& to) {
-        if (++calls == 3)
-            return FileResult::Failed;
-        return platform::MoveFileNoReplace(from, to);
-    };
-    const auto message = library::RenameArchiveSkin(a.dir.str(), "sky", "sea", move);
+    FaultyArchive f;
+    const Names before = f.a.Files();
+    f.faulty.failAt = {10};
+    const auto message = library::RenameArchiveSkin(f.a.dir.str(), "sky", "sea", f.faulty);
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("Every file keeps its old name"), std::string::npos) << *message;
-    EXPECT_EQ(calls, 3 + 2);  // the failed move, then the two moves back
-    EXPECT_EQ(a.Files(), before);
+    EXPECT_NE(message->find("sky01.bmp: the disk is full"), std::string::npos) << *message;
+    EXPECT_EQ(f.a.Files(), before);
 }
 
-// When a file cannot get its old name back either, the message names it.
+// When neither the way back nor the way on can be gone (from the second file on, nothing can be
+// renamed any more), the message names the files caught between, and the next start finishes
+// the renaming.
 TEST(RenameArchiveSkinTest, FailedUndoNamesTheStrandedFile) {
-    Archive a({"sky00.bmp", "sky01.bmp", "sky02.bmp"});
-    int calls = 0;
-    const auto move = [&](const std::string& from, const std::string& to) {
-        ++calls;
-        if (calls == 3 || calls == 4)  // the third move, then the first move back
-            return FileResult::Failed;
-        return platform::MoveFileNoReplace(from, to);
-    };
-    const auto message = library::RenameArchiveSkin(a.dir.str(), "sky", "sea", move);
+    FaultyArchive f;
+    f.faulty.killAt = 9;
+    const auto message = library::RenameArchiveSkin(f.a.dir.str(), "sky", "sea", f.faulty);
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("could not get their old names back"), std::string::npos) << *message;
-    EXPECT_NE(message->find("sea01.bmp"), std::string::npos) << *message;
-    EXPECT_EQ(a.Files(), (Names{"sea01.bmp", "sky00.bmp", "sky02.bmp"}));
+    EXPECT_NE(message->find("sea00.bmp"), std::string::npos) << *message;
+    EXPECT_TRUE(skin::RecoverFolder(*f.files).Settled());
+    EXPECT_EQ(f.a.Files(), (Names{"sea00.bmp", "sea01.bmp", "sea02.bmp"}));
+}
+
+// While another change holds the archive, a renaming is refused with the build's words.
+TEST(RenameArchiveSkinTest, AnotherChangeHoldingTheArchiveRefusesIt) {
+    Archive a({"sky00.bmp"});
+    std::string problem;
+    const auto lock = skin::LockArchive(a.dir.str(), problem);
+    ASSERT_TRUE(lock);
+    // The lock is per opening, so this process's second taking is refused as another's would be.
+    EXPECT_EQ(library::RenameArchiveSkin(a.dir.str(), "sky", "sea"),
+              std::string(skin::kBuildRunningText));
+    EXPECT_EQ(a.Files(), Names{"sky00.bmp"});
 }
 
 }  // namespace
