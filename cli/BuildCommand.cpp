@@ -204,7 +204,7 @@ void Warn(const CliPrompter& prompter, bool colourGiven) {
     for (const std::string& notice : prompter.Notices()) {
         if (colourGiven && notice == "Can't extract font color from template00.txt")
             continue;
-        std::fprintf(stderr, "paltrune-cli: warning: %s\n", TerminalSafe(notice).c_str());
+        std::fprintf(stderr, "paltrune-cli: warning: %s\n", TerminalSafeLines(notice).c_str());
     }
 }
 

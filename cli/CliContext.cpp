@@ -53,6 +53,23 @@ bool IsControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
+// A control character as text a reader can see and tell from the others: \n, \r, \t, \xHH.
+std::string EscapedControl(char32_t cp) {
+    switch (cp) {
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            break;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, cp < 0x80 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(cp));
+    return hex;
+}
+
 }  // namespace
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
@@ -135,7 +152,21 @@ std::string TerminalSafe(std::string_view text) {
         }
         if (!IsControl(cp))
             out.append(text.substr(i, len));
+        else
+            out += EscapedControl(cp);
         i += len;
+    }
+    return out;
+}
+
+std::string TerminalSafeLines(std::string_view text) {
+    std::string out;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        if (from > 0)
+            out += '\n';
+        out += TerminalSafe(text.substr(from, end - from));
+        from = end + 1;
     }
     return out;
 }
@@ -169,15 +200,7 @@ Answer AskYesNo(const std::string& question, bool assumeYes, bool interactive, s
         return Answer::Yes;
     if (!interactive)
         return Answer::NotAsked;
-    std::string shown;
-    for (std::size_t from = 0; from <= question.size();) {
-        const std::size_t end = std::min(question.find('\n', from), question.size());
-        if (from > 0)
-            shown += '\n';
-        shown += TerminalSafe(std::string_view(question).substr(from, end - from));
-        from = end + 1;
-    }
-    std::fprintf(err, "%s [y/N] ", shown.c_str());
+    std::fprintf(err, "%s [y/N] ", TerminalSafeLines(question).c_str());
     std::fflush(err);
     std::string line;
     if (!std::getline(in, line))
@@ -192,7 +215,7 @@ platform::MessageResult CliPrompter::Show(const platform::Message& message) {
     if (message.buttons == platform::MessageButtons::Ok) {
         m_notices.push_back(message.text);
         if (m_echoNotices)
-            std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(message.text).c_str());
+            std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafeLines(message.text).c_str());
         return platform::MessageResult::Ok;
     }
     switch (AskYesNo(message.text, m_assumeYes, StdinIsTerminal(), std::cin, stderr)) {

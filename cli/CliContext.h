@@ -48,9 +48,12 @@ void RecoverAtStart(const CommonOptions& options);
 // An installed program's share/paltrune/ (its templates follow the user's); empty otherwise.
 std::string SharedDirOf(const CommonOptions& options);
 
-// Text as it may reach a terminal: control characters (C0, DEL, C1) removed and bytes that are
-// not UTF-8 shown as '?', so a file name cannot move the cursor or retitle the window.
+// Text as it may reach a terminal: control characters (C0, DEL, C1) shown as escapes (\n, \r,
+// \t, \x1b, \u0085) and bytes that are not UTF-8 shown as '?', so a file name cannot move the
+// cursor or retitle the window, and a name with a line break is seen as one.
 std::string TerminalSafe(std::string_view text);
+// The same for a message of several lines: its line breaks stay.
+std::string TerminalSafeLines(std::string_view text);
 
 // Prints "paltrune-cli: FILE: REASON" (both made terminal-safe; an empty FILE shown as "") on
 // stderr; returns kExitFailure.

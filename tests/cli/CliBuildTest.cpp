@@ -280,7 +280,7 @@ TEST_F(CliBuild, BadUsageExitsTwoAndChangesNothing) {
          {"--name",
           "a\x1b"
           "b"},
-         "ab: A skin name cannot"},
+         "a\\x1bb: A skin name cannot"},
         {"empty name", {"--name", ""}, "empty"},
         {"page not in the template", {"--page", "07", "--blend", "0"}, "no page 07"},
         {"page twice", {"--page", "01", "--page", "01"}, "twice"},

@@ -177,7 +177,8 @@ TEST_F(ComposeFixture, FileNamesReachTheTerminalWithoutControlCharacters) {
         GTEST_SKIP() << "no control characters in file names here";
     const auto result = RunCli(ArgsWith("--picture", Path("evil\x1b]0;title\x07\tname\x9b.jpg")));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("evil]0;titlename?.jpg"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("evil\\x1b]0;title\\x07\\tname?.jpg"), std::string::npos)
+        << result.err;
     for (char c : result.err)
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
 }

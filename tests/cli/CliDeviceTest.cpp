@@ -75,7 +75,7 @@ TEST_F(CliDeviceTest, NamesReachTheTerminalWithoutControlCharacters) {
                   "a\x1b]0;owned\x07"
                   "b00.bmp");
     CliResult result = Device({"list"});
-    EXPECT_EQ(result.out, "a]0;ownedb\n");
+    EXPECT_EQ(result.out, "a\\x1b]0;owned\\x07b\n");
 }
 
 TEST_F(CliDeviceTest, LinkDownExitsWithTheMessage) {

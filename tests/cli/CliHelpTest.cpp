@@ -95,7 +95,7 @@ TEST(CliHelpTest, AWordThatIsNoCommandIsNamed) {
         {{"lst"}, "paltrune-cli: lst is not a command (see --help)\n"},
         {{"--yes", "lst", "--json"}, "paltrune-cli: lst is not a command (see --help)\n"},
         {{"device", "lst"}, "paltrune-cli: device lst is not a command (see --help)\n"},
-        {{"l\x1b]0;x\x07st"}, "paltrune-cli: l]0;xst is not a command (see --help)\n"},
+        {{"l\x1b]0;x\x07st"}, "paltrune-cli: l\\x1b]0;x\\x07st is not a command (see --help)\n"},
         {{}, "paltrune-cli: A subcommand is required (see --help)\n"},
         {{"device"}, "paltrune-cli: A subcommand is required (see --help)\n"},
         {{"list", "extra"},

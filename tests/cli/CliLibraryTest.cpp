@@ -91,7 +91,7 @@ TEST_F(CliLibrary, NamesReachTheTerminalWithoutControlCharacters) {
         GTEST_SKIP() << "no control characters in file names here";
     Write("archive/bad\x1b[2Jname00.bmp", "x");
     const auto text = Run({"list"});
-    EXPECT_NE(text.out.find("bad[2Jname\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("bad\\x1b[2Jname\n"), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
 }
 
@@ -122,6 +122,36 @@ TEST_F(CliLibrary, AFailedWriteToStandardOutputExitsOne) {
 }
 #endif
 
+// A line break or another control character in a name is shown, not dropped: "a\nb" must not
+// look like a skin "ab" that cannot be found.
+TEST_F(CliLibrary, ControlCharactersInNamesAreShownAsEscapes) {
+    if (!testing_support::NameAllowed("a\nb"))
+        GTEST_SKIP() << "no control characters in file names here";
+    struct Row {
+        const char* label;
+        std::string name, shown;
+    } rows[] = {
+        {"line feed", "two\nlines", "two\\nlines"},
+        {"carriage return", "back\rhome", "back\\rhome"},
+        {"tab", "a\tb", "a\\tb"},
+        {"bell", "ring\x07", "ring\\x07"},
+        {"delete", "del\x7F", "del\\x7f"},
+        {"next line (C1)", "c1\xC2\x85", "c1\\u0085"},
+    };
+    for (const Row& row : rows)
+        Write("archive/" + row.name + "00.bmp", "x");
+    const auto text = Run({"list"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_NE(("\n" + text.out).find("\n" + row.shown + "\n"), std::string::npos) << text.out;
+    }
+    for (const char raw : {'\r', '\t', '\x07', '\x7F'})
+        EXPECT_EQ(text.out.find(raw), std::string::npos);
+    const auto json = Run({"list", "--json"});
+    EXPECT_NE(json.out.find("\"two\\nlines\""), std::string::npos) << json.out;
+}
+
 TEST_F(CliLibrary, ShowsFilesPagesAndDescription) {
     const auto result = Run({"show", "sky", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -142,7 +172,7 @@ TEST_F(CliLibrary, ShowsFilesPagesAndDescription) {
 TEST_F(CliLibrary, ADescriptionShowsOnOneLine) {
     Write("archive/sky99.txt", "Clouds\r\nover\tthe \x1b[31mbay*");
     const auto text = Run({"show", "sky"});
-    EXPECT_NE(text.out.find("Description: Clouds  over the [31mbay\n"), std::string::npos)
+    EXPECT_NE(text.out.find("Description: Clouds  over the \\x1b[31mbay\n"), std::string::npos)
         << text.out;
     const auto json = Run({"show", "sky", "--json"});
     EXPECT_EQ(nlohmann::json::parse(json.out)["description"], "Clouds\r\nover\tthe \x1b[31mbay");
