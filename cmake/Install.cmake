@@ -1,6 +1,8 @@
 # The installed program: executables in bin/, the templates and the sample skin in
-# share/paltrune/, the icon in the hicolor theme, a desktop entry with the skin zip's MIME type,
-# and a manual page for the command line made from its own help. `cpack -G DEB` packs the same.
+# share/paltrune/; on Linux also the icon in the hicolor theme, a desktop entry with the skin
+# zip's MIME type, a manual page for the command line made from its own help and the copyright
+# file, which `cpack -G DEB` packs; on Windows the licence beside bin/ (scripts/make-installer.sh
+# adds the third-party notices and packs the setup program).
 include(GNUInstallDirs)
 
 set(paltrune_programs paltrune-cli)
@@ -13,6 +15,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/templates/ DESTINATION ${CMAKE_INSTALL_DAT
 install(DIRECTORY ${PALTRUNE_APP_DIR}/archive/ DESTINATION ${CMAKE_INSTALL_DATADIR}/paltrune/archive
     FILES_MATCHING PATTERN "${PALTRUNE_SAMPLE_SKIN}??.*")
 
+if(WIN32)
+    install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+    return()
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/resources/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/paltrune)
 foreach(size 16 32 128)
     install(FILES ${CMAKE_SOURCE_DIR}/resources/paltrune${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -42,6 +50,7 @@ endif()
 set(CPACK_PACKAGE_NAME paltrune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Skin studio for the BE300 handheld")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "Paltrune developers <paltrune@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -31,7 +31,7 @@ stamp "packages"
 scripts/install-deps.sh
 packages=(mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386 wine64
     nasm dpkg-dev autoconf automake libtool autopoint gettext libz-mingw-w64-dev googletest
-    bsdutils)
+    bsdutils nsis)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -160,6 +160,15 @@ if [ ! -f "$PREFIX/lib/libgmock.a" ]; then
     stamp "googletest (tests)"
     cross_cmake gtest /usr/src/googletest -DBUILD_GMOCK=ON
 fi
+# What each library was built from, for the notices and the lag check of the installer stage.
+mkdir -p "$DEPS/sources"
+for dsc in "$DEPS"/src/*.dsc; do
+    s=$(sed -n 's/^Source: //p' "$dsc")
+    v=$(sed -n 's/^Version: //p' "$dsc")
+    u=${v#*:}
+    echo "$v" >"$DEPS/sources/$s.version"
+    cp "$DEPS/src/$s-${u%-*}/debian/copyright" "$DEPS/sources/$s.copyright"
+done
 # Header-only libraries: their headers and CMake files, relocated into the prefix.
 cp -r /usr/include/CLI /usr/include/nlohmann "$PREFIX/include/"
 cp -r /usr/share/cmake/CLI11 /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
@@ -176,5 +185,11 @@ cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DPALTRUNE_BENCH=OFF -DPALTRUNE_ART=OFF "${corpus[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
 t3=$(date +%s)
+
+# 5. The setup program, the portable zip and the third-party notices, with each source's lag.
+stamp "installer"
+packed=$(scripts/make-installer.sh "$OUT" "$DEPS/sources")
+t4=$(date +%s)
 echo "build-windows: packages $((t1 - t0)) s, third-party libraries $((t2 - t1)) s," \
-    "paltrune $((t3 - t2)) s; the app folder is $OUT/app" >&2
+    "paltrune $((t3 - t2)) s, installer $((t4 - t3)) s; the app folder is $OUT/app" >&2
+sed 's/^/build-windows: /' <<<"$packed" >&2

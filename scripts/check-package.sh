@@ -21,7 +21,7 @@ for f in bin/paltrune bin/paltrune-cli share/applications/paltrune.desktop \
          share/mime/packages/paltrune.xml share/man/man1/paltrune-cli.1 \
          share/icons/hicolor/16x16/apps/paltrune.png share/icons/hicolor/32x32/apps/paltrune.png \
          share/icons/hicolor/128x128/apps/paltrune.png share/paltrune/templates/Classic/mask00.bmp \
-         "share/paltrune/archive/Autumn Lake00.bmp"; do
+         share/doc/paltrune/copyright "share/paltrune/archive/Autumn Lake00.bmp"; do
     [ -e "$usr/$f" ] || { echo "check-package: $f is not in the package" >&2; exit 1; }
 done
 
