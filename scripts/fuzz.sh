@@ -4,16 +4,18 @@
 #   scripts/fuzz.sh 600        ten minutes a target
 #   scripts/fuzz.sh 60 fuzz_gif   one target
 # Builds the sanitize preset (clang, address and undefined-behaviour sanitizers, -O1) first. Each
-# target starts from the shared picture corpus and keeps what it finds in build-asan/fuzz-corpus/;
-# a crash leaves its input in build-asan/fuzz-crashes/, to be replayed with the target and that
-# file as its argument.
+# target starts from the shared picture corpus and the tests' own pictures (tests/fixtures/
+# pictures/: PNG, WebP, HEIC, AVIF) and keeps what it finds in build-asan/fuzz-corpus/; a crash
+# leaves its input in build-asan/fuzz-crashes/, to be replayed with the target and that file as
+# its argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_bmp fuzz_gif fuzz_picture fuzz_template_text fuzz_page_pipeline)
+    targets=(fuzz_bmp fuzz_gif fuzz_png fuzz_webp fuzz_heif fuzz_picture fuzz_template_text
+        fuzz_page_pipeline)
 fi
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target "${targets[@]}"
@@ -29,6 +31,7 @@ for target in "${targets[@]}"; do
             seeds+=("$corpus/$folder")
         fi
     done
+    seeds+=(tests/fixtures/pictures)
     echo "== $target: $seconds s"
     if ! "build-asan/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "${seeds[@]}"; then

@@ -15,7 +15,7 @@ std::string_view ImageErrorName(ImageError error) {
         case ImageError::Empty:
             return "is empty";
         case ImageError::UnknownFormat:
-            return "is not a BMP, JPEG or GIF picture";
+            return "is not a BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF picture";
         case ImageError::BmpBadHeader:
             return "has a damaged bitmap header";
         case ImageError::BmpBadHeaderSize:
@@ -55,6 +55,20 @@ std::string_view ImageErrorName(ImageError error) {
             return "is a GIF picture without colours";
         case ImageError::OutOfMemory:
             return "needs more memory than is available";
+        case ImageError::PngCorrupt:
+            return "is a damaged PNG picture";
+        case ImageError::PngTruncated:
+            return "is a truncated PNG picture";
+        case ImageError::WebpCorrupt:
+            return "is a damaged WebP picture";
+        case ImageError::WebpTruncated:
+            return "is a truncated WebP picture";
+        case ImageError::HeifCorrupt:
+            return "is a damaged HEIC or AVIF picture";
+        case ImageError::HeifTruncated:
+            return "is a truncated HEIC or AVIF picture";
+        case ImageError::HeifUnsupported:
+            return "is a HEIC or AVIF picture of a kind this program cannot decode";
     }
     return "cannot be read";
 }

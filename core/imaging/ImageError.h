@@ -13,7 +13,7 @@ enum class ImageError : std::uint8_t {
     NotAFile,          // a folder, a pipe or a device
     FileTooLarge,      // over kMaxPictureFileBytes
     Empty,             // zero bytes
-    UnknownFormat,     // not BMP, JPEG or GIF by its bytes
+    UnknownFormat,     // no format read here, by its bytes
     BmpBadHeader,      // a header field out of its range
     BmpBadHeaderSize,  // an information header of no known size
     BmpBadBitCount,
@@ -33,6 +33,13 @@ enum class ImageError : std::uint8_t {
     GifNoFrames,
     GifNoColorMap,
     OutOfMemory,
+    PngCorrupt,
+    PngTruncated,
+    WebpCorrupt,
+    WebpTruncated,
+    HeifCorrupt,
+    HeifTruncated,
+    HeifUnsupported,  // a coding or layout this build's libheif cannot decode
 };
 
 std::string_view ImageErrorName(ImageError error);
@@ -51,5 +58,14 @@ ImageError CatchOutOfMemory(Work&& work) {
 // Limits on any decoded picture, so a hostile header never causes a huge allocation.
 inline constexpr int kMaxPictureSide = 32767;
 inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+
+// DimensionsZero, DimensionsTooLarge or None, for a size a header declares.
+constexpr ImageError CheckPictureSize(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0)
+        return ImageError::DimensionsZero;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
+        return ImageError::DimensionsTooLarge;
+    return ImageError::None;
+}
 
 }  // namespace imaging

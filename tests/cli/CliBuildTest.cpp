@@ -321,7 +321,7 @@ TEST_F(CliBuild, FailuresExitOneNamingTheFile) {
         {"missing page picture", {"--page", "01", "--picture", Path("gone.gif")}, Path("gone.gif")},
         {"picture not a picture",
          {"--picture", Path("notes.txt")},
-         Path("notes.txt") + ": is not a BMP, JPEG or GIF picture"},
+         Path("notes.txt") + ": is not a BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF picture"},
         {"picture a folder", {"--picture", Path("templates")}, Path("templates")},
         {"template without masks", {"--template", "Bare"}, "templates/Bare/: no page masks"},
     };

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <sstream>
 
 namespace testing_support {
 
@@ -91,6 +92,65 @@ std::optional<ReferenceImage> ReadPng(const std::filesystem::path& path) {
         }
     }
     return ref;
+}
+
+std::optional<ReferenceImage> ReadPam(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t end = text.find("ENDHDR\n");
+    if (text.rfind("P7\n", 0) != 0 || end == std::string::npos)
+        return std::nullopt;
+    int width = 0, height = 0, depth = 0, maxval = 0;
+    std::istringstream header(text.substr(3, end - 3));
+    for (std::string key; header >> key;) {
+        if (key == "WIDTH")
+            header >> width;
+        else if (key == "HEIGHT")
+            header >> height;
+        else if (key == "DEPTH")
+            header >> depth;
+        else if (key == "MAXVAL")
+            header >> maxval;
+        else if (key == "TUPLTYPE")
+            header >> key;
+    }
+    const std::size_t first = end + 7;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (maxval != 255 || (depth != 1 && depth != 3 && depth != 4) ||
+        bytes.size() < first + count * depth)
+        return std::nullopt;
+    ReferenceImage out{platform::Surface(width, height), std::vector<std::uint8_t>(count, 255)};
+    const std::uint8_t* p = bytes.data() + first;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, p += depth) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            out.pixels.SetPixel(
+                x, y,
+                depth == 1 ? platform::Rgb(p[0], p[0], p[0]) : platform::Rgb(p[0], p[1], p[2]));
+            if (depth == 4)
+                out.alpha[i] = p[3];
+        }
+    }
+    return out;
+}
+
+platform::Surface OverWhite(const ReferenceImage& reference) {
+    platform::Surface out(reference.pixels.Width(), reference.pixels.Height());
+    for (int y = 0; y < out.Height(); ++y) {
+        for (int x = 0; x < out.Width(); ++x) {
+            const platform::Color c = reference.pixels.GetPixel(x, y);
+            const unsigned a = reference.alpha[static_cast<std::size_t>(y) * out.Width() + x];
+            auto over = [a](unsigned v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+            out.SetPixel(x, y,
+                         platform::Rgb(over(platform::RedOf(c)), over(platform::GreenOf(c)),
+                                       over(platform::BlueOf(c))));
+        }
+    }
+    return out;
+}
+
+std::filesystem::path PictureFixtures() {
+    return PALTRUNE_PICTURE_FIXTURES;
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {

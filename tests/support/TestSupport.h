@@ -21,6 +21,13 @@ struct ReferenceImage {
 // Reads a PNG reference rendering (any bit depth and colour type, expanded to 8-bit RGBA).
 std::optional<ReferenceImage> ReadPng(const std::filesystem::path& path);
 
+// Reads a PAM (P7) rendering of 8 bits a sample: GRAYSCALE, RGB or RGB_ALPHA.
+std::optional<ReferenceImage> ReadPam(const std::filesystem::path& path);
+// The reference over white, rounded: what a decoder gives for a picture with alpha.
+platform::Surface OverWhite(const ReferenceImage& reference);
+// The small WebP, HEIC and AVIF fixtures (tests/fixtures/pictures/) and their references.
+std::filesystem::path PictureFixtures();
+
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
 // The smallest rectangle holding every pixel that is not white: left, top, right, bottom.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace imaging {
 
@@ -73,6 +75,16 @@ int ReadExifOrientation(std::span<const std::uint8_t> app1) {
     }
     int value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
     return value >= 1 && value <= 8 ? value : 1;
+}
+
+int ReadTiffOrientation(std::span<const std::uint8_t> exif) {
+    static constexpr std::uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (exif.size() >= sizeof kExifHeader &&
+        std::equal(kExifHeader, std::end(kExifHeader), exif.begin()))
+        return ReadExifOrientation(exif);
+    std::vector<std::uint8_t> app1(kExifHeader, std::end(kExifHeader));
+    app1.insert(app1.end(), exif.begin(), exif.end());
+    return ReadExifOrientation(app1);
 }
 
 namespace {

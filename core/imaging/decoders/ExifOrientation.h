@@ -11,6 +11,9 @@ namespace imaging {
 // The orientation tag (1–8) of the first IFD in an APP1 segment's payload (starting "Exif\0\0");
 // 1 when the segment is not EXIF, has no orientation, or holds a value outside 1–8.
 int ReadExifOrientation(std::span<const std::uint8_t> app1);
+// The same for an EXIF block as PNG's eXIf chunk and WebP's EXIF chunk hold it: the TIFF data
+// alone, or (as some writers store it) after "Exif\0\0".
+int ReadTiffOrientation(std::span<const std::uint8_t> exif);
 
 // The stored picture turned upright for the orientation: 2 mirrored, 3 turned half round,
 // 4 flipped, 5 transposed, 6 turned a quarter clockwise, 7 transversed, 8 a quarter

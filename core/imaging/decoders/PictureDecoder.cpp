@@ -9,9 +9,9 @@ namespace imaging {
 namespace {
 
 constexpr PictureCodec kCodecs[] = {
-    {PictureFormat::Bmp, "BMP", BeginsBmp, ReadBmp},
-    {PictureFormat::Jpeg, "JPEG", BeginsJpeg, DecodeJpeg},
-    {PictureFormat::Gif, "GIF", BeginsGif, DecodeGif},
+    {PictureFormat::Bmp, BeginsBmp, ReadBmp},      {PictureFormat::Jpeg, BeginsJpeg, DecodeJpeg},
+    {PictureFormat::Gif, BeginsGif, DecodeGif},    {PictureFormat::Png, BeginsPng, DecodePng},
+    {PictureFormat::Webp, BeginsWebp, DecodeWebp}, {PictureFormat::Heif, BeginsHeif, DecodeHeif},
 };
 
 }  // namespace

@@ -4,20 +4,18 @@
 // of the table in PictureDecoder.cpp.
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 #include "imaging/DecodedImage.h"
 
 namespace imaging {
 
-enum class PictureFormat { Unknown, Bmp, Jpeg, Gif };
+enum class PictureFormat { Unknown, Bmp, Jpeg, Gif, Png, Webp, Heif };
 
 // The first bytes any format needs to be told from the others.
 inline constexpr std::size_t kSniffBytes = 16;
 
 struct PictureCodec {
     PictureFormat format;
-    std::string_view name;  // as a message lists it: "JPEG"
     // Whether the first bytes (at most kSniffBytes, maybe fewer) begin a picture of this format.
     bool (*begins)(std::span<const std::uint8_t> head);
     DecodeResult (*decode)(std::span<const std::uint8_t> bytes);
@@ -36,6 +34,11 @@ DecodeResult DecodePicture(std::span<const std::uint8_t> bytes);
 bool BeginsBmp(std::span<const std::uint8_t> head);
 bool BeginsJpeg(std::span<const std::uint8_t> head);
 bool BeginsGif(std::span<const std::uint8_t> head);
+// The PNG signature; "RIFF", a size and "WEBP"; an ISO media "ftyp" box of a HEIF brand (HEIC,
+// AVIF and their sequences).
+bool BeginsPng(std::span<const std::uint8_t> head);
+bool BeginsWebp(std::span<const std::uint8_t> head);
+bool BeginsHeif(std::span<const std::uint8_t> head);
 // Baseline, progressive and arithmetic-coded 8-bit JPEG: greyscale, YCbCr, RGB and CMYK/YCCK
 // (Adobe-inverted when the APP14 marker says so) to RGB, turned upright by its EXIF orientation.
 // Warning-level damage (data ending early, stray bytes, an inconsistent progression) gives the
@@ -46,6 +49,16 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes);
 // screen is clipped; colour indexes past the colour map are black. A first frame without any
 // colour map, without a size, or whose pixel data ends early or breaks is refused.
 DecodeResult DecodeGif(std::span<const std::uint8_t> bytes);
+
+// Any colour type and depth to 8-bit RGB, alpha over white, turned upright by an eXIf
+// orientation; the first frame of an animation (PngDecoder.cpp).
+DecodeResult DecodePng(std::span<const std::uint8_t> bytes);
+// Lossy or lossless, alpha over white, the first frame of an animation, turned upright by an EXIF
+// orientation (WebpDecoder.cpp).
+DecodeResult DecodeWebp(std::span<const std::uint8_t> bytes);
+// The primary image, standing as the file's own rotation and mirror put it, alpha over white
+// (HeifDecoder.cpp).
+DecodeResult DecodeHeif(std::span<const std::uint8_t> bytes);
 
 // Whether head starts with magic.
 bool StartsWith(std::span<const std::uint8_t> head, std::span<const std::uint8_t> magic);

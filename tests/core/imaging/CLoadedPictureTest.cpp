@@ -103,7 +103,7 @@ TEST(CLoadedPicture, RefusesPipesDevicesAndHugeFilesWithoutReadingThem) {
         {"over 256 MiB", huge, ImageError::FileTooLarge,
          "is larger than 256 MB, more than any picture this program can use"},
         {"large but not a picture", bigGarbage, ImageError::UnknownFormat,
-         "is not a BMP, JPEG or GIF picture"},
+         "is not a BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF picture"},
     };
     for (const Row& r : rows) {
         CLoadedPicture picture;

@@ -31,7 +31,7 @@ const SniffCase kSniffCases[] = {
     {"Gif87a", Bytes("GIF87a"), PictureFormat::Gif},
     {"Gif89a", Bytes("GIF89a\x01\0"), PictureFormat::Gif},
     {"GifOfUnknownVersion", Bytes("GIF90a"), PictureFormat::Unknown},
-    {"Png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, PictureFormat::Unknown},
+    {"Png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, PictureFormat::Png},
     {"Text", Bytes("hello"), PictureFormat::Unknown},
     {"LowerCaseBmp", Bytes("bm\0\0"), PictureFormat::Unknown},
 };
