@@ -198,7 +198,7 @@ def operations(fx):
     ob, nb = fx.bytes["old"], fx.bytes["new"]
     arch = lambda sky=None, moon=None: ("archive", {SKIN: sky or {}, RENAMED: moon or {}})
     dev = lambda sky=None: ("nand", {SKIN: sky or {}, RENAMED: {}})
-    return {
+    table = {
         "build (replacing)": (ob, {}, ["build", "--template", "Classic", "--picture", PICTURES["new"],
                                        "--name", SKIN, "--font-color", VARIANTS["new"][1],
                                        "--description", VARIANTS["new"][2], "--yes"],
@@ -210,10 +210,15 @@ def operations(fx):
         "delete": (ob, {}, ["delete", SKIN, "--yes"], [arch(old), arch()]),
         "export": (ob, {}, ["export", SKIN, "-o", "out.zip"], ["zip-absent", "zip-old"]),
         "device transfer (replacing)": (nb, on_device(ob), ["device", "transfer", SKIN],
-                                        [dev(on_device(old)), dev(on_device(new))]),
+                                        [dev(on_device(old)), dev(on_device(new)), arch(new)]),
         "device remove": (ob, on_device(ob), ["device", "remove", SKIN, "--yes"],
-                          [dev(on_device(old)), dev()]),
+                          [dev(on_device(old)), dev(), arch(old)]),
     }
+    # The other side stays as it was: the handheld through an archive change, and the reverse.
+    for op, (archive, nand, command, outcomes) in table.items():
+        if command[0] != "device" and outcomes[0] != "zip-absent":
+            outcomes.append(dev())
+    return table
 
 
 class Judge:
@@ -288,12 +293,16 @@ class Judge:
         return problems
 
     def describe(self, skins):
+        """Each skin's files by the variant their bytes come from: "Sky: new 00.bmp 00.txt,
+        old 01.bmp 01.txt 99.bmp 99.txt" (page numbers and extensions after the skin's name)."""
         parts = []
         for skin, files in sorted(skins.items()):
             if files:
-                kinds = collections.Counter(self.labels.get(h, "other") for h in files.values())
-                parts.append("%s %d files (%s)" % (skin, len(files),
-                                                    ", ".join("%s %d" % kv for kv in sorted(kinds.items()))))
+                by = collections.defaultdict(list)
+                for name, h in sorted(files.items()):
+                    by[self.labels.get(h, "other")].append(name[len(skin):])
+                parts.append("%s: %s" % (skin, ", ".join(
+                    "%s %s" % (label, " ".join(names)) for label, names in sorted(by.items()))))
         return "; ".join(parts) or "no file"
 
 
@@ -341,9 +350,10 @@ def measure(op):
     archive, nand, command, _ = WORKER["ops"][op]
     for _ in range(5):
         reset_for(archive, nand)
-        t = time.perf_counter()
+        # From the moment the signal could first be sent: the program runs once start returns.
         p = s.start(command)
-        p.communicate()
+        t = time.perf_counter()
+        p.wait()
         times.append(time.perf_counter() - t)
     return op, statistics.median(times)
 
@@ -413,7 +423,12 @@ def main():
             if args.races and not args.only:
                 races = pool.map(race, [(k, i) for k in ("two imports", "import racing a build")
                                         for i in range(args.races)], chunksize=4)
-        print("seed %d, %d runs per row, app %s" % (seed, args.runs, args.app))
+        commit = subprocess.run(["git", "-C", REPO, "log", "-1", "--format=%h %s"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        print("seed %d, %d runs per row, app %s, %s" % (seed, args.runs, args.app,
+                                                      commit.stdout.strip() or "no git"))
+        print("hit: runs signalled while the command still ran; partial, stray: runs that left "
+              "such; next failed: runs whose next command failed")
         rows, notes = [], []
         for op in ops:
             for sig in SIGNALS:
