@@ -66,4 +66,18 @@ SkinPages ReadSkinPages(const std::string& folder, const std::string& skin) {
     return result;
 }
 
+std::string DescribeSkinPages(const SkinPages& pages) {
+    std::string words = pages.skin + ":";
+    if (pages.pages.empty())
+        return words + " no pages";
+    const char* separator = " ";
+    for (const SkinPage& page : pages.pages) {
+        words += separator;
+        words += "page " + page.number;
+        words += page.depth != 0 ? " at " + std::to_string(page.depth) + " bits" : " unreadable";
+        separator = ", ";
+    }
+    return words;
+}
+
 }  // namespace library

@@ -30,4 +30,7 @@ struct SkinPages {
 // archive compares them, the skin name taken literally.
 SkinPages ReadSkinPages(const std::string& folder, const std::string& skin);
 
+// The pages in words, for a screen reader: "Moon: page 00 at 16 bits, page 99 at 24 bits".
+std::string DescribeSkinPages(const SkinPages& pages);
+
 }  // namespace library

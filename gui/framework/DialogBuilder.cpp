@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "gui/framework/AccessibleNames.h"
 #include "gui/framework/QtListModel.h"
 
 namespace dialogs::ui {
@@ -99,11 +100,33 @@ QWidget* CreatePicture(const DialogControl& control, QWidget& parent) {
 
 // A single-selection list box: a click or a key selects an entry and nothing takes the selection
 // away, neither a click on the blank area below the entries nor a Ctrl-click.
+// The focused list shows a dotted frame on its current entry (or, empty, along its inside), as
+// the platform's list boxes do, whatever the style draws.
 class SingleSelectionList final : public QListWidget {
   public:
     using QListWidget::QListWidget;
 
   protected:
+    void paintEvent(QPaintEvent* event) override {
+        QListWidget::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QListWidgetItem* current = currentItem();
+        const QRect frame = current != nullptr ? visualItemRect(current)
+                                               : viewport()->rect().adjusted(1, 1, -1, -1);
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QListWidget::focusOutEvent(event);
+        viewport()->update();
+    }
+
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override {
         if (!index.isValid())
@@ -205,9 +228,12 @@ DialogBuilder::DialogBuilder(QWidget& window, const DialogTemplate& dialogTempla
             if (!picture->pixmap().isNull())
                 widget->resize(picture->pixmap().size());
         }
+        // A scroll bar is a tab stop too, so the keyboard reaches what it moves.
         if (control.kind != ControlKind::StaticText && control.kind != ControlKind::Picture)
-            widget->setFocusPolicy(Has(control, style::kTabStop) ? Qt::StrongFocus
-                                                                 : Qt::ClickFocus);
+            widget->setFocusPolicy(Has(control, style::kTabStop) ||
+                                           control.kind == ControlKind::ScrollBar
+                                       ? Qt::StrongFocus
+                                       : Qt::ClickFocus);
         widget->setVisible(!Has(control, style::kHidden));
         m_controls.push_back(widget);
         if (control.id != kNoId)
@@ -218,6 +244,23 @@ DialogBuilder::DialogBuilder(QWidget& window, const DialogTemplate& dialogTempla
     for (QWidget* control : m_controls)
         if (qobject_cast<QProgressBar*>(control) != nullptr)
             control->raise();
+    for (QButtonGroup* group : m_window.findChildren<QButtonGroup*>(Qt::FindDirectChildrenOnly))
+        MakeOneTabStop(*group);
+    NameControls(dialogTemplate, m_controls);
+}
+
+void DialogBuilder::MakeOneTabStop(QButtonGroup& group) {
+    // Tab reaches a radio group once, at its checked button (the first while none is); the
+    // arrow keys move within it. Its place in the tab order is the template's.
+    const auto follow = [&group] {
+        QAbstractButton* stop = group.checkedButton();
+        if (stop == nullptr && !group.buttons().isEmpty())
+            stop = group.buttons().front();
+        for (QAbstractButton* button : group.buttons())
+            button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    follow();
+    QObject::connect(&group, &QButtonGroup::buttonToggled, &group, follow);
 }
 
 DialogBuilder::~DialogBuilder() = default;

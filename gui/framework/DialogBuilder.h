@@ -56,6 +56,7 @@ class DialogBuilder {
 
   private:
     QWidget* CreateControl(const DialogControl& control);
+    static void MakeOneTabStop(QButtonGroup& group);
 
     QWidget& m_window;
     const DialogTemplate& m_template;

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <span>
+#include <vector>
 
 namespace dialogs::ui {
 namespace {
@@ -56,8 +58,13 @@ QWidget* TemplateDialog::MainWindow() {
 }
 
 void TemplateDialog::FocusFirstTabStop() {
-    for (QWidget* control : m_builder->Controls()) {
-        if (control->focusPolicy() == Qt::StrongFocus && !control->isHidden() &&
+    // The template's first tab stop: the stops added for the keyboard (a radio group, the crop
+    // page's scroll bars) do not take the focus first.
+    const std::span<const DialogControl> controls = m_builder->Template().controls;
+    const std::vector<QWidget*>& widgets = m_builder->Controls();
+    for (std::size_t i = 0; i < controls.size() && i < widgets.size(); ++i) {
+        QWidget* control = widgets[i];
+        if ((controls[i].styles & style::kTabStop) != 0 && !control->isHidden() &&
             control->isEnabled()) {
             control->setFocus(Qt::TabFocusReason);
             return;

@@ -26,6 +26,7 @@
 #include "device/FolderDeviceLink.h"
 #include "device/StorageCards.h"
 #include "dialogs/ControlIds.h"
+#include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
@@ -40,6 +41,7 @@
 #include "library/RenameArchiveSkin.h"
 #include "library/SkinZip.h"
 #include "library/TransferSkin.h"
+#include "platform/FileOps.h"
 #include "skin/AppFolders.h"
 #include "skin/ProgramFolders.h"
 #include "skin/SkinWorkspace.h"
@@ -81,6 +83,31 @@ std::optional<std::string> AskNewName(QWidget& owner, const std::string& skin) {
     return typed.toStdString();
 }
 
+// Bits a pixel of a bitmap file by its header, 0 when it reads as none.
+int BitmapDepth(const std::string& path) {
+    const auto bytes = platform::ReadFileStart(path, 30);
+    if (!bytes || bytes->size() < 30 || (*bytes)[0] != 'B' || (*bytes)[1] != 'M')
+        return 0;
+    // The bit count follows the width and height, 16-bit ones in the 12-byte core header.
+    const bool core = (*bytes)[14] == 12 && (*bytes)[15] == 0;
+    const std::size_t at = core ? 24 : 28;
+    return (*bytes)[at] | ((*bytes)[at + 1] << 8);
+}
+
+// What the preview shows, for a screen reader: the skin, the page and its depth.
+QString PreviewDescription(const std::string& appDir, const std::string& skin) {
+    if (skin.empty())
+        return QStringLiteral("No skin selected");
+    const std::string path = ArchivePreviewPath(appDir, skin);
+    const int depth = path.empty() ? 0 : BitmapDepth(path);
+    const QString name = QString::fromStdString(skin);
+    if (depth == 0)
+        return QStringLiteral("No preview of %1").arg(name);
+    // The page number: the two characters before ".bmp".
+    const QString page = QString::fromStdString(path.substr(path.size() - 6, 2));
+    return QStringLiteral("Preview of %1, page %2, %3 bits").arg(name, page).arg(depth);
+}
+
 std::string ExecutableFolder() {
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
 }
@@ -98,6 +125,8 @@ CLibraryDlg::CLibraryDlg(skin::SkinWorkspace& workspace, Services services)
         m_pOwnPrompter = std::make_unique<platform::ui::QtPrompter>(this);
         m_services.prompter = m_pOwnPrompter.get();
     }
+    m_pPreview =
+        new dialogs::ui::PaintedPicture(*this, kPreviewFrame, QStringLiteral("Skin preview"));
     m_pStatus = std::make_unique<QtStatusSink>(*this, *ControlAs<QLabel>(ids::kStatusPanel),
                                                *ControlAs<QProgressBar>(ids::kProgressBar));
     ConnectHandlers();
@@ -404,8 +433,12 @@ void CLibraryDlg::paintEvent(QPaintEvent* event) {
 
 void CLibraryDlg::ShowPreviewAndDescription() {
     std::string description;
-    ShowArchivePreview(m_workspace, *m_workspace.m_pAvailableList, description);
+    const platform::ListModel& list = *m_workspace.m_pAvailableList;
+    ShowArchivePreview(m_workspace, list, description);
     ControlAs<QLabel>(ids::kDescription)->setText(QString::fromStdString(description));
+    const int selected = list.GetCurSel();
+    m_pPreview->Describe(
+        PreviewDescription(m_workspace.m_strAppDir, selected >= 0 ? list.GetText(selected) : ""));
 }
 
 void CLibraryDlg::OnSelChangeAvailable() {

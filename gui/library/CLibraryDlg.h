@@ -15,6 +15,10 @@
 
 class QListWidget;
 
+namespace dialogs::ui {
+class PaintedPicture;
+}
+
 namespace skin {
 struct SkinWorkspace;
 }
@@ -114,8 +118,9 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     std::unique_ptr<device::DeviceLink> m_pOwnLink;
     std::unique_ptr<QtStatusSink> m_pStatus;
     QPointer<QWidget> m_pPagesWindow;
-    std::string m_strChosenCard;  // of several cards, the one the user chose
-    std::string m_strLinkCard;    // the card our own link reaches
+    dialogs::ui::PaintedPicture* m_pPreview = nullptr;  // the painted preview, for screen readers
+    std::string m_strChosenCard;                        // of several cards, the one the user chose
+    std::string m_strLinkCard;                          // the card our own link reaches
 };
 
 }  // namespace library::ui

@@ -1,5 +1,6 @@
 #include "gui/library/QtStatusSink.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QProgressBar>
 #include <QString>
@@ -13,6 +14,11 @@ void QtStatusSink::ShowStatus(const std::string& text) {
     // A panel shown just now is not yet painted whole by the window's repaint (its edges stay
     // out), and no event loop runs until the operation ends.
     m_panel.repaint();
+    // A screen reader hears the panel as it appears and at every new text.
+    QAccessibleEvent changed(&m_panel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent alert(&m_panel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void QtStatusSink::HideStatus() {

@@ -41,8 +41,10 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     auto* sheet = new QLabel;
     sheet->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_sheet)));
     sheet->setAccessibleName(QStringLiteral("Pages"));
+    sheet->setAccessibleDescription(QString::fromStdString(DescribeSkinPages(m_pages)));
     auto* area = new QScrollArea(this);
     area->setWidget(sheet);
+    area->setAccessibleName(QStringLiteral("Sheet of the pages"));
     area->setBackgroundRole(QPalette::Base);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtProgressSink.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
@@ -20,6 +21,7 @@
 #include "platform/Prompter.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/MixedPage.h"
+#include "wizard/PageFiles.h"
 
 namespace wizard::ui {
 namespace {
@@ -53,6 +55,12 @@ void CWizBlendPage::BindControls(dialogs::ui::TemplateDialog& window) {
                   window.ControlAs<QLabel>(ids::kCurrentColor),
                   window.ControlAs<QLabel>(ids::kMixingNotice),
                   window.ControlAs<QProgressBar>(ids::kProgressBar)};
+    m_controls.mix = new dialogs::ui::PaintedPicture(
+        window,
+        QRect(window.width() - kMixFromRight, kMixTop, imaging::kPageWidth, imaging::kPageHeight),
+        QStringLiteral("Blended page"));
+    m_controls.swatch =
+        new dialogs::ui::PaintedPicture(window, SwatchRect(), QStringLiteral("Font colour"));
     new QtScrollNotifier(*m_controls.blend, QtScrollNotifier::Moves::Itself,
                          [this](int, int) { OnHScroll(); });
     // At 16 bits the page shows what the file will hold, banding and all.
@@ -118,8 +126,25 @@ void CWizBlendPage::Mix() {
 void CWizBlendPage::ShowMix() {
     imaging::StoreAtDepth(m_workspace.m_dcMix, m_controls.sixteenBits->isChecked() ? 16 : 24,
                           m_dcShown);
+    DescribePictures();
     const int right = Window()->width();
     Window()->repaint(QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
+}
+
+void CWizBlendPage::DescribePictures() {
+    const int depth = m_controls.sixteenBits->isChecked() ? 16 : 24;
+    const QString page = QString::fromStdString(CurrentPageNumber(m_workspace));
+    m_controls.mix->Describe(
+        m_bPrepared ? QStringLiteral("Page %1 blended %2 % picture, at %3 bits")
+                          .arg(page)
+                          .arg(m_nBlendPos / 2.0)
+                          .arg(depth)
+                    : QStringLiteral("Layout of page %1, at %2 bits").arg(page).arg(depth));
+    const platform::Color c = m_workspace.m_crFontColor;
+    m_controls.swatch->Describe(QStringLiteral("Font colour %1, %2, %3")
+                                    .arg(platform::RedOf(c))
+                                    .arg(platform::GreenOf(c))
+                                    .arg(platform::BlueOf(c)));
 }
 
 void CWizBlendPage::OnPaint(QPainter& painter, int right) {
@@ -145,6 +170,7 @@ void CWizBlendPage::ChooseFontColor() {
     if (const std::optional<platform::Color> chosen =
             Choosers().ChooseColor(m_workspace.m_crFontColor))
         m_workspace.m_crFontColor = *chosen;
+    DescribePictures();
     Window()->repaint(SwatchRect());
 }
 

@@ -19,6 +19,10 @@ namespace skin {
 struct SkinWorkspace;
 }
 
+namespace dialogs::ui {
+class PaintedPicture;
+}
+
 namespace wizard::ui {
 
 class CWizBlendPage final : public DialogPage {
@@ -53,6 +57,8 @@ class CWizBlendPage final : public DialogPage {
         QLabel* currentColor = nullptr;
         QLabel* mixingNotice = nullptr;
         QProgressBar* progress = nullptr;
+        dialogs::ui::PaintedPicture* mix = nullptr;
+        dialogs::ui::PaintedPicture* swatch = nullptr;
     };
 
     void BindControls(dialogs::ui::TemplateDialog& window) override;
@@ -63,6 +69,7 @@ class CWizBlendPage final : public DialogPage {
     void Mix();
     // Brings the shown page up to date with the mix and the chosen depth and repaints it.
     void ShowMix();
+    void DescribePictures();
 
     skin::SkinWorkspace& m_workspace;
     BlendControls m_controls;

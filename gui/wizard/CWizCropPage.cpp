@@ -1,19 +1,27 @@
 #include "gui/wizard/CWizCropPage.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/PaintedPicture.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/QtScrollNotifier.h"
 #include "gui/wizard/WaitCursor.h"
 #include "imaging/Resample.h"
 #include "skin/SkinWorkspace.h"
+#include "wizard/CanvasHandling.h"
 #include "wizard/ComposeCanvas.h"
 #include "wizard/MaskThreshold.h"
 #include "wizard/PageFiles.h"
@@ -38,6 +46,69 @@ constexpr int kCanvasAreaHeight = 308;
 constexpr QPoint kLayoutOrigin(30, 170);
 constexpr int kHalfWidth = imaging::kPageWidth / 2;
 constexpr int kHalfHeight = imaging::kPageHeight / 2;
+// The canvas as the keyboard and the mouse reach it: the picture and a focus frame around it.
+constexpr int kFocusMargin = 3;
+// The scale readout, left of the trackbar.
+constexpr QRect kReadoutArea(150, 196, 54, 14);
+
+QString ScaleReadout(int scale) {
+    return QStringLiteral("%1 %").arg(scale);
+}
+
+// The canvas's own widget: keys, drags and the wheel go to the page, in page pixels.
+class CanvasArea final : public dialogs::ui::PaintedPicture {
+  public:
+    CanvasArea(QWidget& window, const QRect& area, CWizCropPage& page)
+        : PaintedPicture(window, area, QStringLiteral("Picture on the page")), m_page(page) {
+        setFocusPolicy(Qt::StrongFocus);
+        TakeMouse(true);
+        setCursor(Qt::OpenHandCursor);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!plain || !m_page.OnCanvasKey(event->key()))
+            PaintedPicture::keyPressEvent(event);  // Enter and Escape go on to the window
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton)
+            return;
+        setFocus(Qt::MouseFocusReason);
+        m_from = event->position().toPoint();
+        m_dragging = true;
+        setCursor(Qt::ClosedHandCursor);
+        m_page.OnCanvasPress();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_dragging)
+            m_page.OnCanvasDrag(m_from, event->position().toPoint(), false);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!m_dragging || event->button() != Qt::LeftButton)
+            return;
+        m_dragging = false;
+        setCursor(Qt::OpenHandCursor);
+        m_page.OnCanvasDrag(m_from, event->position().toPoint(), true);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint angle = event->angleDelta();
+        m_wheelAngle += angle.y() != 0 ? angle.y() : angle.x();
+        const int notches = m_wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+        m_wheelAngle -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0)
+            m_page.OnCanvasWheel(ToPage(event->position().toPoint()), notches);
+        event->accept();
+    }
+
+  private:
+    static QPoint ToPage(const QPoint& at) { return at - QPoint(kFocusMargin, kFocusMargin); }
+
+    CWizCropPage& m_page;
+    QPoint m_from;
+    bool m_dragging = false;
+    int m_wheelAngle = 0;  // turned but not yet a whole notch, in eighths of a degree
+};
 
 platform::Surface HalfSize(const platform::Surface& layout) {
     if (layout.IsEmpty())
@@ -90,6 +161,25 @@ void CWizCropPage::BindControls(dialogs::ui::TemplateDialog& window) {
                          [this](int code, int thumb) { OnVScroll(code, thumb); });
     new QtScrollNotifier(*m_controls.scale, Moves::Itself, [this](int, int) { OnScaleScroll(); });
     QObject::connect(m_controls.showMask, &QCheckBox::clicked, &window, [this] { OnShowMask(); });
+    const int right = window.width();
+    auto* canvas = new CanvasArea(
+        window,
+        QRect(right - kCanvasFromRight, kCanvasTop, imaging::kPageWidth, imaging::kPageHeight)
+            .adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin),
+        *this);
+    m_controls.canvas = canvas;
+    // After "Continue", before the scroll bars that move the picture.
+    QWidget::setTabOrder(window.Control(ids::kContinue), canvas);
+    m_controls.layout = new dialogs::ui::PaintedPicture(
+        window, QRect(kLayoutOrigin, QSize(kHalfWidth, kHalfHeight)),
+        QStringLiteral("Template layout at half size"));
+    m_controls.scaleReadout = new QLabel(&window);
+    m_controls.scaleReadout->setGeometry(kReadoutArea);
+    m_controls.scaleReadout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_controls.scaleReadout->show();
+    QObject::connect(
+        m_controls.scale, &QSlider::valueChanged, m_controls.scaleReadout,
+        [label = m_controls.scaleReadout](int value) { label->setText(ScaleReadout(value)); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kBack), &QPushButton::clicked, &window,
                      [this] { EndDialog(StepBack); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
@@ -115,6 +205,7 @@ void CWizCropPage::OnInitDialog() {
     scale->setSingleStep(ScaleLineStep(maxScale));
     scale->setPageStep(ScalePageStep(maxScale));
     scale->setValue(m_nScale);
+    m_controls.scaleReadout->setText(ScaleReadout(m_nScale));
     m_controls.showMask->setChecked(false);
     ComposeCanvas(false);
 }
@@ -148,6 +239,83 @@ void CWizCropPage::OnShowMask() {
     RepaintCanvasArea();
 }
 
+bool CWizCropPage::OnCanvasKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+            ScrollTo(true, kScrollLineUp, 0);
+            return true;
+        case Qt::Key_Right:
+            ScrollTo(true, kScrollLineDown, 0);
+            return true;
+        case Qt::Key_Up:
+            ScrollTo(false, kScrollLineUp, 0);
+            return true;
+        case Qt::Key_Down:
+            ScrollTo(false, kScrollLineDown, 0);
+            return true;
+        case Qt::Key_PageUp:
+            ScrollTo(false, kScrollPageUp, 0);
+            return true;
+        case Qt::Key_PageDown:
+            ScrollTo(false, kScrollPageDown, 0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CWizCropPage::ScrollTo(bool horizontal, int code, int thumb) {
+    if (horizontal) {
+        OnHScroll(code, thumb);
+        OnHScroll(kScrollEnd, m_controls.horz->value());
+    } else {
+        OnVScroll(code, thumb);
+        OnVScroll(kScrollEnd, m_controls.vert->value());
+    }
+}
+
+void CWizCropPage::OnCanvasPress() {
+    m_nDragHorz = m_nHorzPos;
+    m_nDragVert = m_nVertPos;
+}
+
+void CWizCropPage::OnCanvasDrag(const QPoint& from, const QPoint& to, bool done) {
+    const imaging::PixelSize size = m_workspace.m_picture.GetPixelSize(m_workspace.m_dcCanvas);
+    const CanvasGeometry geometry = ComputeCanvasGeometry(size.cx, size.cy, m_nScale, 0, 0);
+    const std::int16_t horz =
+        DraggedPosition(m_nDragHorz, to.x() - from.x(), geometry.sw, imaging::kPageWidth);
+    const std::int16_t vert =
+        DraggedPosition(m_nDragVert, to.y() - from.y(), geometry.sh, imaging::kPageHeight);
+    // As the thumbs move: tracking while the button is down, the position when it is let go.
+    const int code = done ? kScrollThumbPosition : kScrollThumbTrack;
+    OnHScroll(code, horz);
+    OnVScroll(code, vert);
+    if (done) {
+        OnHScroll(kScrollEnd, m_controls.horz->value());
+        OnVScroll(kScrollEnd, m_controls.vert->value());
+    }
+}
+
+void CWizCropPage::OnCanvasWheel(const QPoint& at, int notches) {
+    const imaging::PixelSize size = m_workspace.m_picture.GetPixelSize(m_workspace.m_dcCanvas);
+    QSlider& scale = *m_controls.scale;
+    for (; notches != 0; notches += notches > 0 ? -1 : 1) {
+        const CanvasGeometry before =
+            ComputeCanvasGeometry(size.cx, size.cy, m_nScale, m_nHorzPos, m_nVertPos);
+        // The trackbar's own line step, as the wheel over it gives.
+        scale.triggerAction(notches > 0 ? QAbstractSlider::SliderSingleStepSub
+                                        : QAbstractSlider::SliderSingleStepAdd);
+        const CanvasGeometry after =
+            ComputeCanvasGeometry(size.cx, size.cy, m_nScale, m_nHorzPos, m_nVertPos);
+        if (after.sw == before.sw && after.sh == before.sh)
+            continue;
+        ScrollTo(true, kScrollThumbPosition,
+                 AnchoredPosition(at.x(), before.x, before.sw, after.sw, imaging::kPageWidth));
+        ScrollTo(false, kScrollThumbPosition,
+                 AnchoredPosition(at.y(), before.y, before.sh, after.sh, imaging::kPageHeight));
+    }
+}
+
 void CWizCropPage::OnContinue() {
     ComposeCanvas(false);
     EndDialog(StepNext);
@@ -158,7 +326,31 @@ void CWizCropPage::ComposeCanvas(bool showMask) {
                           m_nVertPos, showMask ? &m_dcMaskView : nullptr);
     if (m_onComposed)
         m_onComposed();
+    DescribePictures();
     RepaintCanvasArea();
+}
+
+void CWizCropPage::DescribePictures() {
+    if (m_controls.canvas == nullptr)
+        return;
+    const std::string& path = m_workspace.m_strPicturePath;
+    const QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+    QString canvas = m_workspace.m_picture.IsEmpty()
+                         ? QStringLiteral("No picture: a white page")
+                         : QStringLiteral(
+                               "%1 at scale %2 %, horizontal position %3, vertical "
+                               "position %4")
+                               .arg(file)
+                               .arg(m_nScale)
+                               .arg(m_nHorzPos)
+                               .arg(m_nVertPos);
+    if (IsMaskShown())
+        canvas += QStringLiteral(", black where the visibility mask hides it");
+    m_controls.canvas->Describe(canvas);
+    m_controls.layout->Describe(
+        m_dcLayout.IsEmpty() ? QStringLiteral("No layout image")
+                             : QStringLiteral("Layout of page %1")
+                                   .arg(QString::fromStdString(CurrentPageNumber(m_workspace))));
 }
 
 bool CWizCropPage::IsMaskShown() const {

@@ -10,8 +10,14 @@
 #include "platform/Surface.h"
 
 class QCheckBox;
+class QLabel;
+class QPoint;
 class QScrollBar;
 class QSlider;
+
+namespace dialogs::ui {
+class PaintedPicture;
+}
 
 namespace skin {
 struct SkinWorkspace;
@@ -34,6 +40,20 @@ class CWizCropPage final : public DialogPage {
     void OnVScroll(int code, int thumb);  // scroll bar 1025
     void OnScaleScroll();                 // trackbar 1029, any notification
     void OnShowMask();                    // check box 1032
+    // The canvas handled directly, at points in page pixels (0, 0 at the canvas's top left).
+    // A key: the arrows step the scroll bars as their own arrow keys do (left and right the
+    // horizontal one, up and down the vertical one), Page Up and Page Down page the vertical one;
+    // false for another key.
+    bool OnCanvasKey(int key);
+    // The button went down on the canvas: a drag starts from the positions now.
+    void OnCanvasPress();
+    // A drag from `from` to `to`: the positions that keep the picture under the pointer, as the
+    // scroll bars' thumbs give them; done when the button is let go.
+    void OnCanvasDrag(const QPoint& from, const QPoint& to, bool done);
+    // Wheel notches over the canvas at `at` (away from the user positive): the trackbar's line
+    // step per notch, towards its minimum (a larger picture) for positive ones, then the
+    // positions that keep the point under the pointer where they can.
+    void OnCanvasWheel(const QPoint& at, int notches);
     // Draws the picture onto the workspace canvas at the page's scale and positions, ANDs the
     // mask view over it when showMask is set, and repaints the canvas area at once.
     void ComposeCanvas(bool showMask);
@@ -54,6 +74,9 @@ class CWizCropPage final : public DialogPage {
         QScrollBar* vert = nullptr;
         QSlider* scale = nullptr;
         QCheckBox* showMask = nullptr;
+        dialogs::ui::PaintedPicture* canvas = nullptr;
+        dialogs::ui::PaintedPicture* layout = nullptr;
+        QLabel* scaleReadout = nullptr;
     };
 
     void BindControls(dialogs::ui::TemplateDialog& window) override;
@@ -65,6 +88,9 @@ class CWizCropPage final : public DialogPage {
     void OnContinue();
     bool IsMaskShown() const;
     void RepaintCanvasArea();
+    void DescribePictures();
+    // One scroll action on a scroll bar's handler, then the end notification.
+    void ScrollTo(bool horizontal, int code, int thumb);
 
     skin::SkinWorkspace& m_workspace;
     CropControls m_controls;
@@ -75,6 +101,9 @@ class CWizCropPage final : public DialogPage {
     platform::Surface m_dcLayout;
     platform::Surface m_dcLayoutHalf;  // the layout stretched to half size, made once a showing
     std::function<void()> m_onComposed;
+    // Where a drag began: the positions then.
+    std::int16_t m_nDragHorz = 50;
+    std::int16_t m_nDragVert = 50;
 };
 
 }  // namespace wizard::ui

@@ -85,6 +85,7 @@ void CWizFinishPage::ShowPagesStrip() {
     auto* strip = new QLabel;
     strip->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_dcStrip)));
     strip->setAccessibleName(QStringLiteral("The pages of your skin"));
+    strip->setAccessibleDescription(QString::fromStdString(library::DescribeSkinPages(pages)));
     m_pStripArea->setWidget(strip);
 }
 

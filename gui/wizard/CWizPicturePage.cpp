@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/PaintedPicture.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/WaitCursor.h"
@@ -62,7 +63,11 @@ CWizPicturePage::CWizPicturePage(skin::SkinWorkspace& workspace, const WizardSer
     : DialogPage(dialogs::kPicturePage, services), m_workspace(workspace) {}
 
 void CWizPicturePage::BindControls(dialogs::ui::TemplateDialog& window) {
-    m_controls = {window.ControlAs<QLabel>(ids::kCounter)};
+    m_controls = {window.ControlAs<QLabel>(ids::kCounter),
+                  new dialogs::ui::PaintedPicture(window, kLayoutArea,
+                                                  QStringLiteral("Template layout at half size")),
+                  new dialogs::ui::PaintedPicture(window, PictureArea(window.width()),
+                                                  QStringLiteral("Your picture"))};
     QObject::connect(window.ControlAs<QPushButton>(ids::kBrowse), &QPushButton::clicked, &window,
                      [this] { ChoosePicture(); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
@@ -139,6 +144,29 @@ void CWizPicturePage::RenderView() {
         m_strNote = PrintableFileName(m_workspace.m_strPicturePath) + QLatin1Char(' ') +
                     QString::fromUtf8(imaging::ImageErrorName(picture.LastError())) +
                     QLatin1Char('.');
+    }
+    DescribePictures();
+}
+
+void CWizPicturePage::DescribePictures() {
+    const int index = m_workspace.m_nPageIndex;
+    m_controls.layout->Describe(
+        m_dcLayout.IsEmpty()
+            ? QStringLiteral("No layout image")
+            : QStringLiteral("Layout of page %1")
+                  .arg(QString::fromStdString(
+                      m_workspace.m_aPageNumbers[static_cast<std::size_t>(index)])));
+    const imaging::CLoadedPicture& picture = m_workspace.m_picture;
+    if (m_workspace.m_strPicturePath.empty()) {
+        m_controls.picture->Describe(QStringLiteral("No picture chosen"));
+    } else if (picture.IsEmpty()) {
+        m_controls.picture->Describe(m_strNote);
+    } else {
+        const imaging::PixelSize size = picture.GetPixelSize(m_workspace.m_dcCanvas);
+        m_controls.picture->Describe(QStringLiteral("%1, %2 × %3 pixels")
+                                         .arg(PrintableFileName(m_workspace.m_strPicturePath))
+                                         .arg(size.cx)
+                                         .arg(size.cy));
     }
 }
 

@@ -15,6 +15,10 @@ namespace skin {
 struct SkinWorkspace;
 }
 
+namespace dialogs::ui {
+class PaintedPicture;
+}
+
 namespace wizard::ui {
 
 class CWizPicturePage final : public DialogPage {
@@ -39,6 +43,8 @@ class CWizPicturePage final : public DialogPage {
     // The controls the handlers read, valid while a window is shown.
     struct PictureControls {
         QLabel* counter = nullptr;
+        dialogs::ui::PaintedPicture* layout = nullptr;
+        dialogs::ui::PaintedPicture* picture = nullptr;
     };
 
     void BindControls(dialogs::ui::TemplateDialog& window) override;
@@ -51,6 +57,7 @@ class CWizPicturePage final : public DialogPage {
     void ChoosePicture();
     void ReloadPicture();
     void RenderView();
+    void DescribePictures();
 
     skin::SkinWorkspace& m_workspace;
     PictureControls m_controls;

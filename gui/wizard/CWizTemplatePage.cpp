@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
@@ -54,6 +55,11 @@ void CWizTemplatePage::BindControls(dialogs::ui::TemplateDialog& window) {
     QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
                      [this] { StageSkinFiles(); });
     AddDescriptionBox(window);
+    m_controls.preview =
+        new dialogs::ui::PaintedPicture(window,
+                                        QRect(window.width() - kPreviewFromRight, kPreviewTop,
+                                              imaging::kPageWidth, imaging::kPageHeight),
+                                        QStringLiteral("Template preview"));
 }
 
 void CWizTemplatePage::AddDescriptionBox(dialogs::ui::TemplateDialog& window) {
@@ -137,6 +143,12 @@ void CWizTemplatePage::OnDescriptionEdited() {
 
 void CWizTemplatePage::ShowTemplatePreview() {
     RefreshTemplatePreview();
+    const int selected = m_controls.templates->GetCurSel();
+    m_controls.preview->Describe(
+        m_dcTemplatePreview.IsEmpty() || selected < 0
+            ? QStringLiteral("No preview")
+            : QStringLiteral("Preview of the template %1")
+                  .arg(QString::fromStdString(m_controls.templates->GetText(selected))));
     Window()->repaint(Window()->width() - 255, 0, 255, 310);
 }
 

@@ -16,6 +16,10 @@ namespace platform::ui {
 class QtListModel;
 }
 
+namespace dialogs::ui {
+class PaintedPicture;
+}
+
 namespace wizard::ui {
 
 class CWizTemplatePage final : public DialogPage {
@@ -40,6 +44,7 @@ class CWizTemplatePage final : public DialogPage {
         platform::ui::QtListModel* templates = nullptr;
         QLineEdit* skinName = nullptr;
         QPlainTextEdit* description = nullptr;
+        dialogs::ui::PaintedPicture* preview = nullptr;
     };
 
     void BindControls(dialogs::ui::TemplateDialog& window) override;

@@ -540,12 +540,17 @@ TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
 
 TEST_F(CropPageTest, TabFollowsTheTemplateOrder) {
     Show([](dialogs::ui::TemplateDialog& window) {
-        // The first tab stop, Exit, has the focus at the start.
-        EXPECT_EQ(
-            gui_testing::TabOrder(window, 5),
-            (std::vector<QWidget*>{window.Control(ids::kExit), window.Control(ids::kBack),
-                                   window.Control(ids::kContinue), window.Control(ids::kScaleBar),
-                                   window.Control(ids::kShowMask), window.Control(ids::kExit)}));
+        // The first tab stop, Exit, has the focus at the start; the canvas and the scroll bars
+        // that move the picture come after "Continue".
+        std::vector<QWidget*> order = gui_testing::TabOrder(window, 8);
+        ASSERT_EQ(order.size(), 9u);
+        EXPECT_EQ(order[3]->accessibleName(), QStringLiteral("Picture on the page"));
+        order[3] = nullptr;
+        EXPECT_EQ(order, (std::vector<QWidget*>{
+                             window.Control(ids::kExit), window.Control(ids::kBack),
+                             window.Control(ids::kContinue), nullptr, window.Control(ids::kHorzBar),
+                             window.Control(ids::kVertBar), window.Control(ids::kScaleBar),
+                             window.Control(ids::kShowMask), window.Control(ids::kExit)}));
     });
 }
 

@@ -126,7 +126,33 @@ TEST_F(DialogBuilderTest, RadioButtonsOfOneGroupExcludeEachOther) {
     cf->click();
     EXPECT_TRUE(cf->isChecked());
     EXPECT_FALSE(nand->isChecked());
+    // One tab stop for the group, at its checked button.
+    EXPECT_EQ(cf->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(nand->focusPolicy(), Qt::ClickFocus);
+    nand->click();
     EXPECT_EQ(cf->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(nand->focusPolicy(), Qt::StrongFocus);
+}
+
+// The arrow keys move through a radio group and check the button they reach, as the platform's
+// automatic radio buttons do; Tab then leaves the group.
+TEST_F(DialogBuilderTest, ArrowKeysMoveWithinARadioGroupAndCheckTheButton) {
+    TemplateDialog blend(kBlendPage);
+    blend.show();
+    auto* sixteen = blend.ControlAs<QRadioButton>(ids::blend::kSixteenBits);
+    auto* twentyFour = blend.ControlAs<QRadioButton>(ids::blend::kTwentyFourBits);
+    sixteen->setChecked(true);
+    blend.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&blend));
+    sixteen->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sixteen, Qt::Key_Down);
+    EXPECT_TRUE(twentyFour->isChecked());
+    EXPECT_EQ(blend.focusWidget(), twentyFour);
+    QTest::keyClick(twentyFour, Qt::Key_Up);
+    EXPECT_TRUE(sixteen->isChecked());
+    EXPECT_EQ(blend.focusWidget(), sixteen);
+    QTest::keyClick(sixteen, Qt::Key_Tab);
+    EXPECT_EQ(blend.focusWidget(), blend.Control(ids::blend::kChange));
 }
 
 TEST_F(DialogBuilderTest, VerticalTrackbarHasItsMinimumAtTheTop) {
@@ -246,16 +272,17 @@ TEST_F(DialogBuilderTest, EnterClicksTheButtonDrawnAsTheDefaultOneWhereverTheFoc
          kIdCancel,
          {kIdCancel, ids::picture::kBack, ids::picture::kContinue, ids::picture::kBrowse,
           kIdCancel}},
-        // ... then the trackbar and the check box.
+        // ... then the two scroll bars, the trackbar and the check box.
         {kCropPage,
          kIdCancel,
          {kIdCancel, ids::crop::kBack, ids::crop::kContinue, ids::crop::kContinue,
-          ids::crop::kContinue, kIdCancel}},
+          ids::crop::kContinue, ids::crop::kContinue, ids::crop::kContinue, kIdCancel}},
         {kIntroPage, kIdOk, {kIdOk, kIdCancel, kIdOk}},
         {kLibraryDialog,
          ids::library::kAvailableList,
          {0, 0, ids::library::kTransfer, ids::library::kRemove, ids::library::kDelete,
-          ids::library::kUpdateArchive, ids::library::kUpdateDevice, ids::library::kCreateSkin, 0}},
+          ids::library::kUpdateArchive, ids::library::kUpdateDevice, 0, ids::library::kCreateSkin,
+          0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.templateId);

@@ -346,8 +346,8 @@ TEST_F(LibraryWindowTest, TheStatusPanelKeepsItsRaisedFrameOnTheScreenDuringATra
         << "the frame differs from the face it surrounds";
 }
 
-// Tab goes round the tab stops in template order; "CF" and "Nand" have none.
-TEST_F(LibraryWindowTest, TabVisitsTheTabStopsInTemplateOrderAndNeverTheRadioButtons) {
+// Tab goes round the tab stops in template order; "CF" and "Nand" are one stop, at the checked one.
+TEST_F(LibraryWindowTest, TabVisitsTheTabStopsInTemplateOrderAndTheRadioGroupOnce) {
     auto window = OpenWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -367,10 +367,11 @@ TEST_F(LibraryWindowTest, TabVisitsTheTabStopsInTemplateOrderAndNeverTheRadioBut
     }
     EXPECT_EQ(visited,
               (std::vector<int>{ids::kAvailableList, ids::kDeviceList, ids::kTransfer, ids::kRemove,
-                                ids::kDelete, ids::kUpdateArchive, ids::kUpdateDevice,
-                                ids::kCreateSkin, ids::kAvailableList, ids::kDeviceList}));
+                                ids::kDelete, ids::kUpdateArchive, ids::kUpdateDevice, ids::kNand,
+                                ids::kCreateSkin, ids::kAvailableList}));
     Click(*window, ids::kCard);
-    EXPECT_EQ(window->Control(ids::kCard)->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_NE(window->Control(ids::kCard)->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_EQ(window->Control(ids::kNand)->focusPolicy() & Qt::TabFocus, 0);
 }
 
 TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
