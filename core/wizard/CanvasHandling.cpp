@@ -24,14 +24,18 @@ std::int16_t DraggedPosition(std::int16_t start, int moved, int scaled, int page
     return Reachable(start - moved * double{kPositionMax} / span);
 }
 
-std::int16_t AnchoredPosition(int pointer, std::int32_t offset, int scaled, int newScaled,
-                              int page) {
-    if (scaled <= 0 || newScaled <= 0)
+double PictureFractionAt(int pointer, std::int32_t offset, int scaled) {
+    if (scaled <= 0)
+        return 0.5;
+    return (pointer - static_cast<double>(offset)) / scaled;
+}
+
+std::int16_t AnchoredPosition(int pointer, double along, int scaled, int page) {
+    if (scaled <= 0)
         return kPositionMax / 2;
-    const double along = (pointer - static_cast<double>(offset)) / scaled;
-    const double newOffset = pointer - along * newScaled;
-    const double span = static_cast<double>(newScaled) + page;
-    return Reachable(kPositionMax - (newOffset + newScaled) * kPositionMax / span);
+    const double span = static_cast<double>(scaled) + page;
+    const double offset = pointer - along * scaled;
+    return Reachable(kPositionMax - (offset + scaled) * kPositionMax / span);
 }
 
 }  // namespace wizard

@@ -12,10 +12,14 @@ namespace wizard {
 // down) moves the picture right (or down), which lowers the position.
 std::int16_t DraggedPosition(std::int16_t start, int moved, int scaled, int page);
 
-// After the scale changed a scaled side from `scaled` to `newScaled`, with the picture's edge at
-// `offset` on the page: the reachable position nearest to the one that keeps the picture's point
-// under `pointer` (page pixels) where it is. An empty picture keeps the centre, 50.
-std::int16_t AnchoredPosition(int pointer, std::int32_t offset, int scaled, int newScaled,
-                              int page);
+// How far along a scaled side of `scaled` pixels, whose edge lies at `offset` on the page, the
+// picture's point under `pointer` (page pixels) lies: 0 at its edge, 1 at the far one. An empty
+// picture gives its middle, 0.5.
+double PictureFractionAt(int pointer, std::int32_t offset, int scaled);
+
+// The reachable position nearest to the one that puts the point `along` the picture (as above)
+// under `pointer` when the picture's side is `scaled` pixels; an empty picture is centred, 50. A wheel keeps the fraction of its
+// first notch, so the many small steps of a slow turn do not round the point away.
+std::int16_t AnchoredPosition(int pointer, double along, int scaled, int page);
 
 }  // namespace wizard

@@ -299,6 +299,12 @@ void CWizCropPage::OnCanvasDrag(const QPoint& from, const QPoint& to, bool done)
 void CWizCropPage::OnCanvasWheel(const QPoint& at, int notches) {
     const imaging::PixelSize size = m_workspace.m_picture.GetPixelSize(m_workspace.m_dcCanvas);
     QSlider& scale = *m_controls.scale;
+    if (at != m_wheel.at || m_nHorzPos != m_wheel.horz || m_nVertPos != m_wheel.vert) {
+        const CanvasGeometry now =
+            ComputeCanvasGeometry(size.cx, size.cy, m_nScale, m_nHorzPos, m_nVertPos);
+        m_wheel = {at, PictureFractionAt(at.x(), now.x, now.sw),
+                   PictureFractionAt(at.y(), now.y, now.sh), m_nHorzPos, m_nVertPos};
+    }
     for (; notches != 0; notches += notches > 0 ? -1 : 1) {
         const CanvasGeometry before =
             ComputeCanvasGeometry(size.cx, size.cy, m_nScale, m_nHorzPos, m_nVertPos);
@@ -310,10 +316,12 @@ void CWizCropPage::OnCanvasWheel(const QPoint& at, int notches) {
         if (after.sw == before.sw && after.sh == before.sh)
             continue;
         ScrollTo(true, kScrollThumbPosition,
-                 AnchoredPosition(at.x(), before.x, before.sw, after.sw, imaging::kPageWidth));
+                 AnchoredPosition(at.x(), m_wheel.alongX, after.sw, imaging::kPageWidth));
         ScrollTo(false, kScrollThumbPosition,
-                 AnchoredPosition(at.y(), before.y, before.sh, after.sh, imaging::kPageHeight));
+                 AnchoredPosition(at.y(), m_wheel.alongY, after.sh, imaging::kPageHeight));
     }
+    m_wheel.horz = m_nHorzPos;
+    m_wheel.vert = m_nVertPos;
 }
 
 void CWizCropPage::OnContinue() {

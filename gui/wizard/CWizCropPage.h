@@ -3,6 +3,7 @@
 // the "Scale" trackbar and the positions of the two scroll bars, the page's layout image at half
 // size beside it, and on request the canvas blacked out where the page's mask hides the picture.
 // Scale and positions belong to the page object and so carry over from one skin page to the next.
+#include <QPoint>
 #include <cstdint>
 #include <functional>
 
@@ -11,7 +12,6 @@
 
 class QCheckBox;
 class QLabel;
-class QPoint;
 class QScrollBar;
 class QSlider;
 
@@ -104,6 +104,14 @@ class CWizCropPage final : public DialogPage {
     // Where a drag began: the positions then.
     std::int16_t m_nDragHorz = 50;
     std::int16_t m_nDragVert = 50;
+    // The picture's point a turn of the wheel keeps under the pointer, while the pointer and the
+    // positions stay where the last notch left them.
+    struct WheelAnchor {
+        QPoint at;
+        double alongX = 0.5, alongY = 0.5;
+        std::int16_t horz = -1, vert = -1;
+    };
+    WheelAnchor m_wheel;
 };
 
 }  // namespace wizard::ui

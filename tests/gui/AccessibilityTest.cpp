@@ -321,4 +321,120 @@ TEST_F(AccessibilityTest, StatusPanelTextReachesTheScreenReader) {
     sink.HideStatus();
 }
 
+// Keys sent to whatever has the focus in the window, as the keyboard sends them.
+void Press(QWidget& window, int key, int times = 1,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // The window the user types into is the active one.
+    if (!window.isActiveWindow()) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    for (int i = 0; i < times; ++i) {
+        QWidget* focused = window.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
+    }
+}
+
+// A whole skin with the keyboard alone: the crop chosen on the canvas, its scroll bars and the
+// trackbar, 24 bits on every page and a font colour from the chooser; the archive then holds what
+// the command line builds with those settings.
+TEST_F(AccessibilityTest, TheKeyboardAloneBuildsASkinWithAChosenCropDepthAndColour) {
+    m_choosers.ChooseColorAnswer(platform::Rgb(255, 240, 214));
+    auto window = OpenWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Where DoModal puts the focus; the window here was opened without its loop.
+    window->Control(ids::library::kAvailableList)->setFocus(Qt::TabFocusReason);
+    const auto focusedIs = [](TemplateDialog& page, int id) {
+        EXPECT_EQ(page.focusWidget(), page.Control(id)) << id;
+    };
+    PageScript script;
+    script
+        .Then([](TemplateDialog& intro) { Press(intro, Qt::Key_Return); })  // intro: "Continue"
+        .Then([focusedIs](TemplateDialog& page) {
+            focusedIs(page, dialogs::kIdCancel);
+            Press(page, Qt::Key_Tab, 3);  // the list, "Continue", the name
+            focusedIs(page, ids::templates::kSkinName);
+            Press(page, Qt::Key_A, 1, Qt::ControlModifier);
+            QTest::keyClicks(page.focusWidget(), QStringLiteral("keys"));
+            Press(page, Qt::Key_Return);
+        });
+    for (int page = 0; page < 4; ++page) {
+        script.Then([this, page, focusedIs](TemplateDialog& picture) {
+            if (page == 0) {
+                ASSERT_TRUE(
+                    gui_testing::WaitFor([this] { return m_choosers.FileChoosersShown() == 1; }));
+            }
+            Press(picture, Qt::Key_Tab, 2);  // from "Exit" past "Back"
+            focusedIs(picture, ids::picture::kContinue);
+            Press(picture, Qt::Key_Return);
+        });
+        script.Then([page, focusedIs](TemplateDialog& crop) {
+            if (page == 0) {
+                Press(crop, Qt::Key_Tab, 3);  // the canvas
+                EXPECT_EQ(crop.focusWidget()->accessibleName(),
+                          QStringLiteral("Picture on the page"));
+                Press(crop, Qt::Key_Right, 3);
+                Press(crop, Qt::Key_Down, 2);
+                Press(crop, Qt::Key_PageUp);
+                Press(crop, Qt::Key_Tab);  // the horizontal scroll bar
+                focusedIs(crop, ids::crop::kHorzBar);
+                Press(crop, Qt::Key_Left);
+                Press(crop, Qt::Key_Tab, 2);  // the trackbar
+                focusedIs(crop, ids::crop::kScaleBar);
+                Press(crop, Qt::Key_Down, 5);
+                Press(crop, Qt::Key_PageDown);
+                Press(crop, Qt::Key_Return);  // "Continue", the default button
+                return;
+            }
+            Press(crop, Qt::Key_Tab, 2);  // from "Exit" past "Back"
+            focusedIs(crop, ids::crop::kContinue);
+            Press(crop, Qt::Key_Return);
+        });
+        script.Then([page, focusedIs](TemplateDialog& blend) {
+            focusedIs(blend, ids::blend::kChange);
+            if (page == 0)
+                Press(blend, Qt::Key_Return);                 // "Change": the colour chooser
+            Press(blend, Qt::Key_Tab, 1, Qt::ShiftModifier);  // the depth, at 16 bits
+            focusedIs(blend, ids::blend::kSixteenBits);
+            Press(blend, Qt::Key_Down);
+            focusedIs(blend, ids::blend::kTwentyFourBits);
+            Press(blend, Qt::Key_Return);  // "Continue"
+        });
+    }
+    script.Then([](TemplateDialog& finish) { Press(finish, Qt::Key_Escape); });
+    Press(*window, Qt::Key_Tab, 8);  // "Create a Custom Skin ..."
+    ASSERT_EQ(window->focusWidget(), window->Control(ids::library::kCreateSkin));
+    Press(*window, Qt::Key_Return);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Unscripted(), 0);
+    EXPECT_TRUE(m_prompter.Messages().empty());
+
+    // 3 steps right, 1 back left: 52; 2 down, a page up: 51; 5 lines and a page (140) down: 245.
+    const std::vector<std::string> files = {"keys00.bmp", "keys00.txt", "keys01.bmp", "keys01.txt",
+                                            "keys02.bmp", "keys02.txt", "keys99.bmp", "keys99.txt"};
+    ASSERT_EQ(EntryNames(Archive()), files);
+    testing_support::TempDir cliDir;
+    fs::create_directories(cliDir.path() / "templates");
+    fs::create_directories(cliDir.path() / "archive");
+    fs::copy(fs::path(PALTRUNE_APP_DIR) / "templates" / "Classic",
+             cliDir.path() / "templates" / "Classic");
+    QProcess cli;
+    cli.start(
+        QStringLiteral(PALTRUNE_CLI),
+        {QStringLiteral("build"), QStringLiteral("--app-dir"), QString::fromStdString(cliDir.str()),
+         QStringLiteral("--template"), QStringLiteral("Classic"), QStringLiteral("--name"),
+         QStringLiteral("keys"), QStringLiteral("--picture"), QString::fromStdString(Picture()),
+         QStringLiteral("--scale"), QStringLiteral("245"), QStringLiteral("--hpos"),
+         QStringLiteral("52"), QStringLiteral("--vpos"), QStringLiteral("51"),
+         QStringLiteral("--depth"), QStringLiteral("24"), QStringLiteral("--font-color"),
+         QStringLiteral("255,240,214")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    for (const std::string& name : files)
+        EXPECT_EQ(ReadFileBytes(Archive() / name), ReadFileBytes(cliDir.path() / "archive" / name))
+            << name;
+}
+
 }  // namespace

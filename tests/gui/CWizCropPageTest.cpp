@@ -538,6 +538,141 @@ TEST_F(CropPageTest, EndsWithTheStepCodeOfEachWayOut) {
         EXPECT_EQ(Show(row.act), row.expected) << row.name;
 }
 
+// The canvas's own widget, over the painted canvas.
+QWidget& Canvas(dialogs::ui::TemplateDialog& window) {
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (child->accessibleName() == QStringLiteral("Picture on the page"))
+            return *child;
+    ADD_FAILURE() << "no canvas widget";
+    return window;
+}
+
+void Drag(QWidget& canvas, QPoint from, QPoint to) {
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&canvas, (from + to) / 2);
+    QTest::mouseMove(&canvas, to);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, to);
+}
+
+void Wheel(QWidget& canvas, QPoint at, int notches) {
+    QWheelEvent wheel(at, canvas.mapToGlobal(at), QPoint(),
+                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+}
+
+void Keys(QWidget& target, int key, int times) {
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(&target, static_cast<Qt::Key>(key));
+}
+
+// Dragging, the wheel and the keys on the canvas land where the scroll bars' and the trackbar's
+// own steps do, canvas and all. The 640 × 480 picture at 100 moves 8.8 pixels a horizontal step
+// and 7.74 a vertical one; the canvas widget's point (123, 150) is the page's centre.
+TEST_F(CropPageTest, HandlingTheCanvasGivesWhatTheScrollBarAndTrackbarStepsGive) {
+    using Act = std::function<void(dialogs::ui::TemplateDialog&)>;
+    const auto horz = [](dialogs::ui::TemplateDialog& w) -> QWidget& {
+        return *w.Control(ids::kHorzBar);
+    };
+    const auto vert = [](dialogs::ui::TemplateDialog& w) -> QWidget& {
+        return *w.Control(ids::kVertBar);
+    };
+    const auto scale = [](dialogs::ui::TemplateDialog& w) -> QWidget& {
+        return *w.Control(ids::kScaleBar);
+    };
+    const QPoint centre(123, 150);
+    struct Row {
+        const char* name;
+        Act hand, steps;
+        std::int16_t scale, horz, vert;
+    };
+    const Row rows[] = {
+        {"drag right by ten steps",
+         [centre](auto& w) { Drag(Canvas(w), centre, centre + QPoint(88, 0)); },
+         [horz](auto& w) { Keys(horz(w), Qt::Key_Left, 10); }, 100, 40, 50},
+        {"drag up by five steps",
+         [centre](auto& w) { Drag(Canvas(w), centre, centre + QPoint(0, -39)); },
+         [vert](auto& w) { Keys(vert(w), Qt::Key_Down, 5); }, 100, 50, 55},
+        {"drag left and down",
+         [centre](auto& w) { Drag(Canvas(w), centre, centre + QPoint(-44, 77)); },
+         [horz, vert](auto& w) {
+             Keys(horz(w), Qt::Key_Right, 5);
+             Keys(vert(w), Qt::Key_Up, 10);
+         },
+         100, 55, 40},
+        {"drag far beyond the right end",
+         [centre](auto& w) { Drag(Canvas(w), centre, centre + QPoint(1000, 0)); },
+         [horz](auto& w) { Keys(horz(w), Qt::Key_Left, 60); }, 100, 0, 50},
+        {"wheel two notches towards the user, then one away",
+         [centre](auto& w) {
+             Wheel(Canvas(w), centre, -2);
+             Wheel(Canvas(w), centre, 1);
+         },
+         [scale](auto& w) {
+             Keys(scale(w), Qt::Key_Down, 2);
+             Keys(scale(w), Qt::Key_Up, 1);
+         },
+         101, 50, 50},
+        {"arrow keys on the canvas",
+         [](auto& w) {
+             Keys(Canvas(w), Qt::Key_Right, 3);
+             Keys(Canvas(w), Qt::Key_Up, 2);
+             Keys(Canvas(w), Qt::Key_PageDown, 1);
+         },
+         [horz, vert](auto& w) {
+             Keys(horz(w), Qt::Key_Right, 3);
+             Keys(vert(w), Qt::Key_Up, 2);
+             Keys(vert(w), Qt::Key_PageDown, 1);
+         },
+         100, 53, 49},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Composed results[2];
+        for (int way = 0; way < 2; ++way) {
+            CWizCropPage page(m_workspace);
+            const Act& act = way == 0 ? row.hand : row.steps;
+            QTimer::singleShot(0, [&] {
+                dialogs::ui::TemplateDialog& window = *page.Window();
+                act(window);
+                results[way] = {page.Scale(), page.HorzPos(), page.VertPos(),
+                                m_workspace.m_dcCanvas};
+                EXPECT_EQ(Bar(window, ids::kHorzBar).value(), page.HorzPos());
+                EXPECT_EQ(Bar(window, ids::kVertBar).value(), page.VertPos());
+                window.EndDialog(kStillOpen);
+            });
+            page.DoModal();
+        }
+        EXPECT_EQ(results[0].scale, row.scale);
+        EXPECT_EQ(results[0].horz, row.horz);
+        EXPECT_EQ(results[0].vert, row.vert);
+        EXPECT_EQ(results[1].scale, row.scale) << "the steps";
+        EXPECT_EQ(results[1].horz, row.horz) << "the steps";
+        EXPECT_EQ(results[1].vert, row.vert) << "the steps";
+        EXPECT_TRUE(results[0].canvas == results[1].canvas);
+    }
+}
+
+// Over a point off the centre the wheel keeps the picture's point under the pointer, to within a
+// position step, while the scale moves by the trackbar's line step.
+TEST_F(CropPageTest, WheelScalesAboutThePointer) {
+    Show([](dialogs::ui::TemplateDialog& window) {
+        QWidget& canvas = Canvas(window);
+        const QPoint pointer(40 + 3, 60 + 3);  // the page's (40, 60)
+        Wheel(canvas, pointer, -100);          // down to scale 200: 320 × 240
+        auto* scale = window.ControlAs<QSlider>(ids::kScaleBar);
+        EXPECT_EQ(scale->value(), 200);
+        const int horz = Bar(window, ids::kHorzBar).value();
+        const int vert = Bar(window, ids::kVertBar).value();
+        // At 100 and 50, 50 the page's (40, 60) shows the picture's (240, 153); at 200 that
+        // point is (120, 76), which the positions must bring near (40, 60).
+        const auto geometry = wizard::ComputeCanvasGeometry(
+            640, 480, 200, static_cast<std::int16_t>(horz), static_cast<std::int16_t>(vert));
+        EXPECT_NEAR(geometry.x + 120, 40, 6) << horz;
+        EXPECT_NEAR(geometry.y + 76, 60, 6) << vert;
+    });
+}
+
 TEST_F(CropPageTest, TabFollowsTheTemplateOrder) {
     Show([](dialogs::ui::TemplateDialog& window) {
         // The first tab stop, Exit, has the focus at the start; the canvas and the scroll bars

@@ -10,6 +10,7 @@ namespace {
 
 using wizard::AnchoredPosition;
 using wizard::DraggedPosition;
+using wizard::PictureFractionAt;
 
 struct DragRow {
     const char* name;
@@ -61,15 +62,17 @@ const AnchorRow kAnchors[] = {
     // Position 50 centres the picture at any scale, so the centre stays at 50.
     {"CentreStaysCentred", 120, -200, 640, 320, 240, 50},
     {"LeftEdgeKeepsItsPoint", 0, -200, 640, 320, 240, 61},
-    {"RightEdgeOfAWholePicture", 240, 0, 240, 480, 240, 100},
+    {"RightEdgeOfAWholePicture", 240, 0, 240, 480, 240, 67},
     {"BeyondTheEndStopsAtZero", 0, 200, 40, 80, 240, 0},
     {"EmptyPictureCentres", 10, 0, 0, 0, 240, 50},
 };
 
 TEST(CanvasHandlingTest, ScaleAboutThePointerKeepsItsPointWherePositionsAllow) {
     for (const AnchorRow& row : kAnchors)
-        EXPECT_EQ(AnchoredPosition(row.pointer, row.offset, row.scaled, row.newScaled, row.page),
-                  row.expected)
+        EXPECT_EQ(
+            AnchoredPosition(row.pointer, PictureFractionAt(row.pointer, row.offset, row.scaled),
+                             row.newScaled, row.page),
+            row.expected)
             << row.name;
 }
 
