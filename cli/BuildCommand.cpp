@@ -284,8 +284,18 @@ int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
         std::fprintf(stderr, "paltrune-cli: warning: %s: cannot write the font colour\n",
                      TerminalSafe(file).c_str());
     const wizard::ArchiveMoveReport report = wizard::ReplaceArchivedSkin(ws);
+    for (const std::string& name : report.leftAside)
+        std::fprintf(stderr,
+                     "paltrune-cli: warning: %s: a file of the old skin that could not be "
+                     "deleted or named back\n",
+                     TerminalSafe(archiveDir + name).c_str());
     if (report.Complete())
         return kExitOk;
+    for (const std::string& name : report.strandedInArchive)
+        std::fprintf(stderr,
+                     "paltrune-cli: %s: part of the new skin that could not be taken out of the "
+                     "archive again; please delete it\n",
+                     TerminalSafe(archiveDir + name).c_str());
     std::string files;
     for (const wizard::ArchiveMoveReport::LeftStaged& file : report.left)
         files += (files.empty() ? "" : ", ") + file.name + " (" +

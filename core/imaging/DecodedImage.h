@@ -16,7 +16,7 @@ struct DecodedImage {
     std::vector<std::uint8_t> transparent;
 };
 
-struct DecodeResult {
+struct [[nodiscard]] DecodeResult {
     DecodedImage image;
     ImageError error = ImageError::None;
     bool ok() const { return error == ImageError::None; }

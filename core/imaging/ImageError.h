@@ -7,7 +7,7 @@
 
 namespace imaging {
 
-enum class ImageError : std::uint8_t {
+enum class [[nodiscard]] ImageError : std::uint8_t{
     None,
     FileOpen,          // the file cannot be opened or read
     NotAFile,          // a folder, a pipe or a device

@@ -9,13 +9,13 @@
 
 namespace library {
 
-enum class ImportOutcome {
+enum class [[nodiscard]] ImportOutcome{
     Imported,
     Refused,  // a check failed or the files could not be placed; refusal says why
     Kept,     // a skin of that name is in the archive and the user kept it
 };
 
-struct ImportReport {
+struct [[nodiscard]] ImportReport {
     ImportOutcome outcome = ImportOutcome::Refused;
     std::string skinName;            // the name the skin has (or would have) in the archive
     std::vector<std::string> files;  // the files placed, in the zip's order

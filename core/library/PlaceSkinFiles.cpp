@@ -38,17 +38,24 @@ bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
     return (std::fclose(file) == 0) && written;
 }
 
+// How a MoveAll ended: every file moved; a file refused and those moved before it back; or a file
+// refused and some of those moved not back, so both folders hold part of the set.
+enum class MoveAllResult { Moved, Undone, Split };
+
 // Moves the named files from one folder to another; on a failure moves back those it moved.
-bool MoveAll(const std::vector<std::string>& names, const std::string& from,
-             const std::string& to) {
+MoveAllResult MoveAll(const std::vector<std::string>& names, const std::string& from,
+                      const std::string& to) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (platform::MoveFileNoReplace(from + names[i], to + names[i]) == platform::FileResult::Ok)
             continue;
+        bool allBack = true;
         while (i-- > 0)
-            platform::MoveFileNoReplace(to + names[i], from + names[i]);
-        return false;
+            allBack = platform::MoveFileNoReplace(to + names[i], from + names[i]) ==
+                          platform::FileResult::Ok &&
+                      allBack;
+        return allBack ? MoveAllResult::Undone : MoveAllResult::Split;
     }
-    return true;
+    return MoveAllResult::Moved;
 }
 
 void RemoveFolder(const std::string& folder) {
@@ -78,15 +85,22 @@ std::optional<std::string> PlaceSkinFiles(const std::string& appDir, const std::
     std::vector<std::string> oldNames;
     for (const skin::SkinFile& old : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
         oldNames.push_back(old.name);
-    if (platform::CreateFolder(outgoing.substr(0, outgoing.size() - 1)) !=
-            platform::FileResult::Ok ||
-        !MoveAll(oldNames, archive, outgoing)) {
+    const MoveAllResult aside =
+        platform::CreateFolder(outgoing.substr(0, outgoing.size() - 1)) == platform::FileResult::Ok
+            ? MoveAll(oldNames, archive, outgoing)
+            : MoveAllResult::Undone;
+    // Never delete old files unless they are back where they were.
+    if (aside == MoveAllResult::Split)
+        return "cannot move the archive's files of " + skinName +
+               " aside; some of them are kept in " + outgoing;
+    if (aside == MoveAllResult::Undone) {
         RemoveFolder(*work);
         return "cannot move the archive's files of " + skinName + " aside";
     }
-    if (!MoveAll(newNames, incoming, archive)) {
-        // Never delete the old files unless they are back where they were.
-        if (!MoveAll(oldNames, outgoing, archive))
+    if (const MoveAllResult placed = MoveAll(newNames, incoming, archive);
+        placed != MoveAllResult::Moved) {
+        if (placed == MoveAllResult::Split ||
+            MoveAll(oldNames, outgoing, archive) != MoveAllResult::Moved)
             return "cannot move the new files into " + archive + "; the old ones are kept in " +
                    outgoing;
         RemoveFolder(*work);

@@ -22,6 +22,14 @@ RemoveReport RemoveDeviceSkin(device::DeviceLink& link, const std::string& folde
     return report;
 }
 
+platform::Message RemoveFailureMessage(const std::string& skinName, const RemoveReport& report) {
+    std::string text =
+        "These files of the skin \"" + skinName + "\" could not be deleted from your BE300:";
+    for (const std::string& name : report.failed)
+        text += "\n" + name;
+    return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
+}
+
 void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListModel& deviceList,
                   StatusSink& status, platform::Prompter& prompter) {
     const int selection = deviceList.GetCurSel();
@@ -39,9 +47,11 @@ void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListMod
         status.HideStatus();
         return;
     }
-    RemoveDeviceSkin(link, folder, skinName);
+    const RemoveReport report = RemoveDeviceSkin(link, folder, skinName);
     OnUpdateDevice(link, nandSelected, deviceList, status, prompter);
     status.HideStatus();
+    if (!report.failed.empty())
+        prompter.Show(RemoveFailureMessage(skinName, report));
 }
 
 }  // namespace library

@@ -15,7 +15,7 @@ inline constexpr char kRemoveQuestionText[] =
 inline constexpr char kRemoveQuestionCaption[] = "Delete Skin";
 inline constexpr char kDeletingText[] = "Deleting skin...";
 
-struct RemoveReport {
+struct [[nodiscard]] RemoveReport {
     std::vector<std::string> deleted;
     std::vector<std::string> failed;  // deletions the handheld refused
 };
@@ -26,9 +26,12 @@ struct RemoveReport {
 RemoveReport RemoveDeviceSkin(device::DeviceLink& link, const std::string& folder,
                               const std::string& skinName);
 
+// The message naming the files of the skin the handheld would not delete.
+platform::Message RemoveFailureMessage(const std::string& skinName, const RemoveReport& report);
+
 // The "Remove" button: asks, then removes the skin selected in deviceList from the folder the
-// buttons choose and lists the folder again. Nothing selected: nothing at all happens; No: the
-// handheld is not contacted.
+// buttons choose and lists the folder again, then names the files that would not go. Nothing
+// selected: nothing at all happens; No: the handheld is not contacted.
 void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListModel& deviceList,
                   StatusSink& status, platform::Prompter& prompter);
 

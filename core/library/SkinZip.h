@@ -17,7 +17,7 @@ inline constexpr std::uint64_t kMaxSkinZipBytes = 16u * 1024u * 1024u;
 inline constexpr std::size_t kMaxSkinZipEntries = 256;
 
 // Why a zip is refused: the entry (or, for the whole zip, its path) and the reason.
-struct ZipRefusal {
+struct [[nodiscard]] ZipRefusal {
     std::string entry;
     std::string reason;
 };
@@ -32,7 +32,7 @@ struct SkinZipContent {
     std::vector<SkinZipFile> files;
 };
 
-struct SkinZipRead {
+struct [[nodiscard]] SkinZipRead {
     SkinZipContent content;
     std::optional<ZipRefusal> refusal;  // set: content is empty
 };
@@ -40,8 +40,9 @@ struct SkinZipRead {
 // Writes every archive file of the skin (the name taken literally) into a zip at zipPath, an
 // output as platform/OutputFile.h writes it ("-", a device, a link): a file there is replaced
 // only once the zip is complete. A skin of more than kMaxSkinZipBytes is refused.
-std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir, const std::string& skinName,
-                                        const std::string& zipPath);
+[[nodiscard]] std::optional<ZipRefusal> ExportSkinZip(const std::string& appDir,
+                                                      const std::string& skinName,
+                                                      const std::string& zipPath);
 
 // Reads and checks a zip as above; writes nothing.
 SkinZipRead ReadSkinZip(const std::string& zipPath);

@@ -17,7 +17,7 @@ inline constexpr std::size_t kTransferChunkSize = 10'000;
 inline constexpr char kTransferringText[] = "Transfering skin files...";
 inline constexpr char kTransferringFileText[] = "Transferring file: ";
 
-enum class CopyResult {
+enum class [[nodiscard]] CopyResult{
     Copied,
     NotStarted,  // no working buffer, the desktop file did not open or the handheld file failed
     CutShort,    // a read failed: the copy ended there, as at the end of the file
@@ -40,7 +40,7 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
                             device::DeviceLink& link, StatusSink& status,
                             const StopRequest& stop = nullptr);
 
-struct TransferReport {
+struct [[nodiscard]] TransferReport {
     std::vector<std::string> copied;   // file names, in the order copied
     std::vector<std::string> failed;   // files that did not reach the handheld
     std::vector<std::string> skipped;  // links out of the archive: not read, not sent

@@ -120,6 +120,8 @@ std::string_view DescribeFileResult(FileResult result) {
             return "a file of that name is already there";
         case FileResult::IsFolder:
             return "a folder is in the way";
+        case FileResult::NotPlainFile:
+            return "not a plain file (a device or a FIFO)";
         case FileResult::NotEmpty:
             return "the folder is not empty";
         case FileResult::DiskFull:
@@ -166,8 +168,10 @@ FileResult CopyFileReplacing(const std::string& from, const std::string& to) {
     fs::file_status status = StatusOf(source);
     if (!fs::exists(status))
         return FileResult::NotFound;
-    if (!fs::is_regular_file(status) || fs::is_directory(StatusOf(target)))
+    if (fs::is_directory(status) || fs::is_directory(StatusOf(target)))
         return FileResult::IsFolder;
+    if (!fs::is_regular_file(status))
+        return FileResult::NotPlainFile;
     if (!fs::is_directory(StatusOf(ParentOf(target))))
         return FileResult::NoFolder;
     return ResultOf(CopyFileOver(PathFromUtf8(source), PathFromUtf8(target)));

@@ -10,12 +10,13 @@
 
 namespace platform {
 
-enum class FileResult {
+enum class [[nodiscard]] FileResult{
     Ok,
     NotFound,       // the source, or the file to delete, does not exist
     NoFolder,       // the destination's folder does not exist
     AlreadyExists,  // an entry of that name is already there (without regard to case)
     IsFolder,       // a file operation met a folder, or a folder operation a file
+    NotPlainFile,   // a device, a FIFO or a socket where a file to read was wanted
     NotEmpty,       // a folder to remove still holds entries
     DiskFull,       // no space left on the disk
     ReadOnly,       // the disk or the folder cannot be written

@@ -47,7 +47,7 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesys
                                                               std::size_t maxBytes);
 // Writes bytes at offset 0 of an existing regular file, keeping what lies beyond; refused while
 // another writer holds the file.
-enum class OverwriteResult { Ok, NotFound, NotRegular, Busy, Failed };
+enum class [[nodiscard]] OverwriteResult{Ok, NotFound, NotRegular, Busy, Failed};
 OverwriteResult OverwriteRegularFileStart(const std::filesystem::path& path,
                                           const std::vector<std::uint8_t>& bytes);
 

@@ -17,11 +17,12 @@ SetAsideSkin SetArchivedSkinAside(const std::string& appDir, const std::string& 
     for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName))) {
         const std::string& name = file.name;
         const std::string from = aside.folder + name, to = from + kAsideSuffix;
-        platform::DeleteSingleFile(to);  // left by a run that was killed
+        // Left by a run that was killed; when it will not go, the move below says so.
+        static_cast<void>(platform::DeleteSingleFile(to));
         const platform::FileResult moved = platform::MoveFileNoReplace(from, to);
         if (moved != platform::FileResult::Ok) {
             aside.failure = ArchiveMoveReport::LeftStaged{name, moved};
-            BringBack(aside);
+            aside.stuck = BringBack(aside);
             aside.names.clear();
             return aside;
         }
@@ -30,9 +31,13 @@ SetAsideSkin SetArchivedSkinAside(const std::string& appDir, const std::string& 
     return aside;
 }
 
-void BringBack(const SetAsideSkin& aside) {
+std::vector<std::string> BringBack(const SetAsideSkin& aside) {
+    std::vector<std::string> stuck;
     for (const std::string& name : aside.names)
-        platform::MoveFileNoReplace(aside.folder + name + kAsideSuffix, aside.folder + name);
+        if (platform::MoveFileNoReplace(aside.folder + name + kAsideSuffix, aside.folder + name) !=
+            platform::FileResult::Ok)
+            stuck.push_back(name + kAsideSuffix);
+    return stuck;
 }
 
 std::vector<std::string> DeleteSetAside(const SetAsideSkin& aside) {
@@ -50,7 +55,14 @@ platform::Message OldSkinKeptMessage(const std::string& skinName, const SetAside
     if (aside.failure)
         text += " (" + aside.failure->name + ": " +
                 std::string(platform::DescribeFileResult(aside.failure->why)) + ")";
-    text += ", so it is kept as it was and the new skin is not built.";
+    if (aside.stuck.empty()) {
+        text += ", so it is kept as it was and the new skin is not built.";
+    } else {
+        text += ", and these of its files could not be given their names back:";
+        for (const std::string& name : aside.stuck)
+            text += "\n" + name;
+        text += "\nThe new skin is not built.";
+    }
     return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
 }
 
@@ -60,13 +72,11 @@ ArchiveMoveReport ReplaceArchivedSkin(const skin::SkinWorkspace& workspace) {
         ArchiveMoveReport report;
         report.left.push_back(*aside.failure);
         report.oldSkinKept = true;
+        report.leftAside = aside.stuck;
         return report;
     }
     ArchiveMoveReport report = MoveStagedFilesToArchive(workspace);
-    if (report.Complete())
-        DeleteSetAside(aside);
-    else
-        BringBack(aside);
+    report.leftAside = report.Complete() ? DeleteSetAside(aside) : BringBack(aside);
     return report;
 }
 

@@ -16,16 +16,17 @@ namespace wizard {
 struct SetAsideSkin {
     std::string folder;              // the archive folder, as spelled on disk, ending in '/'
     std::vector<std::string> names;  // the skin's file names, now named + ".replaced"
-    // The file that would not go and why; the others were brought back then.
+    // The file that would not go and why; the others were brought back then, all but stuck.
     std::optional<ArchiveMoveReport::LeftStaged> failure;
+    std::vector<std::string> stuck;  // names still under name + ".replaced"
 };
 
 // Renames every archived file of the skin aside; all or none.
 SetAsideSkin SetArchivedSkinAside(const std::string& appDir, const std::string& skinName);
-// The set-aside files under their own names again.
-void BringBack(const SetAsideSkin& aside);
+// The set-aside files under their own names again; the names of those that would not come back.
+[[nodiscard]] std::vector<std::string> BringBack(const SetAsideSkin& aside);
 // Deletes the set-aside files; the names of those that would not go.
-std::vector<std::string> DeleteSetAside(const SetAsideSkin& aside);
+[[nodiscard]] std::vector<std::string> DeleteSetAside(const SetAsideSkin& aside);
 
 // The message for a skin that could not be deleted from the archive; it is kept whole.
 platform::Message OldSkinKeptMessage(const std::string& skinName, const SetAsideSkin& aside);

@@ -59,8 +59,10 @@ ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace)
     // Part of a skin is no skin: what got there goes back to be staged with the rest.
     const std::string staging = skin::StagingFolder(workspace.m_strAppDir);
     for (const std::string& name : report.moved)
-        if (platform::MoveFileNoReplace(archive + name, staging + name) != platform::FileResult::Ok)
-            platform::DeleteSingleFile(archive + name);
+        if (platform::MoveFileNoReplace(archive + name, staging + name) !=
+                platform::FileResult::Ok &&
+            platform::DeleteSingleFile(archive + name) != platform::FileResult::Ok)
+            report.strandedInArchive.push_back(name);
     report.moved.clear();
     return report;
 }
@@ -79,9 +81,17 @@ platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report) {
                             ? file.name
                             : file.name + " (" +
                                   std::string(platform::DescribeFileResult(file.why)) + ")");
-    text +=
-        "\n\nNo file of it was placed there, and it is not saved: the staging folder is emptied "
-        "when the wizard ends or the next skin is started.";
+    if (report.strandedInArchive.empty()) {
+        text +=
+            "\n\nNo file of it was placed there, and it is not saved: the staging folder is "
+            "emptied when the wizard ends or the next skin is started.";
+    } else {
+        text +=
+            "\n\nThese files of it are in the skin archive and could not be taken out again; "
+            "please delete them:";
+        for (const std::string& name : report.strandedInArchive)
+            text += "\n" + name;
+    }
     return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
 }
 

@@ -16,7 +16,7 @@ namespace wizard {
 // box captioned "Can't write font color"; the others are still stamped.
 void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompter& prompter);
 
-struct ArchiveMoveReport {
+struct [[nodiscard]] ArchiveMoveReport {
     struct LeftStaged {
         std::string name;
         platform::FileResult why;  // never Ok
@@ -26,6 +26,12 @@ struct ArchiveMoveReport {
     // An archived skin of the name that was to be replaced could not be set aside (left names
     // the file); it is kept and nothing was moved.
     bool oldSkinKept = false;
+    // Files of the old skin still under their set-aside names (ArchiveSwap), which neither a
+    // deletion nor the way back could move.
+    std::vector<std::string> leftAside;
+    // Files moved into the archive that neither went back to the staging folder nor could be
+    // deleted: part of a skin still in the archive.
+    std::vector<std::string> strandedInArchive;
 
     bool Complete() const { return left.empty(); }
 };

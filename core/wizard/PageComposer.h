@@ -27,9 +27,9 @@ struct PageLoadFailure {
 // would (the workspace's buffers are left alone). The wizard goes on without a layout or a mask
 // it cannot load; here it is an error, since a page mixed with white is no use to a script, so
 // the file that failed comes back.
-std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
-                                           const std::string& templatePath,
-                                           const std::string& maskPath,
-                                           const PageGeometry& geometry);
+[[nodiscard]] std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
+                                                         const std::string& templatePath,
+                                                         const std::string& maskPath,
+                                                         const PageGeometry& geometry);
 
 }  // namespace wizard

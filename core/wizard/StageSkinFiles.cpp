@@ -48,17 +48,31 @@ bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prom
         prompter.Show(OldSkinKeptMessage(workspace.m_strSkinName, aside));
         return false;
     }
-    DeleteSetAside(aside);
+    if (const std::vector<std::string> stuck = DeleteSetAside(aside); !stuck.empty()) {
+        std::string text =
+            "These files of the old skin could not be deleted from the skin archive:";
+        for (const std::string& name : stuck)
+            text += "\n" + name;
+        Tell(prompter, text);
+    }
     return true;
 }
 
-void PrepareStagingFolder(const std::string& appDir) {
+// An empty staging folder, or why there is none.
+std::optional<std::string> PrepareStagingFolder(const std::string& appDir) {
     const std::string staging = appDir + std::string(skin::kStagingFolderName);
     if (!platform::PathExists(staging)) {
-        platform::CreateFolder(staging);
-        return;
+        const platform::FileResult made = platform::CreateFolder(staging);
+        if (made == platform::FileResult::Ok)
+            return std::nullopt;
+        return "The staging folder \"" + platform::ResolvePath(staging) + "\" cannot be made (" +
+               std::string(platform::DescribeFileResult(made)) + "), so no skin can be built.";
     }
-    DeleteStagedFiles(appDir);
+    if (const auto kept = DeleteStagedFiles(appDir))
+        return "The staging folder \"" + platform::ResolvePath(staging) +
+               "\" cannot be emptied: " + kept->name + " (" +
+               std::string(platform::DescribeFileResult(kept->why)) + "), so no skin can be built.";
+    return std::nullopt;
 }
 
 void StorePageNumbers(skin::SkinWorkspace& workspace, const std::vector<std::string>& pages,
@@ -105,9 +119,10 @@ bool PageReplaces(const skin::SkinWorkspace& workspace, const std::string& name,
 
 // Copies every file of the pattern to the staging folder as the skin name + its last six
 // characters; template00.bmp of skin sunset becomes sunset00.bmp. With pagesFollow the layout
-// images the pages replace are left out.
-void StageTemplateFiles(const skin::SkinWorkspace& workspace, const std::string& pattern,
-                        bool pagesFollow) {
+// images the pages replace are left out; folders are passed over. The first file that would not
+// copy stops it: a skin without one of its template's files is not that skin.
+std::optional<std::string> StageTemplateFiles(const skin::SkinWorkspace& workspace,
+                                              const std::string& pattern, bool pagesFollow) {
     platform::FileSearch search(workspace.m_strTemplateDir + pattern);
     std::vector<platform::FoundEntry> entries;
     platform::FoundEntry entry;
@@ -118,10 +133,16 @@ void StageTemplateFiles(const skin::SkinWorkspace& workspace, const std::string&
     for (const platform::FoundEntry& file : entries) {
         if (pagesFollow && PageReplaces(workspace, file.name, entries))
             continue;
-        platform::CopyFileReplacing(search.Folder() + file.name,
-                                    skin::StagingFolder(workspace.m_strAppDir) +
-                                        workspace.m_strSkinName + TailOf(file.name));
+        const platform::FileResult copied = platform::CopyFileReplacing(
+            search.Folder() + file.name, skin::StagingFolder(workspace.m_strAppDir) +
+                                             workspace.m_strSkinName + TailOf(file.name));
+        if (copied != platform::FileResult::Ok)
+            return "The template file \"" + search.Folder() + file.name +
+                   "\" cannot be copied into the staging folder (" +
+                   std::string(platform::DescribeFileResult(copied)) +
+                   "), so no skin can be built.";
     }
+    return std::nullopt;
 }
 
 void ReadStagedFontColor(skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
@@ -210,10 +231,19 @@ std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& t
     if (!MayReplaceArchivedSkin(workspace, prompter, oldSkin))
         return wizard::StepStay;
 
-    PrepareStagingFolder(workspace.m_strAppDir);
+    if (auto unusable = PrepareStagingFolder(workspace.m_strAppDir)) {
+        Tell(prompter, *unusable);
+        return wizard::StepStay;
+    }
     StorePageNumbers(workspace, pages, prompter);
-    StageTemplateFiles(workspace, "template*.bmp", pagesFollow);
-    StageTemplateFiles(workspace, "text*.txt", false);
+    if (auto uncopied = StageTemplateFiles(workspace, "template*.bmp", pagesFollow)) {
+        Tell(prompter, *uncopied);
+        return wizard::StepStay;
+    }
+    if (auto uncopied = StageTemplateFiles(workspace, "text*.txt", false)) {
+        Tell(prompter, *uncopied);
+        return wizard::StepStay;
+    }
     ReadStagedFontColor(workspace, prompter);
     return wizard::StepNext;
 }

@@ -344,6 +344,22 @@ TEST_F(CliBuild, AMissingLayoutImageStopsTheBuild) {
     EXPECT_FALSE(Exists("temp123"));
 }
 
+// A template file that cannot be read fails the build: a skin without its page text is not built
+// as if it were whole.
+TEST_F(CliBuild, ATemplateTextFileThatCannotBeReadStopsTheBuild) {
+    fs::remove(TemplatePath("text01.txt"));
+    if (!testing_support::MakeFifo(TemplatePath("text01.txt")))
+        GTEST_SKIP() << "no FIFOs here";
+    ArchiveOldSkin();
+    const auto result = Build({"--yes"});
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_EQ(result.out.find("Built"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("text01.txt"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cannot be copied"), std::string::npos) << result.err;
+    EXPECT_TRUE(OldSkinIsWhole());
+    EXPECT_FALSE(Exists("temp123"));
+}
+
 // The new skin is built and staged whole before the old one goes, so a rebuild that fails keeps
 // the skin it was to replace.
 TEST_F(CliBuild, ARebuildThatFailsKeepsTheOldSkinWhole) {

@@ -261,7 +261,7 @@ std::int32_t ScriptedDeviceLink::RenameFile(const char16_t* from, const char16_t
 std::int32_t ScriptedDeviceLink::WilDeleteFile(const char16_t* path) {
     const std::string file = device::Utf16ToUtf8(path);
     Record("WilDeleteFile", file);
-    if (!HasFile(file))
+    if (++m_deletes == m_failDelete || !HasFile(file))
         return 0;
     m_entries.erase(Key(file));
     return 1;

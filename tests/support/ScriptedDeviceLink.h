@@ -49,6 +49,7 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     int m_failWrite = 0;
     WriteFault m_writeFault = WriteFault::Error;
     int m_failCreate = 0;
+    int m_failDelete = 0;
     int m_failFindNext = 0;    // that WilFindNextFile ends its search although names remain
     bool m_canRename = false;  // as the device-link library: no rename; true as a folder link
     // Called before every WilWriteFile, with its number from 1 (a stop asked for mid-file).
@@ -102,6 +103,7 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     device::WilHandle m_nextHandle = 100;
     int m_writes = 0;
     int m_creates = 0;
+    int m_deletes = 0;
     int m_findNexts = 0;
 };
 

@@ -37,7 +37,7 @@ struct BmpHeader {
     std::size_t pixelOffset = 0;  // from the start of the file, never past its end
 };
 
-struct BmpHeaderResult {
+struct [[nodiscard]] BmpHeaderResult {
     BmpHeader header;
     ImageError error = ImageError::None;
 };

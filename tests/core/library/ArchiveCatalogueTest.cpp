@@ -165,6 +165,24 @@ TEST(OnDeleteSkinTest, SelectionAfterDeletion) {
     }
 }
 
+// The entry goes only with the skin: a file that will not go keeps it listed, and the user is told.
+TEST(OnDeleteSkinTest, ASkinThatWillNotGoStaysListedAndIsTold) {
+    Archive archive({"moon00.bmp", "sky00.bmp", "sky01.bmp"});
+    library::ListArchiveSkins(archive.workspace, archive.list);
+    archive.list.SetCurSel(1);
+    const testing_support::UnchangeableFolder locked(archive.dir.path() / "archive");
+    if (!locked.Active())
+        GTEST_SKIP() << "cannot make a folder unchangeable here";
+    ScriptedPrompter prompter{MessageResult::Yes};
+    EXPECT_FALSE(library::OnDeleteSkin(archive.workspace, archive.list, prompter));
+    EXPECT_EQ(archive.list.GetCount(), 2);
+    EXPECT_EQ(archive.list.GetCurSel(), 1);
+    ASSERT_EQ(prompter.Messages().size(), 2u);
+    const std::string& told = prompter.Messages()[1].text;
+    EXPECT_NE(told.find("\"sky\" could not be deleted"), std::string::npos) << told;
+    EXPECT_EQ(prompter.Messages()[1].icon, platform::MessageIcon::Exclamation);
+}
+
 TEST(OnDeleteSkinTest, EntryGoesEvenWhenNoFileWasThere) {
     Archive archive({"sky00.bmp"});
     library::ListArchiveSkins(archive.workspace, archive.list);

@@ -129,6 +129,22 @@ TEST_F(DeviceSkinsTest, RemovingSkyLeavesSkylineAndTakesPage99Files) {
     EXPECT_FALSE(status.m_statusVisible);
 }
 
+TEST_F(DeviceSkinsTest, FilesTheHandheldWouldNotDeleteAreNamed) {
+    for (const char* name : {"sky00.bmp", "sky00.txt"})
+        link.AddFile(kNand + name);
+    link.m_failDelete = 1;
+    prompter.Answer(MessageResult::Yes);
+    Remove("sky");
+    ASSERT_EQ(link.FilesIn(kNand).size(), 1u);
+    const std::string kept = link.FilesIn(kNand).front();
+    ASSERT_EQ(prompter.Messages().size(), 2u);
+    const platform::Message& told = prompter.Messages().back();
+    EXPECT_EQ(told.text,
+              "These files of the skin \"sky\" could not be deleted from your BE300:\n" + kept);
+    EXPECT_EQ(told.icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(deviceList.Entries(), Strings{"sky"});
+}
+
 TEST_F(DeviceSkinsTest, WildcardsInANameNeverWidenTheRemoval) {
     for (const char* name : {"s*00.bmp", "sky00.bmp", "sun00.bmp"})
         link.AddFile(kNand + name);

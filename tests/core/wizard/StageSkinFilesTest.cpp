@@ -205,6 +205,31 @@ TEST(StageSkinFilesTest, FolderNamedLikeATextFileIsPassedOver) {
     EXPECT_EQ(s.Staged(), std::vector<std::string>{"sunset00.txt"});
 }
 
+// Every copy and the staging folder's preparation are checked: a skin missing a template file, or
+// staged beside a stale file, is refused with the file named.
+TEST(StageSkinFilesTest, ATemplateFileThatWillNotCopyStopsStaging) {
+    Studio s({"mask00.bmp", "text00.txt", "template00.bmp"});
+    if (!testing_support::MakeFifo(s.dir.path() / "templates" / "T" / "text01.txt"))
+        GTEST_SKIP() << "no FIFOs here";
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
+    ASSERT_EQ(s.prompter.Messages().size(), 1u);
+    const std::string& text = s.prompter.Messages()[0].text;
+    EXPECT_NE(text.find("templates/T/text01.txt\" cannot be copied"), std::string::npos) << text;
+    EXPECT_NE(text.find("not a plain file"), std::string::npos) << text;
+}
+
+TEST(StageSkinFilesTest, AStagingFolderThatCannotBeEmptiedStopsStaging) {
+    Studio s({"mask00.bmp", "text00.txt"});
+    WriteTextFile(s.dir.path() / "temp123" / "old00.bmp");
+    const testing_support::UnchangeableFolder locked(s.dir.path() / "temp123");
+    if (!locked.Active())
+        GTEST_SKIP() << "cannot make a folder unchangeable here";
+    EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
+    ASSERT_EQ(s.prompter.Messages().size(), 1u);
+    EXPECT_NE(s.prompter.Messages()[0].text.find("cannot be emptied: old00.bmp"), std::string::npos)
+        << s.prompter.Messages()[0].text;
+}
+
 Message ExistingSkinQuestion(const std::string& name) {
     return Message{
         "The skin named \"" + name +
