@@ -1,6 +1,5 @@
 #include "gui/app/CSkinToolApp.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "gui/app/LibraryServices.h"
@@ -18,15 +17,18 @@ CSkinToolApp::CSkinToolApp(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(dialogs::ui::DialogBuilder::DialogFont());
 }
 
+std::optional<std::string> CSkinToolApp::ZipToImport(const QStringList& arguments) {
+    if (arguments.size() != 2)
+        return std::nullopt;
+    return library::ui::SkinZipToImport(QFileInfo(arguments[1]).absoluteFilePath());
+}
+
 bool CSkinToolApp::InitInstance() {
     skin::SkinWorkspace& workspace = skin::TheWorkspace();
     {
         library::ui::CLibraryDlg::Services services = LibraryServices(workspace);
-        // The desktop entry passes a skin zip the user opened with the program.
-        const QStringList arguments = QCoreApplication::arguments();
-        if (arguments.size() == 2 &&
-            arguments[1].endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
-            services.importAtStart = QFile::encodeName(arguments[1]).toStdString();
+        if (const auto zip = ZipToImport(QCoreApplication::arguments()))
+            services.importAtStart = *zip;
         library::ui::CLibraryDlg dialog(workspace, services);
         // The canvas is made with the workspace; the other three surfaces start with no bitmap.
         workspace.m_dcTemplate = platform::Surface();

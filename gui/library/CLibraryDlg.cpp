@@ -61,10 +61,9 @@ std::optional<std::string> DraggedZip(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
         return std::nullopt;
     const QUrl url = data->urls().front();
-    if (!url.isLocalFile() ||
-        !url.toLocalFile().endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+    if (!url.isLocalFile())
         return std::nullopt;
-    return QFile::encodeName(url.toLocalFile()).toStdString();
+    return SkinZipToImport(url.toLocalFile());
 }
 
 // The preview area in client pixels: a black frame around a 240 × 294 picture with a two-pixel
@@ -113,6 +112,12 @@ std::string ExecutableFolder() {
 }
 
 }  // namespace
+
+std::optional<std::string> SkinZipToImport(const QString& localFile) {
+    if (!localFile.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QFile::encodeName(localFile).toStdString();
+}
 
 CLibraryDlg::CLibraryDlg(skin::SkinWorkspace& workspace, Services services)
     : TemplateDialog(dialogs::kLibraryDialog, nullptr),

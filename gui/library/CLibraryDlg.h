@@ -34,6 +34,10 @@ namespace library::ui {
 
 class QtStatusSink;
 
+// The skin zip that a local file is, as the archive list takes one dropped on it and the program
+// one it is opened with: a name ending in ".zip" in any letter case. The path as the core takes it.
+std::optional<std::string> SkinZipToImport(const QString& localFile);
+
 class CLibraryDlg final : public dialogs::ui::TemplateDialog {
   public:
     // What the window talks through; each left empty is the real one.

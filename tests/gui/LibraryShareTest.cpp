@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -18,10 +19,12 @@
 #include "GuiTestSupport.h"
 #include "device/FolderDeviceLink.h"
 #include "dialogs/ControlIds.h"
+#include "gui/app/CSkinToolApp.h"
 #include "gui/library/CLibraryDlg.h"
 #include "imaging/PageBitmapWriter.h"
 #include "library/CheckSkin.h"
 #include "library/SkinZip.h"
+#include "platform/Utf8Path.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -135,6 +138,64 @@ TEST_F(LibraryShareTest, AZipTheProgramWasOpenedWithIsImportedOnceTheWindowIsUp)
     QApplication::processEvents();
     EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("sky"), QStringLiteral("star")}));
     EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST_F(LibraryShareTest, AFileTheProgramIsOpenedWithIsImportedWhenADropOfItWouldBe) {
+    using app::ui::CSkinToolApp;
+    const struct {
+        std::string name;
+        bool imported;
+    } cases[] = {{"star.skin.zip", true},
+                 {"STAR.ZIP", true},
+                 {"Caf\u00e9 star.zip", true},
+                 {"star.bmp", false},
+                 {"star.zip.part", false}};
+    const auto removeStar = [this] {
+        for (const std::string& name : EntryNames(Archive()))
+            if (name.rfind("star", 0) == 0)
+                fs::remove(Archive() / name);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path zip = m_outside.path() / platform::PathFromUtf8(c.name);
+        testing_support::WriteZip(zip, {{"star00.bmp", Page(), {}}});
+        const QStringList withStar{QStringLiteral("sky"), QStringLiteral("star")};
+        {
+            auto window = OpenWindow();
+            Drop(*window, zip);
+            EXPECT_EQ(Entries(*window) == withStar, c.imported) << "dropped";
+        }
+        removeStar();
+        const auto opened = CSkinToolApp::ZipToImport(
+            {QStringLiteral("paltrune"), QString::fromStdString(platform::Utf8FromPath(zip))});
+        ASSERT_EQ(opened.has_value(), c.imported);
+        if (!opened)
+            continue;
+        m_importAtStart = *opened;
+        auto window = OpenWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(Entries(*window), withStar) << "opened with";
+        m_importAtStart.clear();
+        removeStar();
+    }
+    EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+TEST(SkinToolAppTest, OnlyASingleZipArgumentIsImportedAndARelativeOneFromTheCurrentFolder) {
+    using app::ui::CSkinToolApp;
+    const QString program = QStringLiteral("paltrune");
+    EXPECT_FALSE(CSkinToolApp::ZipToImport({program}));
+    EXPECT_FALSE(CSkinToolApp::ZipToImport(
+        {program, QStringLiteral("/tmp/a.skin.zip"), QStringLiteral("/tmp/b.skin.zip")}));
+    EXPECT_FALSE(CSkinToolApp::ZipToImport({program, QStringLiteral("--help")}));
+
+    testing_support::TempDir shell;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(shell.str())));
+    const auto opened = CSkinToolApp::ZipToImport({program, QStringLiteral("lake.skin.zip")});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(fs::path(*opened), fs::canonical(shell.path()) / "lake.skin.zip");
 }
 
 TEST_F(LibraryShareTest, AHostileZipDroppedIsRefusedByNameWithNothingWritten) {
