@@ -23,10 +23,13 @@ namespace wizard::ui {
 
 class CWizPicturePage final : public DialogPage {
   public:
-    // The chooser's filter list.
+    // The chooser's filter list: every picture the decoders read first (the file's bytes decide,
+    // these names only offer), then the old list as it stood, then one entry a newer format.
     static constexpr char kPictureFilter[] =
+        "All pictures|*.bmp;*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.webp;*.heic;*.heif;*.avif|"
         "Picture Files|*.bmp;*.jpg;*.gif|Bmp Files (*.bmp)|*.bmp|Jpg Files (*.jpg)|*.jpg;*.jpeg|"
-        "Gif Files (*.gif)|*.gif||";
+        "Gif Files (*.gif)|*.gif|PNG Files (*.png)|*.png|WebP Files (*.webp)|*.webp|"
+        "HEIC Files (*.heic)|*.heic;*.heif|AVIF Files (*.avif)|*.avif||";
     // The counter's text, for the page index (from 0) and the page count.
     static std::string CounterText(int pageIndex, int pageCount);
 

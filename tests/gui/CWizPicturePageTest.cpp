@@ -16,6 +16,7 @@
 #include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/CWizPicturePage.h"
+#include "imaging/PngWriter.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedChoosers.h"
@@ -32,8 +33,10 @@ using wizard::ui::CWizPicturePage;
 
 namespace ids = dialogs::ids::picture;
 constexpr char kFilter[] =
+    "All pictures|*.bmp;*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.webp;*.heic;*.heif;*.avif|"
     "Picture Files|*.bmp;*.jpg;*.gif|Bmp Files (*.bmp)|*.bmp|Jpg Files (*.jpg)|*.jpg;*.jpeg|Gif "
-    "Files (*.gif)|*.gif||";
+    "Files (*.gif)|*.gif|PNG Files (*.png)|*.png|WebP Files (*.webp)|*.webp|HEIC Files "
+    "(*.heic)|*.heic;*.heif|AVIF Files (*.avif)|*.avif||";
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
 
@@ -283,6 +286,39 @@ TEST_F(CWizPicturePageTest, ADroppedFileIsTakenAsIfChosen) {
     });
     EXPECT_EQ(Run(script), wizard::StepNext);
     EXPECT_EQ(m_choosers.FileChoosersShown(), 0);
+}
+
+TEST_F(CWizPicturePageTest, DroppedPicturesOfTheNewerFormatsAreShown) {
+    ASSERT_TRUE(imaging::WritePng(PathOf("red.png"), platform::Surface(480, 360, Rgb(255, 0, 0))));
+    const fs::path fixtures = testing_support::PictureFixtures();
+    struct Row {
+        std::string path;
+        int width, height;
+    };
+    const Row rows[] = {{PathOf("red.png"), 480, 360},
+                        {(fixtures / "webp-lossy.webp").string(), 40, 30},
+                        {(fixtures / "heic-alpha.heic").string(), 40, 30},
+                        {(fixtures / "avif-irot-imir-exif.avif").string(), 30, 40}};
+    ChooseBefore("blue.bmp");
+    PageScript script;
+    script.Then([&](TemplateDialog& page) {
+        for (const Row& row : rows) {
+            bool accepted = false;
+            Drop(page, {QUrl::fromLocalFile(QString::fromStdString(row.path))}, &accepted);
+            EXPECT_TRUE(accepted) << row.path;
+            EXPECT_EQ(m_workspace.m_strPicturePath, row.path);
+            const imaging::PixelSize size =
+                m_workspace.m_picture.GetPixelSize(platform::Surface(1, 1));
+            EXPECT_EQ(size.cx, row.width) << row.path;
+            EXPECT_EQ(size.cy, row.height) << row.path;
+            // Drawn 240 wide, standing on row 317: its bottom row is the picture's, not blue.
+            const QRgb bottom = page.grab().toImage().pixel(page.width() - 250, 316);
+            EXPECT_NE(bottom, qRgb(0, 0, 255)) << row.path;
+            EXPECT_NE(bottom, page.palette().color(QPalette::Window).rgb()) << row.path;
+        }
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), wizard::StepNext);
 }
 
 TEST_F(CWizPicturePageTest, EachWayOutEndsWithItsCode) {

@@ -30,6 +30,7 @@
 #include "gui/framework/QtProgressSink.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
+#include "gui/wizard/CWizPicturePage.h"
 #include "platform/ListModel.h"
 #include "platform/Surface.h"
 
@@ -112,6 +113,11 @@ TEST(QtChoosersTest, FilterListBecomesQtSyntax) {
          "Gif Files (*.gif)|*.gif||",
          "Picture Files (*.bmp *.jpg *.gif);;Bmp Files (*.bmp);;Jpg Files (*.jpg *.jpeg);;"
          "Gif Files (*.gif)"},
+        {"the picture chooser's list with every format first",
+         "All pictures|*.bmp;*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.webp;*.heic;*.heif;*.avif|"
+         "Picture Files|*.bmp;*.jpg;*.gif|HEIC Files (*.heic)|*.heic;*.heif||",
+         "All pictures (*.bmp *.jpg *.jpeg *.jpe *.gif *.png *.webp *.heic *.heif *.avif);;"
+         "Picture Files (*.bmp *.jpg *.gif);;HEIC Files (*.heic *.heif)"},
         {"one entry without the end mark", "All|*.*", "All (*.*)"},
         {"empty", "", ""},
     };
@@ -283,6 +289,38 @@ ChooserSeen OpenAndCancel(platform::ui::QtChoosers& choosers) {
     });
     EXPECT_EQ(choosers.ChooseOpenFile("Picture Files|*.bmp;*.jpg;*.gif||"), std::nullopt);
     return seen;
+}
+
+TEST_F(QtAdaptersTest, FileChooserFiltersIgnoreLetterCase) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList pictures = {QStringLiteral("PHOTO.JPEG"), QStringLiteral("Shot.Png"),
+                                  QStringLiteral("phone.HEIC"), QStringLiteral("web.webp")};
+    for (const QString& name : pictures + QStringList{QStringLiteral("notes.TXT")}) {
+        QFile file(folder.path() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    platform::ui::QtChoosers choosers(nullptr,
+                                      (folder.path() + QStringLiteral("/x")).toStdString());
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* details = dialog->findChild<QTreeView*>();
+        ASSERT_NE(details, nullptr);
+        const QModelIndex root = details->rootIndex();
+        gui_testing::WaitFor([&] { return details->model()->rowCount(root) >= 4; });
+        QTest::qWait(50);
+        for (int row = 0; row < details->model()->rowCount(root); ++row)
+            shown << details->model()->index(row, 0, root).data().toString();
+        gui_testing::SaveScreenshot(*dialog, QStringLiteral("picture_chooser"));
+        dialog->reject();
+    });
+    EXPECT_EQ(choosers.ChooseOpenFile(wizard::ui::CWizPicturePage::kPictureFilter), std::nullopt);
+    shown.sort();
+    QStringList expected = pictures;
+    expected.sort();
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(QtAdaptersTest, FileChooserStartsInThePicturesFolderThenHomeThenTheLastChosenFolder) {
