@@ -11,17 +11,51 @@ namespace {
 
 using platform::FileResult;
 
-constexpr char kPreparedTag[] = ".~n";
-constexpr char kSetAsideTag[] = ".~o";
-constexpr char kRemovalTag[] = ".~d";
-constexpr std::size_t kTagLength = 3;
+constexpr char kPreparedTag[] = "~n";
+constexpr char kSetAsideTag[] = "~o";
+constexpr char kRemovalTag[] = "~d";
+constexpr std::size_t kTagLength = 2;
+
+// The target with its dots (and the escape itself) written as %2E (%25), so a private name holds
+// no dot but its first and no skin's rule takes it (BelongsToSomeSkin).
+std::string Escaped(const std::string& target) {
+    std::string out;
+    for (const char c : target)
+        out += c == '.' ? std::string("%2E") : c == '%' ? std::string("%25") : std::string(1, c);
+    return out;
+}
+
+std::optional<std::string> Unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '.')
+            return std::nullopt;
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        const std::string code = text.substr(i + 1, 2);
+        if (code != "2E" && code != "25")
+            return std::nullopt;
+        out += code == "2E" ? '.' : '%';
+        i += 2;
+    }
+    return out;
+}
+
+std::string PrivateName(const std::string& target, const char* tag) {
+    return "." + Escaped(target) + tag;
+}
 
 // The target a private name stands for, when it carries tag.
 std::optional<std::string> TargetOf(const std::string& name, const char* tag) {
     if (name.size() <= kTagLength + 1 || name.front() != '.' ||
         name.compare(name.size() - kTagLength, kTagLength, tag) != 0)
         return std::nullopt;
-    return name.substr(1, name.size() - kTagLength - 1);
+    auto target = Unescaped(name.substr(1, name.size() - kTagLength - 1));
+    if (target && target->empty())
+        return std::nullopt;
+    return target;
 }
 
 // A result nobody can act on at this point: the names stay, and the next recovery settles them.
@@ -30,15 +64,15 @@ void Leave(FileResult) {}
 }  // namespace
 
 std::string PreparedName(const std::string& target) {
-    return "." + target + kPreparedTag;
+    return PrivateName(target, kPreparedTag);
 }
 
 std::string SetAsideName(const std::string& target) {
-    return "." + target + kSetAsideTag;
+    return PrivateName(target, kSetAsideTag);
 }
 
 std::string RemovalName(const std::string& target) {
-    return "." + target + kRemovalTag;
+    return PrivateName(target, kRemovalTag);
 }
 
 std::string DescribeChangeFailure(const ChangeReport& report) {

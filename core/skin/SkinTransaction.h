@@ -2,11 +2,12 @@
 // Changing a set of files in one folder whole: replacing, adding and removing them so that the
 // folder holds the old set or the new one, never a mix, whatever fails and wherever a kill lands.
 //
-// On disk, beside the targets (no name below is a file of any skin a user can list):
-//   ".T.~n"            the new file for target T, prepared whole before anything old is touched
-//   ".T.~d"            an empty mark: T is to go
-//   ".paltrune-change"  written when every new file is ready: from here on the change is finished
-//   ".T.~o"            the old T, set aside during the commit and deleted once the change stands
+// On disk, beside the targets, under names no skin's rule takes (they begin with '.' and hold no
+// other dot: a dot of the target T is written %2E, a '%' %25; skin/SkinFileList.h):
+//   ".T~n"             the new file for target T, prepared whole before anything old is touched
+//   ".T~d"             an empty mark: T is to go
+//   ".paltrune-change" written when every new file is ready: from here on the change is finished
+//   ".T~o"             the old T, set aside during the commit and deleted once the change stands
 // The names themselves are the journal: RecoverFolder finishes a change whose mark is there and
 // undoes one whose mark is not. Every change of a folder runs under the lock of that folder
 // (ArchiveLock.h), so the names found by a recovery are always those of a change that died.

@@ -11,6 +11,7 @@
 #include "library/SkinPages.h"
 #include "platform/Utf8Path.h"
 #include "skin/ArchiveLock.h"
+#include "skin/SkinTransaction.h"
 #include "support/CliRunner.h"
 #include "support/FileFixture.h"
 #include "support/SystemFixtures.h"
@@ -311,9 +312,10 @@ namespace {
 // A change a kill interrupted: the mark was written, sky00.bmp was set aside and its new file
 // is still prepared; any next command finishes it first and says so on stderr.
 TEST_F(CliLibrary, TheNextCommandFinishesAnInterruptedChangeAndSaysSo) {
-    fs::rename(m_dir.path() / "archive" / "sky00.bmp", m_dir.path() / "archive" / ".sky00.bmp.~o");
-    Write("archive/.sky00.bmp.~n", "new");
-    Write("archive/.sky00.txt.~d", "");
+    fs::rename(m_dir.path() / "archive" / "sky00.bmp",
+               m_dir.path() / "archive" / skin::SetAsideName("sky00.bmp"));
+    Write("archive/" + skin::PreparedName("sky00.bmp"), "new");
+    Write("archive/" + skin::RemovalName("sky00.txt"), "");
     Write("archive/.paltrune-change", "");
     Write("temp123/dusk00.bmp", "a killed build's page");
     const auto result = Run({"templates"});

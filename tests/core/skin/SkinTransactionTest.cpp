@@ -11,6 +11,7 @@
 
 #include "device/FolderDeviceLink.h"
 #include "skin/FolderFiles.h"
+#include "skin/SkinFileList.h"
 #include "support/FaultyFolderFiles.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
@@ -67,8 +68,7 @@ std::vector<Operation> Operations() {
          false,
          [](skin::SkinTransaction& t, const std::string&) {
              for (const char* page : {"00", "01", "02"})
-                 t.Write(std::string("Sky") + page + ".bmp",
-                               Bytes(std::string("new ") + page[1]));
+                 t.Write(std::string("Sky") + page + ".bmp", Bytes(std::string("new ") + page[1]));
              t.Remove("Sky05.txt");
          }},
         {"add a skin", WithNeighbour({}),
@@ -267,8 +267,8 @@ TEST(SkinTransactionTest, ABrokenChangeIsToldAndFinishedByTheNextStart) {
 TEST(SkinTransactionTest, AChangeStartsBySettlingWhatAnEarlierKillLeft) {
     Place place(false);
     Fill(place.folder, {{"Sky00.bmp", "old 0"},
-                        {".Sky00.bmp.~n", "half"},
-                        {".Sky01.bmp.~d", ""},
+                        {skin::PreparedName("Sky00.bmp"), "half"},
+                        {skin::RemovalName("Sky01.bmp"), ""},
                         {"Sky01.bmp", "old 1"}});
     auto files = place.Files();
     {
@@ -303,23 +303,32 @@ TEST(SkinTransactionTest, TheRecoveryTellsWhatItDid) {
     RecoveryReport undone;
     undone.action = RecoveryReport::Action::Undone;
     undone.files = 1;
-    undone.problems = {".Sky00.bmp.~o"};
+    undone.problems = {".Sky00%2Ebmp~o"};
     EXPECT_EQ(skin::DescribeRecovery(undone, "/a/archive/"),
               "undid an interrupted change of 1 file in /a/archive/; these files could not be "
-              "settled and are kept: .Sky00.bmp.~o");
+              "settled and are kept: .Sky00%2Ebmp~o");
     EXPECT_EQ(skin::DescribeRecovery(RecoveryReport{}, "/a/archive/"), "");
 }
 
-// No name of ours is a file of any skin a user lists or can name: none ends in a page of a skin,
-// and each begins with a dot and holds a second one.
-TEST(SkinTransactionTest, PrivateNamesEndInNoSkinPage) {
-    for (const std::string& name :
-         {skin::PreparedName("Sky00.bmp"), skin::SetAsideName("Sky00.bmp"),
-          skin::RemovalName("Sky00.bmp"), std::string(skin::kChangeMark)}) {
-        EXPECT_EQ(name.front(), '.');
-        EXPECT_NE(name.substr(name.size() - 4), ".bmp");
-        EXPECT_NE(name.substr(name.size() - 4), ".txt");
+// No name of ours is a file of any skin a user lists or can name, and each stands for its
+// target alone, dots and '%' in it included.
+TEST(SkinTransactionTest, PrivateNamesBelongToNoSkin) {
+    for (const std::string target : {"Sky00.bmp", "Sky 2.000.bmp", "100%00.txt", "a.b.c00.d"}) {
+        for (const std::string& name :
+             {skin::PreparedName(target), skin::SetAsideName(target), skin::RemovalName(target)})
+            EXPECT_FALSE(skin::BelongsToSomeSkin(name)) << name;
+        EXPECT_NE(skin::PreparedName(target), skin::SetAsideName(target));
     }
+    EXPECT_NE(skin::PreparedName("a.b00.bmp"), skin::PreparedName("a%2Eb00.bmp"));
+    EXPECT_FALSE(skin::BelongsToSomeSkin(skin::kChangeMark));
+}
+
+// A target whose name holds dots and a '%' is finished by the recovery under its own name.
+TEST(SkinTransactionTest, ATargetWithDotsIsRecoveredUnderItsOwnName) {
+    Place place(false);
+    Fill(place.folder, {{skin::PreparedName("Sky 2.0%00.bmp"), "new"}, {".paltrune-change", ""}});
+    EXPECT_TRUE(skin::RecoverFolder(*place.Files()).Settled());
+    EXPECT_EQ(Read(place.folder), (Contents{{"Sky 2.0%00.bmp", "new"}}));
 }
 
 }  // namespace
