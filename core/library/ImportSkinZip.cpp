@@ -1,6 +1,10 @@
 #include "library/ImportSkinZip.h"
 
 #include "library/PlaceSkinFiles.h"
+#include "platform/FileOps.h"
+#include "platform/PathResolve.h"
+#include "skin/AppFolders.h"
+#include "skin/ArchiveLock.h"
 #include "skin/ExistingSkinQuestion.h"
 #include "skin/SkinFileList.h"
 #include "skin/SkinNameRules.h"
@@ -33,6 +37,20 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
             return report;
         }
         report.files.push_back(file.name);
+    }
+    const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
+    if (!platform::IsFolder(archive)) {
+        report.refusal = ZipRefusal{zipPath, "there is no archive folder at " + archive};
+        report.files.clear();
+        return report;
+    }
+    // Held from the question on, so the skin the user agreed to replace is the one replaced.
+    std::string busy;
+    const auto lock = skin::LockArchive(appDir, busy);
+    if (!lock) {
+        report.refusal = ZipRefusal{zipPath, busy};
+        report.files.clear();
+        return report;
     }
     if (!skin::FilesOnly(skin::ArchiveSkinFiles(appDir, report.skinName)).empty() &&
         prompter.Show(skin::ExistingSkinQuestion(report.skinName)) !=

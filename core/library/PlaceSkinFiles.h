@@ -8,11 +8,12 @@
 
 namespace library {
 
-// Writes the files (each named skinName + page + extension) into a folder made for them inside
-// the archive, so that every later step is a rename on one file system; then moves the archive's
-// files of the skin aside, moves the new ones in and deletes the old. A failure at any step puts
-// back what was there before. Nothing on success, otherwise what went wrong.
-std::optional<std::string> PlaceSkinFiles(const std::string& appDir, const std::string& skinName,
-                                          const std::vector<SkinZipFile>& files);
+// Puts the files (each named skinName + page + extension) into the archive in place of the
+// archived skin of that name, whole (skin/SkinTransaction.h): the archive then holds the new skin
+// or, after any failure or a kill, the old one. The caller holds the archive's lock. Nothing on
+// success, otherwise what went wrong.
+[[nodiscard]] std::optional<std::string> PlaceSkinFiles(const std::string& appDir,
+                                                        const std::string& skinName,
+                                                        const std::vector<SkinZipFile>& files);
 
 }  // namespace library

@@ -76,6 +76,9 @@ class Desktop final : public FolderFiles {
     }
 
     FileResult Rename(const std::string& from, const std::string& to) override {
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(Path(from), ec)))
+            return FileResult::IsFolder;
         return ResultOf(platform::RenameNoReplace(Path(from), Path(to)));
     }
 

@@ -23,7 +23,7 @@ class FolderFiles {
     // A new file holding exactly bytes; never replaces an entry. A failed write leaves nothing.
     [[nodiscard]] virtual platform::FileResult Write(const std::string& name,
                                                      std::span<const std::uint8_t> bytes) = 0;
-    // Renames a file; never replaces an entry.
+    // Renames a file, never a folder; never replaces an entry.
     [[nodiscard]] virtual platform::FileResult Rename(const std::string& from,
                                                       const std::string& to) = 0;
     [[nodiscard]] virtual platform::FileResult Remove(const std::string& name) = 0;

@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/PageBitmapWriter.h"
 #include "library/ImportSkinZip.h"
 #include "library/SkinZip.h"
+#include "skin/ArchiveLock.h"
+#include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 #include "support/ZipFixture.h"
+#include "wizard/StageSkinFiles.h"
 
 namespace {
 
@@ -224,9 +229,13 @@ TEST_F(SkinZipTest, APlacementThatFailsHalfwayPutsTheOldSkinBack) {
     const library::ImportReport report = Import(Zip(SkyEntries()));
     EXPECT_EQ(report.outcome, library::ImportOutcome::Refused);
     ASSERT_TRUE(report.refusal);
-    EXPECT_NE(report.refusal->reason.find("cannot move the new files"), std::string::npos)
+    EXPECT_NE(report.refusal->reason.find("sky99.txt: a folder is in the way; nothing was changed"),
+              std::string::npos)
         << report.refusal->reason;
-    EXPECT_EQ(Tree(app.path()), before);
+    // Nothing but the archive's lock file, which stays as a build's does.
+    Strings after = Tree(app.path());
+    std::erase(after, "temp123.lock");
+    EXPECT_EQ(after, before);
     EXPECT_EQ(testing_support::ReadTextFile(archive / "sky00.bmp"), "old page");
 }
 
@@ -256,6 +265,48 @@ TEST_F(SkinZipTest, WithoutAnArchiveFolderNothingIsPlaced) {
     const library::ImportReport report = Import(Zip(SkyEntries()));
     EXPECT_EQ(report.outcome, library::ImportOutcome::Refused);
     EXPECT_TRUE(testing_support::EntryNames(app.path()).empty());
+}
+
+// Two changes of one skin at once, interleaved without timing: while an import asks whether to
+// replace the archived skin (it holds the archive from the question on), a second import of the
+// same skin and a build of it are refused with the build's words, and nothing of the old skin is
+// lost before the first import replaces it whole.
+TEST_F(SkinZipTest, ASecondChangeOfTheSkinWhileAnImportRunsIsRefusedAndNothingIsLost) {
+    const fs::path archive = app.path() / "archive";
+    for (const char* name : {"sky00.bmp", "sky01.bmp", "sky05.bmp", "sky05.txt"})
+        testing_support::WriteTextFile(archive / name, "old");
+    const fs::path zip = Zip(SkyEntries());
+    struct During final : platform::Prompter {
+        std::function<void()> run;
+        platform::MessageResult Show(const platform::Message&) override {
+            if (run)
+                std::exchange(run, nullptr)();
+            return platform::MessageResult::Yes;
+        }
+    } first;
+    library::ImportReport second;
+    std::string buildProblem;
+    bool buildHeld = true;
+    Strings whileAsking;
+    first.run = [&] {
+        whileAsking = testing_support::EntryNames(archive);
+        second = library::ImportSkinZip(app.str(), zip.string(), "", prompter);
+        skin::SkinWorkspace build;
+        build.m_strAppDir = app.str();
+        buildHeld = wizard::HoldStagingLock(build, buildProblem);
+    };
+    const library::ImportReport report = library::ImportSkinZip(app.str(), zip.string(), "", first);
+    EXPECT_EQ(second.outcome, library::ImportOutcome::Refused);
+    ASSERT_TRUE(second.refusal);
+    EXPECT_EQ(second.refusal->reason, skin::kBuildRunningText);
+    EXPECT_FALSE(buildHeld);
+    EXPECT_EQ(buildProblem, skin::kBuildRunningText);
+    EXPECT_EQ(whileAsking,
+              (Strings{"moon00.bmp", "sky00.bmp", "sky01.bmp", "sky05.bmp", "sky05.txt"}));
+    EXPECT_EQ(report.outcome, library::ImportOutcome::Imported);
+    EXPECT_EQ(
+        testing_support::EntryNames(archive),
+        (Strings{"moon00.bmp", "sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt", "sky99.txt"}));
 }
 
 }  // namespace
