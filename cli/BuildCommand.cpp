@@ -17,9 +17,9 @@
 #include "platform/PathResolve.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
-#include "wizard/ArchiveSwap.h"
 #include "wizard/ClearStagingFolder.h"
 #include "wizard/FinishSkin.h"
 #include "wizard/PageComposer.h"
@@ -284,29 +284,25 @@ int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
         std::fprintf(stderr, "paltrune-cli: warning: %s: cannot write the font colour\n",
                      TerminalSafe(file).c_str());
     const wizard::ArchiveMoveReport report = wizard::ReplaceArchivedSkin(ws);
-    for (const std::string& name : report.leftAside)
-        std::fprintf(stderr,
-                     "paltrune-cli: warning: %s: a file of the old skin that could not be "
-                     "deleted or named back\n",
-                     TerminalSafe(archiveDir + name).c_str());
     if (report.Complete())
         return kExitOk;
-    for (const std::string& name : report.strandedInArchive)
+    for (const std::string& name : report.stuck)
         std::fprintf(stderr,
-                     "paltrune-cli: %s: part of the new skin that could not be taken out of the "
-                     "archive again; please delete it\n",
+                     "paltrune-cli: %s: could not be put back as it was; the next command "
+                     "finishes placing the skin\n",
                      TerminalSafe(archiveDir + name).c_str());
     std::string files;
     for (const wizard::ArchiveMoveReport::LeftStaged& file : report.left)
         files += (files.empty() ? "" : ", ") + file.name + " (" +
                  std::string(platform::DescribeFileResult(file.why)) + ")";
-    if (report.oldSkinKept)
-        return ReportFailure(archiveDir, "the archived skin " + ws.m_strSkinName +
-                                             " could not be deleted: " + files +
-                                             "; it is kept as it was and the new skin is not "
-                                             "placed");
+    if (report.interrupted)
+        return Interrupted(ws.m_strSkinName);
+    const bool oldSkin =
+        !skin::FilesOnly(skin::ArchiveSkinFiles(ws.m_strAppDir, ws.m_strSkinName)).empty();
     return ReportFailure(
-        archiveDir, "the skin could not be placed whole: " + files + "; the archive is as it was");
+        archiveDir,
+        "the skin could not be placed whole: " + files + "; the archive is as it was" +
+            (oldSkin ? ", and the archived skin " + ws.m_strSkinName + " is kept" : std::string()));
 }
 
 int RunBuild(const BuildOptions& o, const CommonOptions& common) {

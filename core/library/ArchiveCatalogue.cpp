@@ -57,18 +57,22 @@ void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListMode
     description = ReadArchiveDescription(workspace.m_strAppDir, skin);
 }
 
+skin::ChangeReport RemoveSkinFilesWhole(const std::string& appDir, const std::string& skinName) {
+    const auto archive = skin::DesktopFolderFiles(skin::ArchiveFolder(appDir));
+    skin::SkinTransaction change(*archive);
+    for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
+        if (!change.Remove(file.name))
+            break;
+    return change.Commit();
+}
+
 std::optional<std::string> DeleteArchiveSkinFiles(const std::string& appDir,
                                                   const std::string& skinName) {
     std::string busy;
     const auto lock = skin::LockArchive(appDir, busy);
     if (!lock)
         return busy;
-    const auto archive = skin::DesktopFolderFiles(skin::ArchiveFolder(appDir));
-    skin::SkinTransaction change(*archive);
-    for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
-        if (!change.Remove(file.name))
-            break;
-    const skin::ChangeReport report = change.Commit();
+    const skin::ChangeReport report = RemoveSkinFilesWhole(appDir, skinName);
     if (report.Done())
         return std::nullopt;
     return "The skin \"" + skinName +

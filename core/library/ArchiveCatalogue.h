@@ -6,6 +6,7 @@
 
 #include "platform/ListModel.h"
 #include "platform/Prompter.h"
+#include "skin/SkinTransaction.h"
 #include "skin/SkinWorkspace.h"
 
 namespace library {
@@ -33,6 +34,9 @@ void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListMode
 // not go: every file is then kept).
 [[nodiscard]] std::optional<std::string> DeleteArchiveSkinFiles(const std::string& appDir,
                                                                 const std::string& skin);
+
+// DeleteArchiveSkinFiles for a caller that holds the archive's lock (the wizard, from staging on).
+skin::ChangeReport RemoveSkinFilesWhole(const std::string& appDir, const std::string& skin);
 
 // Asks whether to go on, then deletes the selected skin's files and its entry and selects the
 // entry above it (the first when it was the first). Returns true when the caller must show the

@@ -18,8 +18,9 @@ std::int16_t DraggedPosition(std::int16_t start, int moved, int scaled, int page
 double PictureFractionAt(int pointer, std::int32_t offset, int scaled);
 
 // The reachable position nearest to the one that puts the point `along` the picture (as above)
-// under `pointer` when the picture's side is `scaled` pixels; an empty picture is centred, 50. A wheel keeps the fraction of its
-// first notch, so the many small steps of a slow turn do not round the point away.
+// under `pointer` when the picture's side is `scaled` pixels; an empty picture is centred, 50. A
+// wheel keeps the fraction of its first notch, so the many small steps of a slow turn do not round
+// the point away.
 std::int16_t AnchoredPosition(int pointer, double along, int scaled, int page);
 
 }  // namespace wizard

@@ -1,5 +1,6 @@
 #include "wizard/FinishSkin.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/FileOps.h"
@@ -7,7 +8,10 @@
 #include "platform/PathResolve.h"
 #include "platform/ReplaceFile.h"
 #include "skin/AppFolders.h"
+#include "skin/FolderFiles.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
+#include "skin/SkinTransaction.h"
 
 namespace wizard {
 
@@ -39,32 +43,69 @@ std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& wor
     return workspace.m_strSkinName + "99.txt: " + platform::DescribeReplaceOutcome(outcome);
 }
 
-ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace) {
+namespace {
+
+// The staged files into the archive in one change; with replacing, the archived skin of the name
+// goes in the same change. Files already there in any letter case keep a plain move from
+// happening at all.
+ArchiveMoveReport PlaceStagedFiles(const skin::SkinWorkspace& workspace, bool replacing) {
     const std::string archive = skin::ArchiveFolder(workspace.m_strAppDir);
     platform::FileSearch search(skin::StagingFolder(workspace.m_strAppDir) + "*.*");
+    std::vector<std::string> staged;
+    for (platform::FoundEntry entry; search.Next(entry);)
+        if (!entry.isFolder)
+            staged.push_back(entry.name);
     ArchiveMoveReport report;
-    platform::FoundEntry entry;
-    while (search.Next(entry)) {
-        if (entry.isFolder)
-            continue;
-        const platform::FileResult moved =
-            platform::MoveFileNoReplace(search.Folder() + entry.name, archive + entry.name);
-        if (moved == platform::FileResult::Ok)
-            report.moved.push_back(entry.name);
-        else
-            report.left.push_back({entry.name, moved});
-    }
-    if (report.Complete())
+    if (staged.empty())
         return report;
-    // Part of a skin is no skin: what got there goes back to be staged with the rest.
-    const std::string staging = skin::StagingFolder(workspace.m_strAppDir);
-    for (const std::string& name : report.moved)
-        if (platform::MoveFileNoReplace(archive + name, staging + name) !=
-                platform::FileResult::Ok &&
-            platform::DeleteSingleFile(archive + name) != platform::FileResult::Ok)
-            report.strandedInArchive.push_back(name);
-    report.moved.clear();
+    if (!platform::IsFolder(archive)) {
+        for (const std::string& name : staged)
+            report.left.push_back({name, platform::FileResult::NoFolder});
+        return report;
+    }
+    const auto files = skin::DesktopFolderFiles(archive);
+    if (!replacing) {
+        for (const std::string& name : staged)
+            if (platform::PathExists(archive + name))
+                report.left.push_back({name, platform::FileResult::AlreadyExists});
+        if (!report.Complete())
+            return report;
+    }
+    skin::SkinTransaction change(*files);
+    // Linked or copied, not moved: a skin that cannot be placed stays staged.
+    for (const std::string& name : staged)
+        if (!change.Adopt(name, search.Folder() + name, true))
+            break;
+    if (replacing)
+        for (const skin::SkinFile& old : skin::FilesOnly(
+                 skin::ArchiveSkinFiles(workspace.m_strAppDir, workspace.m_strSkinName)))
+            if (std::find(staged.begin(), staged.end(), old.name) == staged.end() &&
+                !change.Remove(old.name))
+                break;
+    const skin::ChangeReport placed = change.Commit();
+    if (!placed.Done()) {
+        report.left.push_back(
+            {placed.file, placed.interrupted ? platform::FileResult::Failed : placed.why});
+        report.interrupted = placed.interrupted;
+        report.stuck = placed.stuck;
+        return report;
+    }
+    for (const std::string& name : staged) {
+        // A staged name that will not go is cleared with the staging folder.
+        static_cast<void>(platform::DeleteSingleFile(search.Folder() + name));
+        report.moved.push_back(name);
+    }
     return report;
+}
+
+}  // namespace
+
+ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace) {
+    return PlaceStagedFiles(workspace, false);
+}
+
+ArchiveMoveReport ReplaceArchivedSkin(const skin::SkinWorkspace& workspace) {
+    return PlaceStagedFiles(workspace, true);
 }
 
 platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report) {
@@ -81,15 +122,15 @@ platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report) {
                             ? file.name
                             : file.name + " (" +
                                   std::string(platform::DescribeFileResult(file.why)) + ")");
-    if (report.strandedInArchive.empty()) {
+    if (report.stuck.empty()) {
         text +=
             "\n\nNo file of it was placed there, and it is not saved: the staging folder is "
             "emptied when the wizard ends or the next skin is started.";
     } else {
         text +=
-            "\n\nThese files of it are in the skin archive and could not be taken out again; "
-            "please delete them:";
-        for (const std::string& name : report.strandedInArchive)
+            "\n\nThese files could not be put back as they were; the next start of Paltrune "
+            "finishes placing the skin:";
+        for (const std::string& name : report.stuck)
             text += "\n" + name;
     }
     return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};

@@ -23,15 +23,10 @@ struct [[nodiscard]] ArchiveMoveReport {
     };
     std::vector<std::string> moved;  // file names, in the order moved
     std::vector<LeftStaged> left;    // files that did not get there and are still staged
-    // An archived skin of the name that was to be replaced could not be set aside (left names
-    // the file); it is kept and nothing was moved.
-    bool oldSkinKept = false;
-    // Files of the old skin still under their set-aside names (ArchiveSwap), which neither a
-    // deletion nor the way back could move.
-    std::vector<std::string> leftAside;
-    // Files moved into the archive that neither went back to the staging folder nor could be
-    // deleted: part of a skin still in the archive.
-    std::vector<std::string> strandedInArchive;
+    bool interrupted = false;        // the user asked to stop before the skin was placed
+    // Neither the old state nor the new could be reached for these archive files; the next start
+    // finishes placing the skin (skin/SkinTransaction.h).
+    std::vector<std::string> stuck;
 
     bool Complete() const { return left.empty(); }
 };
@@ -41,10 +36,16 @@ struct [[nodiscard]] ArchiveMoveReport {
 std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& workspace);
 
 // Moves every staged file into the archive under its own name, never replacing an archived file,
-// and all of them or none: when one does not get there (no archive folder, a file of that name
-// already there, a refused move), those already moved go back to the staging folder, so the
-// archive never holds part of a skin. Shows nothing.
+// and all of them or none (skin/SkinTransaction.h): when one cannot get there (no archive folder,
+// a file of that name already there in any letter case, a refused step) the archive is as it was
+// and every file is still staged. The caller holds the archive's lock (the staging lock). Shows
+// nothing.
 ArchiveMoveReport MoveStagedFilesToArchive(const skin::SkinWorkspace& workspace);
+
+// The command line's end of a build: the staged skin takes the place of the archived skin of its
+// name in one change, so the archive holds the old skin or the new one whatever fails and wherever
+// a kill lands; left names what stopped it.
+ArchiveMoveReport ReplaceArchivedSkin(const skin::SkinWorkspace& workspace);
 
 // The message naming, with the reason, the files a move into the archive left staged.
 platform::Message ArchiveMoveFailureMessage(const ArchiveMoveReport& report);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "library/ArchiveCatalogue.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
@@ -15,7 +16,7 @@
 #include "skin/SkinFiles.h"
 #include "skin/SkinLimits.h"
 #include "skin/SkinNameRules.h"
-#include "wizard/ArchiveSwap.h"
+#include "skin/SkinTransaction.h"
 #include "wizard/ClearStagingFolder.h"
 #include "wizard/StepCodes.h"
 
@@ -43,19 +44,16 @@ bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prom
         return false;
     if (oldSkin == OldSkin::ReplaceAtEnd)
         return true;
-    const SetAsideSkin aside = SetArchivedSkinAside(workspace.m_strAppDir, workspace.m_strSkinName);
-    if (aside.failure) {
-        prompter.Show(OldSkinKeptMessage(workspace.m_strSkinName, aside));
-        return false;
-    }
-    if (const std::vector<std::string> stuck = DeleteSetAside(aside); !stuck.empty()) {
-        std::string text =
-            "These files of the old skin could not be deleted from the skin archive:";
-        for (const std::string& name : stuck)
-            text += "\n" + name;
-        Tell(prompter, text);
-    }
-    return true;
+    const skin::ChangeReport deleted =
+        library::RemoveSkinFilesWhole(workspace.m_strAppDir, workspace.m_strSkinName);
+    if (deleted.Done())
+        return true;
+    prompter.Show({"The old skin \"" + workspace.m_strSkinName +
+                       "\" could not be deleted from the skin archive (" +
+                       skin::DescribeChangeFailure(deleted) +
+                       "), so it is kept as it was and the new skin is not built.",
+                   "", MessageButtons::Ok, MessageIcon::Exclamation});
+    return false;
 }
 
 // An empty staging folder, or why there is none.

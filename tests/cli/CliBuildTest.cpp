@@ -466,15 +466,16 @@ TEST_F(CliBuild, AnArchiveOnAnotherDiskTakesTheSkin) {
     EXPECT_EQ(fs::file_size(disk.path() / "dusk00.bmp"), 141'186u);
 }
 
-// The old skin cannot be deleted: said so, and it stays whole.
-TEST_F(CliBuild, ARebuildIntoAnUnchangeableArchiveSaysTheOldSkinCouldNotBeDeleted) {
+// The old skin cannot be replaced: said so, and it stays whole.
+TEST_F(CliBuild, ARebuildIntoAnUnchangeableArchiveSaysTheOldSkinIsKept) {
     ArchiveOldSkin();
     const testing_support::UnchangeableFolder locked(m_dir.path() / "archive");
     if (!locked.Active())
         GTEST_SKIP() << "cannot make a folder unchangeable here";
     const auto result = Build({"--yes"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("could not be deleted"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("could not be placed whole"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the archived skin dusk is kept"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("already there"), std::string::npos) << result.err;
     EXPECT_TRUE(OldSkinIsWhole());
 }
