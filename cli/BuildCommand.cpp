@@ -18,6 +18,7 @@
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/SkinFileList.h"
+#include "skin/SkinLimits.h"
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/ClearStagingFolder.h"
@@ -189,23 +190,65 @@ int Interrupted(const std::string& skin) {
                          "that name is kept");
 }
 
-int Refused(const std::string& skin, const CliPrompter& prompter) {
-    if (InterruptScope::Interrupted())
-        return Interrupted(skin);
-    if (prompter.Unanswered())
-        return ReportFailure(skin, "a skin of that name is in the archive; replace it with --yes");
-    if (!prompter.Notices().empty())
-        return ReportFailure(skin, prompter.Notices().back());
-    return ReportFailure(skin, "a skin of that name is in the archive and was kept");
+std::string Because(platform::FileResult why) {
+    return std::string(platform::DescribeFileResult(why));
 }
 
-// The notices of staging, as warnings; the font colour one only when no colour was given.
-void Warn(const CliPrompter& prompter, bool colourGiven) {
-    for (const std::string& notice : prompter.Notices()) {
-        if (colourGiven && notice == "Can't extract font color from template00.txt")
-            continue;
-        std::fprintf(stderr, "paltrune-cli: warning: %s\n", TerminalSafeLines(notice).c_str());
+// Why staging stopped, in the command line's words.
+int Refused(const std::string& skin, const wizard::StageReport& report,
+            const CliPrompter& prompter) {
+    using wizard::StageOutcome;
+    if (InterruptScope::Interrupted())
+        return Interrupted(skin);
+    switch (report.outcome) {
+        case StageOutcome::Staged:
+            break;
+        case StageOutcome::OldSkinKept:
+            return ReportFailure(skin, prompter.Unanswered()
+                                           ? "a skin of that name is in the archive; replace it "
+                                             "with --yes"
+                                           : "a skin of that name is in the archive and was kept");
+        case StageOutcome::NoName:
+            return ReportFailure(skin, "the skin name is empty");
+        case StageOutcome::BadName:
+        case StageOutcome::Locked:
+            return ReportFailure(skin, report.reason);
+        case StageOutcome::NoTemplate:
+            return ReportFailure(report.file, "no template there");
+        case StageOutcome::NoMasks:
+            return ReportFailure(report.file, "no page masks (maskNN.bmp) in the template");
+        case StageOutcome::StagingNotFolder:
+            return ReportFailure(report.file,
+                                 "the staging folder is not a folder (a link or a file is in its "
+                                 "place); remove it and it is made anew");
+        case StageOutcome::StagingNotMade:
+            return ReportFailure(report.file,
+                                 "the staging folder cannot be made: " + Because(report.why));
+        case StageOutcome::StagingNotEmptied:
+            return ReportFailure(
+                report.file, "cannot be deleted from the staging folder: " + Because(report.why));
+        case StageOutcome::OldSkinStays:
+            return ReportFailure(
+                skin, "the archived skin cannot be deleted (" + report.reason + "); it is kept");
+        case StageOutcome::CopyFailed:
+            return ReportFailure(
+                report.file, "cannot be copied into the staging folder: " + Because(report.why) +
+                                 "; nothing was placed in the archive");
     }
+    return ReportFailure(skin, "not staged");
+}
+
+// A staged skin's notices, as warnings; the font colour one only when no colour was given.
+void Warn(const wizard::StageReport& report, const std::string& templateName, bool colourGiven) {
+    if (report.templatePages > static_cast<std::size_t>(skin::kMaxPages))
+        std::fprintf(stderr,
+                     "paltrune-cli: warning: the template %s has %zu pages, but a skin holds at "
+                     "most %d; only its first %d are built\n",
+                     TerminalSafe(templateName).c_str(), report.templatePages, skin::kMaxPages,
+                     skin::kMaxPages);
+    if (!report.fontColorRead && !colourGiven)
+        std::fprintf(stderr,
+                     "paltrune-cli: warning: Can't extract font color from template00.txt\n");
 }
 
 // The page's --scale for the picture now loaded: up to the scale that fits it, or "fit".
@@ -278,9 +321,7 @@ int FinishInArchive(skin::SkinWorkspace& ws, const std::string& archiveDir) {
         std::fprintf(stderr,
                      "paltrune-cli: warning: %s; the skin keeps the template's description\n",
                      TerminalSafe(*failure).c_str());
-    CliPrompter prompter(false, false);
-    wizard::StampStagedFontColor(ws, prompter);
-    for (const std::string& file : prompter.Notices())
+    for (const std::string& file : wizard::StampStagedFontColor(ws))
         std::fprintf(stderr, "paltrune-cli: warning: %s: cannot write the font colour\n",
                      TerminalSafe(file).c_str());
     const wizard::ArchiveMoveReport report = wizard::ReplaceArchivedSkin(ws);
@@ -337,10 +378,11 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     const StagingGuard guard{ws};
     CliPrompter prompter(common.yes, false);
     // The archived skin of that name stays until the new one is whole in the staging folder.
-    if (wizard::StageSkinFiles(ws, o.skinName, prompter, /*pagesFollow=*/true,
-                               wizard::OldSkin::ReplaceAtEnd) != wizard::StepNext)
-        return Refused(o.skinName, prompter);
-    Warn(prompter, o.fontColor.has_value());
+    const wizard::StageReport staged = wizard::StageSkinFiles(
+        ws, o.skinName, prompter, /*pagesFollow=*/true, wizard::OldSkin::ReplaceAtEnd);
+    if (!staged.Staged())
+        return Refused(o.skinName, staged, prompter);
+    Warn(staged, *templateName, o.fontColor.has_value());
     if (o.fontColor)
         ws.m_crFontColor = *ParseRgbTriple(*o.fontColor);
     ws.m_strDescription = o.description;

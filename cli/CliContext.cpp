@@ -213,7 +213,6 @@ CliPrompter::CliPrompter(bool assumeYes, bool echoNotices)
 
 platform::MessageResult CliPrompter::Show(const platform::Message& message) {
     if (message.buttons == platform::MessageButtons::Ok) {
-        m_notices.push_back(message.text);
         if (m_echoNotices)
             std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafeLines(message.text).c_str());
         return platform::MessageResult::Ok;

@@ -87,9 +87,9 @@ bool StdinIsTerminal();
 // Whether standard error is a terminal, where progress may be drawn.
 bool StderrIsTerminal();
 
-// Message boxes on the terminal: OK boxes are remembered and, when echoNotices, printed on stderr
-// at once; Yes/No boxes are answered by --yes, by the user at a terminal, or refused (No) when
-// nobody can be asked.
+// Message boxes on the terminal: OK boxes are, when echoNotices, printed on stderr at once (a
+// command learns why an operation stopped from its report, never from these texts); Yes/No boxes
+// are answered by --yes, by the user at a terminal, or refused (No) when nobody can be asked.
 class CliPrompter final : public platform::Prompter {
   public:
     explicit CliPrompter(bool assumeYes, bool echoNotices = true);
@@ -97,14 +97,11 @@ class CliPrompter final : public platform::Prompter {
 
     // Whether a confirmation was refused because stdin is not a terminal and --yes was not given.
     bool Unanswered() const { return m_unanswered; }
-    // The texts of the OK boxes shown, oldest first.
-    const std::vector<std::string>& Notices() const { return m_notices; }
 
   private:
     bool m_assumeYes;
     bool m_echoNotices;
     bool m_unanswered = false;
-    std::vector<std::string> m_notices;
 };
 
 }  // namespace cli

@@ -15,7 +15,8 @@
 
 namespace wizard {
 
-void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
+std::vector<std::string> StampStagedFontColor(const skin::SkinWorkspace& workspace) {
+    std::vector<std::string> unstamped;
     platform::FileSearch search(skin::StagingFolder(workspace.m_strAppDir) + "*.txt");
     platform::FoundEntry entry;
     while (search.Next(entry)) {
@@ -23,10 +24,14 @@ void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompt
             continue;
         if (skin::WriteFontColor(search.Folder() + entry.name, workspace.m_crFontColor) !=
             platform::FileResult::Ok)
-            prompter.Show(platform::Message{entry.name, "Can't write font color",
-                                            platform::MessageButtons::Ok,
-                                            platform::MessageIcon::None});
+            unstamped.push_back(entry.name);
     }
+    return unstamped;
+}
+
+platform::Message FontColorFailureMessage(const std::string& name) {
+    return {name, "Can't write font color", platform::MessageButtons::Ok,
+            platform::MessageIcon::None};
 }
 
 std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& workspace) {

@@ -12,9 +12,11 @@
 namespace wizard {
 
 // Writes the font-colour prefix over the first eleven bytes of every staged text file of a page
-// below 30 (a shorter file grows to eleven bytes). A file that cannot be written is named in a
-// box captioned "Can't write font color"; the others are still stamped.
-void StampStagedFontColor(const skin::SkinWorkspace& workspace, platform::Prompter& prompter);
+// below 30 (a shorter file grows to eleven bytes). The names of the files that could not be
+// written; the others are still stamped.
+[[nodiscard]] std::vector<std::string> StampStagedFontColor(const skin::SkinWorkspace& workspace);
+// The finish page's box naming one of them, captioned "Can't write font color".
+platform::Message FontColorFailureMessage(const std::string& name);
 
 struct [[nodiscard]] ArchiveMoveReport {
     struct LeftStaged {

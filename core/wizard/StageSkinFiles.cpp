@@ -28,53 +28,51 @@ using platform::Message;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-void Tell(platform::Prompter& prompter, const std::string& text) {
-    prompter.Show(Message{text, "", MessageButtons::Ok, MessageIcon::None});
-}
-
-// False when the user keeps an archived skin of this name, or when it cannot be deleted whole;
-// with DeleteNow its files are gone when true.
-bool MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace, platform::Prompter& prompter,
-                            OldSkin oldSkin) {
+// Staged (go on) unless the user keeps an archived skin of this name or it cannot be deleted
+// whole; with DeleteNow its files are gone when Staged.
+StageReport MayReplaceArchivedSkin(const skin::SkinWorkspace& workspace,
+                                   platform::Prompter& prompter, OldSkin oldSkin) {
+    StageReport report;
     if (skin::FilesOnly(skin::ArchiveSkinFiles(workspace.m_strAppDir, workspace.m_strSkinName))
             .empty())
-        return true;
+        return report;
     if (prompter.Show(skin::ExistingSkinQuestion(workspace.m_strSkinName)) !=
-        platform::MessageResult::Yes)
-        return false;
+        platform::MessageResult::Yes) {
+        report.outcome = StageOutcome::OldSkinKept;
+        return report;
+    }
     if (oldSkin == OldSkin::ReplaceAtEnd)
-        return true;
+        return report;
     const skin::ChangeReport deleted =
         library::RemoveSkinFilesWhole(workspace.m_strAppDir, workspace.m_strSkinName);
     if (deleted.Done())
-        return true;
-    prompter.Show({"The old skin \"" + workspace.m_strSkinName +
-                       "\" could not be deleted from the skin archive (" +
-                       skin::DescribeChangeFailure(deleted) +
-                       "), so it is kept as it was and the new skin is not built.",
-                   "", MessageButtons::Ok, MessageIcon::Exclamation});
-    return false;
+        return report;
+    report.outcome = StageOutcome::OldSkinStays;
+    report.reason = skin::DescribeChangeFailure(deleted);
+    return report;
 }
 
-// An empty staging folder, or why there is none.
-std::optional<std::string> PrepareStagingFolder(const std::string& appDir) {
+// An empty staging folder: Staged, or why there is none.
+StageReport PrepareStagingFolder(const std::string& appDir) {
+    StageReport report;
     const std::string staging = appDir + std::string(skin::kStagingFolderName);
     if (!platform::PathExists(staging)) {
-        const platform::FileResult made = platform::CreateFolder(staging);
-        if (made == platform::FileResult::Ok)
-            return std::nullopt;
-        return "The staging folder \"" + platform::ResolvePath(staging) + "\" cannot be made (" +
-               std::string(platform::DescribeFileResult(made)) + "), so no skin can be built.";
+        report.why = platform::CreateFolder(staging);
+        if (report.why != platform::FileResult::Ok) {
+            report.outcome = StageOutcome::StagingNotMade;
+            report.file = platform::ResolvePath(staging);
+        }
+        return report;
     }
-    if (const auto kept = DeleteStagedFiles(appDir))
-        return "The staging folder \"" + platform::ResolvePath(staging) +
-               "\" cannot be emptied: " + kept->name + " (" +
-               std::string(platform::DescribeFileResult(kept->why)) + "), so no skin can be built.";
-    return std::nullopt;
+    if (const auto kept = DeleteStagedFiles(appDir)) {
+        report.outcome = StageOutcome::StagingNotEmptied;
+        report.file = skin::StagingFolder(appDir) + kept->name;
+        report.why = kept->why;
+    }
+    return report;
 }
 
-void StorePageNumbers(skin::SkinWorkspace& workspace, const std::vector<std::string>& pages,
-                      platform::Prompter& prompter) {
+void StorePageNumbers(skin::SkinWorkspace& workspace, const std::vector<std::string>& pages) {
     workspace.m_nPageCount = 0;
     workspace.m_nPageIndex = 0;
     for (const std::string& page : pages) {
@@ -82,11 +80,6 @@ void StorePageNumbers(skin::SkinWorkspace& workspace, const std::vector<std::str
             break;
         workspace.m_aPageNumbers[static_cast<std::size_t>(workspace.m_nPageCount++)] = page;
     }
-    if (pages.size() > static_cast<std::size_t>(skin::kMaxPages))
-        Tell(prompter, "This template has " + std::to_string(pages.size()) +
-                           " pages, but a skin holds at most " + std::to_string(skin::kMaxPages) +
-                           ". Only its first " + std::to_string(skin::kMaxPages) +
-                           " pages will be built from your picture.");
 }
 
 // Copies every file of the pattern to the staging folder as the skin name + its last six
@@ -119,8 +112,9 @@ bool PageReplaces(const skin::SkinWorkspace& workspace, const std::string& name,
 // characters; template00.bmp of skin sunset becomes sunset00.bmp. With pagesFollow the layout
 // images the pages replace are left out; folders are passed over. The first file that would not
 // copy stops it: a skin without one of its template's files is not that skin.
-std::optional<std::string> StageTemplateFiles(const skin::SkinWorkspace& workspace,
-                                              const std::string& pattern, bool pagesFollow) {
+StageReport StageTemplateFiles(const skin::SkinWorkspace& workspace, const std::string& pattern,
+                               bool pagesFollow) {
+    StageReport report;
     platform::FileSearch search(workspace.m_strTemplateDir + pattern);
     std::vector<platform::FoundEntry> entries;
     platform::FoundEntry entry;
@@ -134,25 +128,70 @@ std::optional<std::string> StageTemplateFiles(const skin::SkinWorkspace& workspa
         const platform::FileResult copied = platform::CopyFileReplacing(
             search.Folder() + file.name, skin::StagingFolder(workspace.m_strAppDir) +
                                              workspace.m_strSkinName + TailOf(file.name));
-        if (copied != platform::FileResult::Ok)
-            return "The template file \"" + search.Folder() + file.name +
-                   "\" cannot be copied into the staging folder (" +
-                   std::string(platform::DescribeFileResult(copied)) +
-                   "), so no skin can be built.";
+        if (copied != platform::FileResult::Ok) {
+            report.outcome = StageOutcome::CopyFailed;
+            report.file = search.Folder() + file.name;
+            report.why = copied;
+            return report;
+        }
     }
-    return std::nullopt;
+    return report;
 }
 
-void ReadStagedFontColor(skin::SkinWorkspace& workspace, platform::Prompter& prompter) {
+// Whether the staged page-00 text gave the font colour.
+bool ReadStagedFontColor(skin::SkinWorkspace& workspace) {
     auto prefix =
         platform::ReadFileStart(skin::PageFilePath(skin::StagingFolder(workspace.m_strAppDir),
                                                    workspace.m_strSkinName, "00", ".txt"),
                                 skin::kFontColorPrefixLength);
-    if (!prefix) {
-        Tell(prompter, "Can't extract font color from template00.txt");
-        return;
-    }
+    if (!prefix)
+        return false;
     workspace.m_crFontColor = skin::ParseFontColor(*prefix);
+    return true;
+}
+
+std::string StagingNotFolderText(const std::string& staging) {
+    return "The staging folder \"" + staging +
+           "\" is not a folder (a link or a file is in its place), so no skin can be built. Please "
+           "remove it; it is made anew.";
+}
+
+std::string Because(platform::FileResult why) {
+    return " (" + std::string(platform::DescribeFileResult(why)) + ")";
+}
+
+// The box for a report that stopped staging.
+std::string RefusalText(const StageReport& report) {
+    switch (report.outcome) {
+        case StageOutcome::Staged:
+        case StageOutcome::OldSkinKept:
+        case StageOutcome::OldSkinStays:
+            break;
+        case StageOutcome::NoName:
+            return "You must enter a name for your new skin";
+        case StageOutcome::BadName:
+        case StageOutcome::Locked:
+            return report.reason;
+        case StageOutcome::NoTemplate:
+            return "No layout template is chosen. Templates are the folders inside the "
+                   "\"templates\" folder beside the program.";
+        case StageOutcome::NoMasks:
+            return "The chosen template has no page masks (mask00.bmp ...), so no skin can be "
+                   "built from it. Please choose another template.";
+        case StageOutcome::StagingNotFolder:
+            return StagingNotFolderText(report.file);
+        case StageOutcome::StagingNotMade:
+            return "The staging folder \"" + report.file + "\" cannot be made" +
+                   Because(report.why) + ", so no skin can be built.";
+        case StageOutcome::StagingNotEmptied:
+            return "The staging folder cannot be emptied: \"" + report.file + "\"" +
+                   Because(report.why) + ", so no skin can be built.";
+        case StageOutcome::CopyFailed:
+            return "The template file \"" + report.file +
+                   "\" cannot be copied into the staging folder" + Because(report.why) +
+                   ", so no skin can be built.";
+    }
+    return {};
 }
 
 }  // namespace
@@ -188,62 +227,86 @@ std::optional<std::string> StagingFolderProblem(const std::string& appDir) {
         std::filesystem::symlink_status(platform::PathFromUtf8(staging), ec);
     if (!std::filesystem::exists(status) || std::filesystem::is_directory(status))
         return std::nullopt;
-    return "The staging folder \"" + staging +
-           "\" is not a folder (a link or a file is in its place), so no skin can be built. Please "
-           "remove it; it is made anew.";
+    return StagingNotFolderText(staging);
 }
 
-std::int16_t StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& typedName,
-                            platform::Prompter& prompter, bool pagesFollow, OldSkin oldSkin) {
+StageReport StageSkinFiles(skin::SkinWorkspace& workspace, const std::string& typedName,
+                           platform::Prompter& prompter, bool pagesFollow, OldSkin oldSkin) {
+    const auto stop = [](StageOutcome outcome, std::string file = {}, std::string reason = {}) {
+        StageReport report;
+        report.outcome = outcome;
+        report.file = std::move(file);
+        report.reason = std::move(reason);
+        return report;
+    };
     workspace.m_strSkinName = typedName;
-    if (workspace.m_strSkinName.empty()) {
-        Tell(prompter, "You must enter a name for your new skin");
-        return wizard::StepStay;
-    }
-    if (auto problem = skin::SkinNameProblem(workspace.m_strSkinName)) {
-        Tell(prompter, *problem);
-        return wizard::StepStay;
-    }
-    if (workspace.m_strTemplateDir.empty() || !platform::IsFolder(workspace.m_strTemplateDir)) {
-        Tell(prompter,
-             "No layout template is chosen. Templates are the folders inside the "
-             "\"templates\" folder beside the program.");
-        return wizard::StepStay;
-    }
+    if (workspace.m_strSkinName.empty())
+        return stop(StageOutcome::NoName);
+    if (auto problem = skin::SkinNameProblem(workspace.m_strSkinName))
+        return stop(StageOutcome::BadName, {}, *problem);
+    if (workspace.m_strTemplateDir.empty() || !platform::IsFolder(workspace.m_strTemplateDir))
+        return stop(StageOutcome::NoTemplate, workspace.m_strTemplateDir);
     const std::vector<std::string> pages = TemplatePageNumbers(workspace.m_strTemplateDir);
-    if (pages.empty()) {
-        Tell(prompter,
-             "The chosen template has no page masks (mask00.bmp ...), so no skin can be "
-             "built from it. Please choose another template.");
-        return wizard::StepStay;
-    }
+    if (pages.empty())
+        return stop(StageOutcome::NoMasks, workspace.m_strTemplateDir);
     std::string problem;
-    if (!HoldStagingLock(workspace, problem)) {
-        Tell(prompter, problem);
-        return wizard::StepStay;
+    if (!HoldStagingLock(workspace, problem))
+        return stop(StageOutcome::Locked, {}, problem);
+    if (StagingFolderProblem(workspace.m_strAppDir))
+        return stop(
+            StageOutcome::StagingNotFolder,
+            platform::ResolvePath(workspace.m_strAppDir + std::string(skin::kStagingFolderName)));
+    StageReport report = MayReplaceArchivedSkin(workspace, prompter, oldSkin);
+    if (!report.Staged())
+        return report;
+    report = PrepareStagingFolder(workspace.m_strAppDir);
+    if (report.Staged()) {
+        StorePageNumbers(workspace, pages);
+        report = StageTemplateFiles(workspace, "template*.bmp", pagesFollow);
     }
-    if (auto staging = StagingFolderProblem(workspace.m_strAppDir)) {
-        Tell(prompter, *staging);
-        return wizard::StepStay;
-    }
-    if (!MayReplaceArchivedSkin(workspace, prompter, oldSkin))
-        return wizard::StepStay;
+    if (report.Staged())
+        report = StageTemplateFiles(workspace, "text*.txt", false);
+    if (!report.Staged())
+        return report;
+    report.templatePages = pages.size();
+    report.fontColorRead = ReadStagedFontColor(workspace);
+    return report;
+}
 
-    if (auto unusable = PrepareStagingFolder(workspace.m_strAppDir)) {
-        Tell(prompter, *unusable);
-        return wizard::StepStay;
+std::vector<platform::Message> StageMessages(const StageReport& report,
+                                             const std::string& skinName) {
+    std::vector<platform::Message> boxes;
+    if (report.outcome == StageOutcome::OldSkinStays) {
+        boxes.push_back(Message{
+            "The old skin \"" + skinName + "\" could not be deleted from the skin archive (" +
+                report.reason + "), so it is kept as it was and the new skin is not built.",
+            "", MessageButtons::Ok, MessageIcon::Exclamation});
+        return boxes;
     }
-    StorePageNumbers(workspace, pages, prompter);
-    if (auto uncopied = StageTemplateFiles(workspace, "template*.bmp", pagesFollow)) {
-        Tell(prompter, *uncopied);
-        return wizard::StepStay;
+    if (!report.Staged()) {
+        if (std::string text = RefusalText(report); !text.empty())
+            boxes.push_back(Message{text, "", MessageButtons::Ok, MessageIcon::None});
+        return boxes;
     }
-    if (auto uncopied = StageTemplateFiles(workspace, "text*.txt", false)) {
-        Tell(prompter, *uncopied);
-        return wizard::StepStay;
-    }
-    ReadStagedFontColor(workspace, prompter);
-    return wizard::StepNext;
+    if (report.templatePages > static_cast<std::size_t>(skin::kMaxPages))
+        boxes.push_back(Message{"This template has " + std::to_string(report.templatePages) +
+                                    " pages, but a skin holds at most " +
+                                    std::to_string(skin::kMaxPages) + ". Only its first " +
+                                    std::to_string(skin::kMaxPages) +
+                                    " pages will be built from your picture.",
+                                "", MessageButtons::Ok, MessageIcon::None});
+    if (!report.fontColorRead)
+        boxes.push_back(Message{"Can't extract font color from template00.txt", "",
+                                MessageButtons::Ok, MessageIcon::None});
+    return boxes;
+}
+
+std::int16_t StageAndTell(skin::SkinWorkspace& workspace, const std::string& typedName,
+                          platform::Prompter& prompter) {
+    const StageReport report = StageSkinFiles(workspace, typedName, prompter);
+    for (const platform::Message& box : StageMessages(report, workspace.m_strSkinName))
+        prompter.Show(box);
+    return report.Step();
 }
 
 }  // namespace wizard

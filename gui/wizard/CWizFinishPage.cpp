@@ -70,7 +70,8 @@ void CWizFinishPage::OnInitDialog() {
     if (const auto failure = WriteStagedDescription(m_workspace))
         Prompter().Show({*failure, "Can't write the description", platform::MessageButtons::Ok,
                          platform::MessageIcon::None});
-    StampStagedFontColor(m_workspace, Prompter());
+    for (const std::string& name : StampStagedFontColor(m_workspace))
+        Prompter().Show(FontColorFailureMessage(name));
     if (const auto report = MoveStagedFilesToArchive(m_workspace); !report.Complete())
         Prompter().Show(ArchiveMoveFailureMessage(report));
     // The next skin starts from its own template's words.

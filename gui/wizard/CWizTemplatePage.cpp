@@ -154,7 +154,7 @@ void CWizTemplatePage::ShowTemplatePreview() {
 
 void CWizTemplatePage::StageSkinFiles() {
     const std::string typed = m_controls.skinName->text().toStdString();
-    EndDialog(wizard::StageSkinFiles(m_workspace, typed, Prompter()));
+    EndDialog(wizard::StageAndTell(m_workspace, typed, Prompter()));
 }
 
 void CWizTemplatePage::RefreshTemplatePreview() {

@@ -35,7 +35,11 @@ struct Finish {
     void Stage(const std::string& name, const std::string& bytes = kText) {
         WriteTextFile(Staged(name), bytes);
     }
-    void Stamp() { wizard::StampStagedFontColor(workspace, prompter); }
+    // As the finish page: a box for each file that could not be stamped.
+    void Stamp() {
+        for (const std::string& name : wizard::StampStagedFontColor(workspace))
+            prompter.Show(wizard::FontColorFailureMessage(name));
+    }
 };
 
 TEST(StampStagedFontColorTest, PagesBelowThirtyOnly) {

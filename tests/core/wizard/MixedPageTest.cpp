@@ -138,7 +138,7 @@ TEST(PageFiles, TemplateFilesInAnotherLetterCaseAreFoundAndTheirPageReplaced) {
     workspace.m_strTemplateDir = wizard::TemplateDirOf(dir.str(), "Loud");
     EXPECT_EQ(workspace.m_strTemplateDir, dir.str() + "Templates/Loud/");
     testing_support::ScriptedPrompter prompter;
-    ASSERT_EQ(wizard::StageSkinFiles(workspace, "S", prompter), wizard::StepNext);
+    ASSERT_EQ(wizard::StageAndTell(workspace, "S", prompter), wizard::StepNext);
     EXPECT_TRUE(prompter.Messages().empty());
 
     EXPECT_EQ(wizard::LoadBitmapSurface(dir.str() + "templates/loud/template00.bmp"), layout);

@@ -47,7 +47,7 @@ struct Studio {
             WriteTextFile(dir.path() / "archive" / name);
     }
     std::int16_t Stage(const std::string& name) {
-        return wizard::StageSkinFiles(workspace, name, prompter);
+        return wizard::StageAndTell(workspace, name, prompter);
     }
     std::vector<std::string> Staged() const { return EntryNames(dir.path() / "temp123"); }
     std::vector<std::string> Archive() const { return EntryNames(dir.path() / "archive"); }
@@ -226,8 +226,69 @@ TEST(StageSkinFilesTest, AStagingFolderThatCannotBeEmptiedStopsStaging) {
         GTEST_SKIP() << "cannot make a folder unchangeable here";
     EXPECT_EQ(s.Stage("sunset"), wizard::StepStay);
     ASSERT_EQ(s.prompter.Messages().size(), 1u);
-    EXPECT_NE(s.prompter.Messages()[0].text.find("cannot be emptied: old00.bmp"), std::string::npos)
-        << s.prompter.Messages()[0].text;
+    const std::string& text = s.prompter.Messages()[0].text;
+    EXPECT_NE(text.find("cannot be emptied"), std::string::npos) << text;
+    EXPECT_NE(text.find("temp123/old00.bmp"), std::string::npos) << text;
+}
+
+// Staging says what happened in its report and shows nothing itself: the wizard and the command
+// line each put it in their own words.
+TEST(StageSkinFilesTest, TheReportSaysWhyAndWhatWithoutABox) {
+    using wizard::StageOutcome;
+    struct Row {
+        const char* name;
+        std::vector<const char*> files;
+        const char* skin;
+        StageOutcome outcome;
+        std::string fileEnds;
+        platform::FileResult why;
+    } rows[] = {
+        {"no name", {"mask00.bmp"}, "", StageOutcome::NoName, "", platform::FileResult::Ok},
+        {"a wildcard", {"mask00.bmp"}, "s*", StageOutcome::BadName, "", platform::FileResult::Ok},
+        {"no masks",
+         {"text00.txt"},
+         "sky",
+         StageOutcome::NoMasks,
+         "templates/T/",
+         platform::FileResult::Ok},
+        {"a FIFO for a text",
+         {"mask00.bmp"},
+         "sky",
+         StageOutcome::CopyFailed,
+         "templates/T/text00.txt",
+         platform::FileResult::NotPlainFile},
+    };
+    for (const Row& row : rows) {
+        Studio s({});
+        for (const char* file : row.files)
+            s.Template(file, file);
+        if (row.outcome == StageOutcome::CopyFailed &&
+            !testing_support::MakeFifo(s.dir.path() / "templates" / "T" / "text00.txt"))
+            continue;
+        const wizard::StageReport report =
+            wizard::StageSkinFiles(s.workspace, row.skin, s.prompter);
+        EXPECT_EQ(report.outcome, row.outcome) << row.name;
+        EXPECT_EQ(report.Step(), wizard::StepStay) << row.name;
+        EXPECT_TRUE(report.file.size() >= row.fileEnds.size() &&
+                    report.file.compare(report.file.size() - row.fileEnds.size(),
+                                        row.fileEnds.size(), row.fileEnds) == 0)
+            << row.name << ": " << report.file;
+        EXPECT_EQ(report.why, row.why) << row.name;
+        EXPECT_EQ(row.outcome == StageOutcome::BadName, !report.reason.empty()) << row.name;
+        EXPECT_TRUE(s.prompter.Messages().empty()) << row.name;
+    }
+}
+
+TEST(StageSkinFilesTest, AStagedSkinsNoticesAreInTheReport) {
+    Studio s({});
+    for (int page = 0; page < 21; ++page)
+        s.Template("mask" + std::string(page < 10 ? "0" : "") + std::to_string(page) + ".bmp", "m");
+    const wizard::StageReport report = wizard::StageSkinFiles(s.workspace, "sky", s.prompter);
+    EXPECT_TRUE(report.Staged());
+    EXPECT_EQ(report.templatePages, 21u);
+    EXPECT_FALSE(report.fontColorRead);
+    EXPECT_TRUE(s.prompter.Messages().empty());
+    EXPECT_EQ(wizard::StageMessages(report, "sky").size(), 2u);
 }
 
 Message ExistingSkinQuestion(const std::string& name) {
@@ -306,8 +367,8 @@ TEST(StageSkinFilesTest, WithThePagesFollowingOnlyTheLayoutImagesThePagesReplace
               "template02.bmp", "Template02.bmp", "template05.bmp", "text00.txt"});
     if (testing_support::EntryNames(s.dir.path() / "templates" / "T").size() != 9)
         GTEST_SKIP() << "names that differ only in case are one name here";
-    ASSERT_EQ(wizard::StageSkinFiles(s.workspace, "S", s.prompter, /*pagesFollow=*/true),
-              wizard::StepNext);
+    ASSERT_TRUE(
+        wizard::StageSkinFiles(s.workspace, "S", s.prompter, /*pagesFollow=*/true).Staged());
     // 00 is written as S00.bmp next; 01's layout image is staged as S01.BMP, where the page
     // lands through the lookup in any case; 02's two spellings share one staged name, so both
     // are copied as ever; 05 has no page.
