@@ -172,6 +172,8 @@ TEST(ListSkinFilesTest, PageZeroAndPageNumbersCountFilesOnly) {
     const auto files = skin::ListSkinFiles(dir.str(), "sky");
     EXPECT_FALSE(skin::HasPageZero("sky", files)) << "a folder is no page";
     EXPECT_EQ(skin::SkinPageNumbers("sky", files), (std::vector<std::string>{"01"}));
+    // On Windows the folder and the file are one name, so the folder goes first.
+    fs::remove(dir.path() / "sky00.bmp");
     WriteTextFile(dir.path() / "SKY00.BMP");
     EXPECT_TRUE(skin::HasPageZero("sky", skin::ListSkinFiles(dir.str(), "sky")));
 }
