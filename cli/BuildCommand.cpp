@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/InterruptScope.h"
+#include "imaging/Dither16.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
 #include "platform/FileOps.h"
@@ -18,6 +19,7 @@
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/SkinFileList.h"
+#include "skin/SkinFiles.h"
 #include "skin/SkinLimits.h"
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
@@ -28,6 +30,7 @@
 #include "wizard/ScaleRange.h"
 #include "wizard/StageSkinFiles.h"
 #include "wizard/StepCodes.h"
+#include "wizard/SuggestFontColor.h"
 #include "wizard/TemplateList.h"
 
 namespace cli {
@@ -45,7 +48,8 @@ struct PageSettings {
 struct BuildOptions {
     std::string templateName;
     std::string skinName;
-    std::optional<std::string> fontColor;  // "R,G,B"
+    std::optional<std::string> fontColor;  // "R,G,B" or "suggest"
+    bool dither = false;
     std::optional<std::string> description;
     PageSettings base;
     std::vector<std::pair<std::string, PageSettings>> pages;  // --page NN and its settings
@@ -67,6 +71,8 @@ void AddPageOption(CLI::App& sub, const std::shared_ptr<BuildOptions>& o, const 
         ->type_name(typeName)
         ->trigger_on_parse();
 }
+
+constexpr char kSuggest[] = "suggest";
 
 // "R,G,B" with each of 0 ... 255 as a colour 0x00BBGGRR; nothing when malformed.
 std::optional<std::uint32_t> ParseRgbTriple(const std::string& text) {
@@ -288,8 +294,9 @@ int CheckPictures(skin::SkinWorkspace& ws, const BuildOptions& o,
     return kExitOk;
 }
 
-// Composes, mixes and writes every page of the staged skin.
-int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
+// Composes, mixes and writes every page of the staged skin; each page's text-area pixels, as
+// stored, go to textPixels when given.
+int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o, wizard::PageTextPixels* textPixels) {
     std::string loaded = *o.base.picture;
     for (int i = 0; i < ws.m_nPageCount; ++i) {
         if (InterruptScope::Interrupted())
@@ -308,9 +315,17 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o) {
             return ReportFailure(failure->path.empty() ? r.picture : failure->path,
                                  imaging::ImageErrorName(failure->error));
         const std::string path = wizard::StagedPagePath(ws, page);
-        if (const auto error = imaging::WritePageBitmap(path, ws.m_dcMix, r.depth);
+        platform::Surface dithered;
+        const platform::Surface& stored =
+            imaging::PageForDepth(ws.m_dcMix, r.depth, o.dither, dithered);
+        if (const auto error = imaging::WritePageBitmap(path, stored, r.depth);
             error != imaging::PageWriteError::None)
             return ReportFailure(path, imaging::PageWriteErrorName(error));
+        if (textPixels) {
+            platform::Surface shown;
+            imaging::StoreAtDepth(stored, r.depth, shown);
+            textPixels->push_back(wizard::TemplateTextPixels(ws, page, shown));
+        }
     }
     return kExitOk;
 }
@@ -383,7 +398,8 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     if (!staged.Staged())
         return Refused(o.skinName, staged, prompter);
     Warn(staged, *templateName, o.fontColor.has_value());
-    if (o.fontColor)
+    const bool suggest = o.fontColor == kSuggest;
+    if (o.fontColor && !suggest)
         ws.m_crFontColor = *ParseRgbTriple(*o.fontColor);
     ws.m_strDescription = o.description;
     if (o.description && !wizard::TemplateDescription(ws.m_strTemplateDir))
@@ -391,8 +407,14 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
                      "paltrune-cli: warning: the template %s has no page-99 text file "
                      "(text99.txt), so the skin keeps no description\n",
                      TerminalSafe(*templateName).c_str());
-    if (const int rc = BuildPages(ws, o); rc != kExitOk)
+    wizard::PageTextPixels textPixels;
+    if (const int rc = BuildPages(ws, o, suggest ? &textPixels : nullptr); rc != kExitOk)
         return rc;
+    if (suggest) {
+        ws.m_crFontColor = wizard::SuggestFontColor(textPixels, wizard::TemplateFontColor(ws));
+        std::printf("Font colour: %s (suggested)\n",
+                    skin::FormatFontColor(ws.m_crFontColor).c_str());
+    }
     if (InterruptScope::Interrupted())
         return Interrupted(o.skinName);
     if (const int rc = FinishInArchive(ws, archiveDir); rc != kExitOk)
@@ -417,13 +439,18 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
     sub->add_option("--name", o->skinName, "Name of the new skin")->required();
     sub->add_option_function<std::string>(
            "--font-color", [o](const std::string& v) { o->fontColor = v; },
-           "Font colour R,G,B (default: the template's page 00 text file)")
+           "Font colour R,G,B, or suggest: the colour that reads best on the built pages "
+           "(default: the template's page 00 text file)")
         ->check(CLI::Validator(
             [](std::string& v) {
-                return ParseRgbTriple(v) ? std::string() : "expected R,G,B each 0 ... 255";
+                return v == kSuggest || ParseRgbTriple(v) ? std::string()
+                                                          : "expected R,G,B each 0 ... 255 or "
+                                                            "suggest";
             },
             ""))
         ->type_name("R,G,B");
+    sub->add_flag("--dither", o->dither,
+                  "Smooth colours: diffuse the error of 16-bit pages (no effect at 24 bits)");
     sub->add_option_function<std::string>(
         "--description", [o](const std::string& v) { o->description = v; },
         "Description shown in the library (at most 259 bytes; longer text is cut; default: the "

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "imaging/Dither16.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
 #include "skin/SkinWorkspace.h"
@@ -20,6 +21,7 @@ struct ComposeOptions {
     wizard::PageGeometry geometry;
     std::string scale = "100";
     int depth = 16;
+    bool dither = false;
 };
 
 void AddGeometryOptions(CLI::App& sub, ComposeOptions& options) {
@@ -66,8 +68,11 @@ int RunCompose(const ComposeOptions& options) {
             wizard::ComposePage(workspace, options.templatePath, options.maskPath, geometry))
         return ReportFailure(failure->path.empty() ? options.picturePath : failure->path,
                              imaging::ImageErrorName(failure->error));
-    if (const auto error =
-            imaging::WritePageBitmapOutput(options.outputPath, workspace.m_dcMix, options.depth);
+    platform::Surface dithered;
+    if (const auto error = imaging::WritePageBitmapOutput(
+            options.outputPath,
+            imaging::PageForDepth(workspace.m_dcMix, options.depth, options.dither, dithered),
+            options.depth);
         error != imaging::PageWriteError::None)
         return ReportFailure(options.outputPath, imaging::PageWriteErrorName(error));
     return kExitOk;
@@ -91,6 +96,8 @@ void SetupCompose(CLI::App& app, Invocation& invocation) {
         ->check(CLI::IsMember({16, 24}).description(""))
         ->type_name("16|24")
         ->capture_default_str();
+    sub->add_flag("--dither", options->dither,
+                  "Smooth colours: diffuse the error of a 16-bit page (no effect at 24 bits)");
     sub->callback([options, &invocation] { invocation.exitCode = RunCompose(*options); });
 }
 

@@ -14,6 +14,7 @@
 #include "device/StorageCards.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/CheckSkin.h"
+#include "library/ContrastWarnings.h"
 #include "library/DeviceSkins.h"
 #include "library/RemoveSkin.h"
 #include "library/TransferSkin.h"
@@ -114,7 +115,10 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
     if (!name)
         return ReportFailure(skin, "no such skin in the archive");
     // Before the first byte goes: what would fail on the handheld stops the transfer unless --yes.
-    const std::vector<std::string> problems = library::CheckSkin(appDir, *name, folder, link);
+    std::vector<std::string> problems = library::CheckSkin(appDir, *name, folder, link);
+    if (!problems.empty())
+        for (std::string& warning : library::ContrastWarnings(appDir, *name))
+            problems.push_back("warning: " + std::move(warning));
     for (const std::string& problem : problems)
         std::fprintf(stderr, "paltrune-cli: %s: %s\n", TerminalSafe(*name).c_str(),
                      TerminalSafe(problem).c_str());

@@ -7,6 +7,7 @@
 
 #include "cli/DeviceTarget.h"
 #include "library/CheckSkin.h"
+#include "library/ContrastWarnings.h"
 #include "library/ImportSkinZip.h"
 #include "library/SkinZip.h"
 #include "platform/FileOps.h"
@@ -79,13 +80,21 @@ int RunCheck(const CheckOptions& options, const CommonOptions& common) {
         return kExitFailure;
     const std::vector<std::string> problems =
         library::CheckSkin(appDir, options.skin, target->folder, *target->link);
-    if (options.json)
-        PrintJson({{"skin", options.skin}, {"folder", target->folder}, {"problems", problems}});
-    else if (problems.empty())
-        std::printf("%s is ready for the BE300\n", TerminalSafe(options.skin).c_str());
-    else
+    // Text hard to read does not stop the skin from working.
+    const std::vector<std::string> warnings = library::ContrastWarnings(appDir, options.skin);
+    if (options.json) {
+        PrintJson({{"skin", options.skin},
+                   {"folder", target->folder},
+                   {"problems", problems},
+                   {"warnings", warnings}});
+    } else {
         for (const std::string& problem : problems)
             std::printf("%s\n", TerminalSafe(problem).c_str());
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "paltrune-cli: warning: %s\n", TerminalSafe(warning).c_str());
+        if (problems.empty())
+            std::printf("%s is ready for the BE300\n", TerminalSafe(options.skin).c_str());
+    }
     return problems.empty() ? kExitOk : kExitFailure;
 }
 

@@ -1,5 +1,6 @@
 #include "wizard/MixedPage.h"
 
+#include "imaging/Dither16.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "wizard/PageFiles.h"
@@ -17,9 +18,12 @@ void LoadBlendSources(skin::SkinWorkspace& workspace) {
     workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(workspace, "mask", page));
 }
 
-bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth) {
-    return imaging::WritePageBitmap(StagedPagePath(workspace, CurrentPageNumber(workspace)),
-                                    workspace.m_dcMix, depth) == imaging::PageWriteError::None;
+bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth, bool dither) {
+    platform::Surface dithered;
+    return imaging::WritePageBitmap(
+               StagedPagePath(workspace, CurrentPageNumber(workspace)),
+               imaging::PageForDepth(workspace.m_dcMix, depth, dither, dithered),
+               depth) == imaging::PageWriteError::None;
 }
 
 std::int16_t AdvancePageIndex(skin::SkinWorkspace& workspace) {

@@ -20,8 +20,9 @@ void PrepareMixBuffers(skin::SkinWorkspace& workspace, platform::ProgressSink& p
 void MixPage(skin::SkinWorkspace& workspace, float c);
 
 // Writes m_dcMix as the staged page bitmap (StagedPagePath) at depth 16 or 24, replacing a file
-// of that name; false when it could not be written completely.
-bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth);
+// of that name; false when it could not be written completely. dither diffuses the error of a
+// 16-bit page (imaging/Dither16.h).
+bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth, bool dither = false);
 
 // Moves on to the skin's next page number: StepNextPage while page numbers are left, StepNext once
 // the index reaches the page count. An index at or past the count, or past the recorded page

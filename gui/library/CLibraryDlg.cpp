@@ -34,6 +34,7 @@
 #include "gui/library/SkinPagesWindow.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/CheckSkin.h"
+#include "library/ContrastWarnings.h"
 #include "library/DeviceSkins.h"
 #include "library/ImportSkinZip.h"
 #include "library/RecoverChanges.h"
@@ -474,9 +475,14 @@ void CLibraryDlg::OnTransfer() {
         if (!ReachStorageCard())
             return;
         // Before the first byte goes: the user sees what would fail and may stop.
-        const std::vector<std::string> problems =
+        std::vector<std::string> problems =
             library::CheckSkin(m_workspace.m_strAppDir, available.GetText(selection),
                                library::DeviceSkinsFolder(IsNandSelected()), *m_services.link);
+        // Hard-to-read pages alone are no reason to ask.
+        if (!problems.empty())
+            for (std::string& warning :
+                 library::ContrastWarnings(m_workspace.m_strAppDir, available.GetText(selection)))
+                problems.push_back("Warning: " + std::move(warning));
         if (!library::ConfirmSkinCheck(problems, *m_services.prompter))
             return;
     }

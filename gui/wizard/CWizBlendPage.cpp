@@ -1,5 +1,6 @@
 #include "gui/wizard/CWizBlendPage.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -9,19 +10,23 @@
 #include <QTimer>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/DialogBuilder.h"
 #include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtProgressSink.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/QtScrollNotifier.h"
 #include "gui/wizard/WaitCursor.h"
+#include "imaging/Dither16.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
+#include "imaging/TextContrast.h"
 #include "platform/Choosers.h"
 #include "platform/Prompter.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/MixedPage.h"
 #include "wizard/PageFiles.h"
+#include "wizard/SuggestFontColor.h"
 
 namespace wizard::ui {
 namespace {
@@ -41,6 +46,15 @@ constexpr int kMixAreaHeight = 330;
 constexpr int kSwatchSide = 20;
 
 constexpr char kWriteError[] = "File write error!";
+
+// Our controls, in dialog units: "Suggest" beside "Change", the warning line under the swatch,
+// the dither box under the two depths.
+constexpr dialogs::DialogControl kSuggestButton{
+    dialogs::kNoId, dialogs::ControlKind::PushButton, "Suggest", 130, 130, 40, 12, 0};
+constexpr dialogs::DialogControl kContrastLine{
+    dialogs::kNoId, dialogs::ControlKind::StaticText, "", 13, 145, 160, 10, 0};
+constexpr dialogs::DialogControl kDitherBox{
+    dialogs::kNoId, dialogs::ControlKind::CheckBox, "Smooth colours (dither)", 27, 229, 118, 12, 0};
 
 }  // namespace
 
@@ -72,6 +86,42 @@ void CWizBlendPage::BindControls(dialogs::ui::TemplateDialog& window) {
                      [this] { EndDialog(StepBack); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
                      [this] { SaveMixedPage(); });
+    AddOwnControls(window);
+}
+
+void CWizBlendPage::AddOwnControls(dialogs::ui::TemplateDialog& window) {
+    using dialogs::ui::DialogBuilder;
+    auto* suggest = new QPushButton(QStringLiteral("Suggest"), &window);
+    suggest->setGeometry(DialogBuilder::PixelRect(kSuggestButton));
+    suggest->setAccessibleName(QStringLiteral("Suggest a font colour"));
+    auto* warning = new QLabel(&window);
+    warning->setGeometry(DialogBuilder::PixelRect(kContrastLine));
+    warning->setTextFormat(Qt::PlainText);
+    warning->setAccessibleName(QStringLiteral("Font colour contrast"));
+    warning->hide();
+    auto* dither = new QCheckBox(QStringLiteral("Smooth colours (dither)"), &window);
+    dither->setGeometry(DialogBuilder::PixelRect(kDitherBox));
+    dither->setAccessibleName(QStringLiteral("Smooth colours (dither)"));
+    m_controls.suggest = suggest;
+    m_controls.contrastWarning = warning;
+    m_controls.dither = dither;
+    // Reached by Tab right after "Change", and the dither box after the depths.
+    QWidget::setTabOrder(window.ControlAs<QPushButton>(ids::kChange), suggest);
+    QObject::connect(suggest, &QPushButton::clicked, &window, [this] { SuggestFontColor(); });
+    QObject::connect(dither, &QCheckBox::toggled, &window, [this](bool on) {
+        m_bDither = on;
+        ShowMix();
+    });
+    QObject::connect(m_controls.sixteenBits, &QRadioButton::toggled, dither,
+                     [dither](bool on) { dither->setEnabled(on); });
+}
+
+int CWizBlendPage::Depth() const {
+    return m_controls.sixteenBits->isChecked() ? 16 : 24;
+}
+
+bool CWizBlendPage::Dithered() const {
+    return m_bDither && Depth() == 16;
 }
 
 void CWizBlendPage::OnInitDialog() {
@@ -83,6 +133,11 @@ void CWizBlendPage::OnInitDialog() {
     blend->setValue(m_nBlendPos);
     LoadBlendSources(m_workspace);
     m_controls.sixteenBits->setChecked(true);
+    m_controls.dither->setEnabled(true);
+    {
+        const QSignalBlocker quiet(m_controls.dither);
+        m_controls.dither->setChecked(m_bDither);
+    }
     ShowMix();
     // The buffers are prepared once the page is on the screen.
     QTimer::singleShot(kTimerMs, Window(), [this] { OnTimer(); });
@@ -124,8 +179,10 @@ void CWizBlendPage::Mix() {
 }
 
 void CWizBlendPage::ShowMix() {
-    imaging::StoreAtDepth(m_workspace.m_dcMix, m_controls.sixteenBits->isChecked() ? 16 : 24,
-                          m_dcShown);
+    platform::Surface dithered;
+    imaging::StoreAtDepth(imaging::PageForDepth(m_workspace.m_dcMix, Depth(), Dithered(), dithered),
+                          Depth(), m_dcShown);
+    UpdateContrastWarning();
     DescribePictures();
     const int right = Window()->width();
     Window()->repaint(QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
@@ -170,18 +227,40 @@ void CWizBlendPage::ChooseFontColor() {
     if (const std::optional<platform::Color> chosen =
             Choosers().ChooseColor(m_workspace.m_crFontColor))
         m_workspace.m_crFontColor = *chosen;
+    UpdateContrastWarning();
     DescribePictures();
     Window()->repaint(SwatchRect());
+}
+
+void CWizBlendPage::SuggestFontColor() {
+    m_workspace.m_crFontColor =
+        wizard::SuggestFontColor(wizard::SkinTextPixelsSoFar(m_workspace, m_dcShown),
+                                 wizard::TemplateFontColor(m_workspace));
+    UpdateContrastWarning();
+    DescribePictures();
+    Window()->repaint(SwatchRect());
+}
+
+void CWizBlendPage::UpdateContrastWarning() {
+    QLabel* line = m_controls.contrastWarning;
+    const imaging::ContrastMeasure m =
+        wizard::CurrentPageContrast(m_workspace, m_dcShown, m_workspace.m_crFontColor);
+    if (m.Readable()) {
+        line->hide();
+        return;
+    }
+    line->setText(QString::fromStdString("Hard to read here: " +
+                                         imaging::FormatContrastRatio(m.worstDecile)));
+    line->show();
 }
 
 void CWizBlendPage::SaveMixedPage() {
     // "Continue" before the timer fired would write the layout image unmixed.
     OnTimer();
-    const int depth = m_controls.sixteenBits->isChecked() ? 16 : 24;
     bool written = false;
     {
         WaitCursor wait;
-        written = WriteMixedPage(m_workspace, depth);
+        written = WriteMixedPage(m_workspace, Depth(), Dithered());
     }
     if (!written)
         Prompter().Show(

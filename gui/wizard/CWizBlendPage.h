@@ -9,7 +9,9 @@
 #include "gui/wizard/DialogPage.h"
 #include "platform/Surface.h"
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
 class QProgressBar;
 class QRadioButton;
 class QRect;
@@ -38,6 +40,8 @@ class CWizBlendPage final : public DialogPage {
     void OnTimer();
     void OnHScroll();  // trackbar 1018, any notification
     void ChooseFontColor();
+    // "Suggest": the colour that reads best on the pages so far and this one.
+    void SuggestFontColor();
     void SaveMixedPage();
 
     std::int16_t BlendPos() const { return m_nBlendPos; }
@@ -59,7 +63,17 @@ class CWizBlendPage final : public DialogPage {
         QProgressBar* progress = nullptr;
         dialogs::ui::PaintedPicture* mix = nullptr;
         dialogs::ui::PaintedPicture* swatch = nullptr;
+        // Ours, added in code.
+        QPushButton* suggest = nullptr;
+        QLabel* contrastWarning = nullptr;
+        QCheckBox* dither = nullptr;
     };
+
+    void AddOwnControls(dialogs::ui::TemplateDialog& window);
+    // The line under the swatch: shown while the colour reads badly on this page.
+    void UpdateContrastWarning();
+    int Depth() const;
+    bool Dithered() const;
 
     void BindControls(dialogs::ui::TemplateDialog& window) override;
     void OnInitDialog() override;
@@ -76,6 +90,8 @@ class CWizBlendPage final : public DialogPage {
     // Whether the buffers hold the samples of the current showing.
     bool m_bPrepared = false;
     std::int16_t m_nBlendPos = 100;
+    // "Smooth colours (dither)", kept from one page of the skin to the next.
+    bool m_bDither = false;
     platform::Surface m_dcShown;
     std::function<void()> m_onMixed;
 };

@@ -183,6 +183,46 @@ TEST_F(CliBuild, FontColourGoesIntoPagesBelowThirty) {
     EXPECT_EQ(Text("archive/dusk99.txt"), "A plain template*");
 }
 
+// "suggest" measures the built pages (whole pages here: the text files give no areas) and stamps
+// the colour that reads best: on a pale page black, on a dark one white.
+TEST_F(CliBuild, SuggestedFontColourReadsOnTheBuiltPages) {
+    struct Row {
+        const char* name;
+        platform::Color picture;
+        const char* colour;
+    } rows[] = {{"pale", Rgb(235, 240, 250), "000,000,000"},
+                {"dark", Rgb(20, 30, 60), "255,255,255"}};
+    for (const Row& r : rows) {
+        ASSERT_EQ(imaging::WritePageBitmap(Path("flat.bmp"), Surface(320, 400, r.picture), 24),
+                  imaging::PageWriteError::None);
+        const auto result = Build(
+            {"--font-color", "suggest", "--picture", Path("flat.bmp"), "--blend", "200", "--yes"});
+        ASSERT_EQ(result.exitCode, 0) << r.name << ": " << result.err;
+        EXPECT_NE(result.out.find(std::string("Font colour: ") + r.colour + " (suggested)\n"),
+                  std::string::npos)
+            << result.out;
+        EXPECT_EQ(Text("archive/dusk00.txt"), std::string(r.colour) + " page 00") << r.name;
+        EXPECT_EQ(Text("archive/dusk01.txt"), std::string(r.colour) + " page 01") << r.name;
+    }
+}
+
+TEST_F(CliBuild, DitherSmoothsSixteenBitPagesOnly) {
+    const auto plain = Build({});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const auto undithered = ReadFileBytes(m_dir.path() / "archive/dusk00.bmp");
+    const auto dithered = Build({"--dither", "--yes"});
+    ASSERT_EQ(dithered.exitCode, 0) << dithered.err;
+    const auto smooth = ReadFileBytes(m_dir.path() / "archive/dusk00.bmp");
+    EXPECT_EQ(smooth.size(), undithered.size());
+    EXPECT_NE(smooth, undithered);
+    const auto read = imaging::ReadBmp(smooth);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(smooth, imaging::EncodePageBitmap(read.image.pixels, 16));
+    ASSERT_EQ(Build({"--dither", "--depth", "24", "--yes"}).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(m_dir.path() / "archive/dusk00.bmp"),
+              Expected("00", "one.bmp", Page{100, 50, 50, 100, 24}));
+}
+
 TEST_F(CliBuild, TheDescriptionGoesIntoPageNinetyNine) {
     struct Row {
         const char* name;

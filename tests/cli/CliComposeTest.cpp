@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/CLoadedPicture.h"
+#include "imaging/Dither16.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "imaging/PageSize.h"
@@ -108,6 +109,24 @@ TEST_F(ComposeFixture, WritesThePageTheBlendPageWould) {
         EXPECT_EQ(bytes, Expected(r.canvas.IsEmpty() ? m_picture : r.canvas, r.blend, r.depth))
             << r.name;
     }
+}
+
+// The bytes are those of the core's error diffusion over the mix, so the wizard, which calls
+// the same, writes them too; at 24 bits --dither changes nothing.
+TEST_F(ComposeFixture, DitherDiffusesTheSixteenBitError) {
+    const auto dithered = RunCli(Args({"--dither"}));
+    ASSERT_EQ(dithered.exitCode, 0) << dithered.err;
+    std::vector<float> w(kMixBufferElements);
+    std::vector<platform::Color> p(kMixBufferElements), t(kMixBufferElements);
+    platform::NullProgress none;
+    imaging::PrepareMixBuffers(m_mask, m_picture, m_template, w.data(), p.data(), t.data(), none);
+    Surface mix = m_template;
+    imaging::MixPage(imaging::BalanceFromBlendPos(100), w.data(), p.data(), t.data(), mix);
+    EXPECT_EQ(ReadFileBytes(Path("out.bmp")),
+              imaging::EncodePageBitmap(imaging::DitherTo16(mix), 16));
+    EXPECT_NE(ReadFileBytes(Path("out.bmp")), Expected(m_picture, 100, 16));
+    ASSERT_EQ(RunCli(Args({"--dither", "--depth", "24"})).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(Path("out.bmp")), Expected(m_picture, 100, 24));
 }
 
 TEST_F(ComposeFixture, ScaledAndMovedAsTheCropPageComposes) {

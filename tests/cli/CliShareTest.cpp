@@ -127,6 +127,33 @@ TEST_F(CliShareTest, CheckExitsZeroWhenSoundAndOneWithTheList) {
               "sky02.txt: page 02 has no bitmap (sky02.bmp)\n");
 }
 
+// White text on a white page: a warning on the error stream, and still ready; beside a fault,
+// both are told and the exit is 1.
+TEST_F(CliShareTest, CheckWarnsOfAPageHardToReadAndStillExitsZero) {
+    WriteTextFile(Archive() / "sky00.txt", "255,255,255 menu");  // reads on the dark page 00
+    const auto white = imaging::EncodePageBitmap(platform::Surface(240, 294, 0xFFFFFF), 16);
+    WriteTextFile(Archive() / "sky01.bmp", std::string(white.begin(), white.end()));
+    const CliResult warned = Cli({"check", "sky"});
+    EXPECT_EQ(warned.exitCode, 0) << warned.err;
+    EXPECT_EQ(warned.out, "sky is ready for the BE300\n");
+    EXPECT_EQ(warned.err,
+              "paltrune-cli: warning: sky01.bmp: the font colour 255,255,255 is hard to read "
+              "here: 1.0 : 1 (4.5 : 1 on 0 % of the text areas)\n");
+    fs::remove(Archive() / "sky00.txt");
+    const CliResult broken = Cli({"check", "sky"});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.out, "sky00.bmp: page 00 has no text file (sky00.txt)\n");
+    EXPECT_NE(broken.err.find("warning: sky01.bmp"), std::string::npos) << broken.err;
+}
+
+TEST_F(CliShareTest, ATransferListsHardToReadPagesOnlyBesideFaults) {
+    const auto white = imaging::EncodePageBitmap(platform::Surface(240, 294, 0xFFFFFF), 16);
+    WriteTextFile(Archive() / "sky01.bmp", std::string(white.begin(), white.end()));
+    const CliResult sent = Cli({"device", "transfer", "sky"});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(sent.err.find("hard to read"), std::string::npos) << sent.err;
+}
+
 TEST_F(CliShareTest, ATransferTheCheckFaultsStopsUnlessYes) {
     fs::remove(Archive() / "sky01.txt");
     const CliResult stopped = Cli({"device", "transfer", "sky"});

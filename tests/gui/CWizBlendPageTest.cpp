@@ -2,6 +2,7 @@
 // chooser, the depth and the staged page files it writes.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/CWizBlendPage.h"
+#include "imaging/Dither16.h"
 #include "imaging/PageBitmapWriter.h"
 #include "imaging/PageMixer.h"
 #include "imaging/decoders/BmpReader.h"
@@ -326,6 +328,69 @@ TEST_F(BlendPageTest, ThePageShowsWhatTheFileWillHold) {
     EXPECT_EQ(at16, written.image.pixels);
     EXPECT_NE(at16, mixed) << "the gradient loses its low bits at 16 bits";
     EXPECT_EQ(at24, mixed);
+}
+
+template <typename Widget>
+Widget* OwnControl(TemplateDialog& window, const QString& text) {
+    for (Widget* w : window.findChildren<Widget*>())
+        if (w->accessibleName() == text)
+            return w;
+    return nullptr;
+}
+
+// "Smooth colours (dither)": the page shows and writes the diffused page, the bytes the core
+// gives (and compose --dither writes); at 24 bits it is off and changes nothing.
+TEST_F(BlendPageTest, DitherShowsAndWritesTheDiffusedPage) {
+    Surface shown;
+    Show([&](TemplateDialog& window) {
+        QCheckBox* dither =
+            OwnControl<QCheckBox>(window, QStringLiteral("Smooth colours (dither)"));
+        ASSERT_NE(dither, nullptr);
+        EXPECT_FALSE(dither->isChecked());
+        EXPECT_EQ(dither->text(), QStringLiteral("Smooth colours (dither)"));
+        EXPECT_TRUE(dither->focusPolicy() & Qt::TabFocus);
+        const Surface plain = Painted(window);
+        dither->click();
+        shown = Painted(window);
+        EXPECT_NE(shown, plain);
+        EXPECT_EQ(shown, imaging::DitherTo16(m_workspace.m_dcMix));
+        Click(window, ids::kTwentyFourBits);
+        EXPECT_FALSE(dither->isEnabled());
+        EXPECT_EQ(Painted(window), m_workspace.m_dcMix);
+        Click(window, ids::kSixteenBits);
+        Click(window, ids::kContinue);
+    });
+    EXPECT_EQ(testing_support::ReadFileBytes(Staged("S00.bmp")),
+              imaging::EncodePageBitmap(imaging::DitherTo16(m_workspace.m_dcMix), 16));
+    // Kept for the skin's next page.
+    Show([&](TemplateDialog& window) {
+        EXPECT_TRUE(
+            OwnControl<QCheckBox>(window, QStringLiteral("Smooth colours (dither)"))->isChecked());
+    });
+}
+
+// A white page and white text: the line under the swatch tells it; "Suggest" sets black, the
+// page's colour reads and the line goes.
+TEST_F(BlendPageTest, SuggestSetsAColourThatReadsAndTheWarningGoes) {
+    testing_support::WriteBmp24(m_templateDir / "template00.bmp",
+                                Surface(240, 294, Rgb(250, 250, 250)));
+    testing_support::WriteBmp24(m_templateDir / "mask00.bmp", Surface(240, 294, 0));
+    m_workspace.m_crFontColor = Rgb(255, 255, 255);
+    Show([&](TemplateDialog& window) {
+        QLabel* line = OwnControl<QLabel>(window, QStringLiteral("Font colour contrast"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), QStringLiteral("Hard to read here: 1.0 : 1"));
+        QPushButton* suggest =
+            OwnControl<QPushButton>(window, QStringLiteral("Suggest a font colour"));
+        ASSERT_NE(suggest, nullptr);
+        EXPECT_EQ(suggest->text(), QStringLiteral("Suggest"));
+        suggest->click();
+        EXPECT_EQ(m_workspace.m_crFontColor, Rgb(0, 0, 0));
+        EXPECT_FALSE(line->isVisible());
+        const QImage grabbed = window.grab().toImage();
+        EXPECT_EQ(QColor(grabbed.pixel(m_page.SwatchRect().center())), QColor(0, 0, 0));
+    });
 }
 
 TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {
