@@ -132,7 +132,7 @@ CLibraryDlg::CLibraryDlg(skin::SkinWorkspace& workspace, Services services)
         m_services.prompter = m_pOwnPrompter.get();
     }
     m_pPreview =
-        new dialogs::ui::PaintedPicture(*this, kPreviewFrame, QStringLiteral("Skin preview"));
+        new dialogs::ui::PaintedPicture(*Client(), kPreviewFrame, QStringLiteral("Skin preview"));
     m_pStatus = std::make_unique<QtStatusSink>(*this, *ControlAs<QLabel>(ids::kStatusPanel),
                                                *ControlAs<QProgressBar>(ids::kProgressBar));
     ConnectHandlers();
@@ -423,9 +423,7 @@ bool CLibraryDlg::IsNandSelected() const {
     return ControlAs<QRadioButton>(ids::kNand)->isChecked();
 }
 
-void CLibraryDlg::paintEvent(QPaintEvent* event) {
-    TemplateDialog::paintEvent(event);
-    QPainter painter(this);
+void CLibraryDlg::PaintClient(QPainter& painter) {
     const QRect& frame = kPreviewFrame;
     painter.fillRect(frame.left(), frame.top(), frame.width(), 1, Qt::black);
     painter.fillRect(frame.left(), frame.bottom(), frame.width(), 1, Qt::black);

@@ -87,7 +87,7 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
 
   protected:
     bool OnInitDialog() override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintClient(QPainter& painter) override;
     // A .zip dropped onto the archive list is imported; F2 there renames the selected skin.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -70,11 +70,11 @@ void CWizBlendPage::BindControls(dialogs::ui::TemplateDialog& window) {
                   window.ControlAs<QLabel>(ids::kMixingNotice),
                   window.ControlAs<QProgressBar>(ids::kProgressBar)};
     m_controls.mix = new dialogs::ui::PaintedPicture(
-        window,
-        QRect(window.width() - kMixFromRight, kMixTop, imaging::kPageWidth, imaging::kPageHeight),
+        *window.Client(),
+        QRect(window.Client()->width() - kMixFromRight, kMixTop, imaging::kPageWidth, imaging::kPageHeight),
         QStringLiteral("Blended page"));
     m_controls.swatch =
-        new dialogs::ui::PaintedPicture(window, SwatchRect(), QStringLiteral("Font colour"));
+        new dialogs::ui::PaintedPicture(*window.Client(), SwatchRect(), QStringLiteral("Font colour"));
     new QtScrollNotifier(*m_controls.blend, QtScrollNotifier::Moves::Itself,
                          [this](int, int) { OnHScroll(); });
     // At 16 bits the page shows what the file will hold, banding and all.
@@ -150,7 +150,7 @@ void CWizBlendPage::OnTimer() {
     QProgressBar* bar = m_controls.progress;
     notice->show();
     bar->show();
-    Window()->repaint();
+    Window()->Client()->repaint();
     platform::ui::QtProgressSink progress(*bar);
     wizard::PrepareMixBuffers(m_workspace, progress);
     m_bPrepared = true;
@@ -184,8 +184,8 @@ void CWizBlendPage::ShowMix() {
                           Depth(), m_dcShown);
     UpdateContrastWarning();
     DescribePictures();
-    const int right = Window()->width();
-    Window()->repaint(QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
+    const int right = Window()->Client()->width();
+    Window()->Client()->repaint(QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
 }
 
 void CWizBlendPage::DescribePictures() {
@@ -229,7 +229,7 @@ void CWizBlendPage::ChooseFontColor() {
         m_workspace.m_crFontColor = *chosen;
     UpdateContrastWarning();
     DescribePictures();
-    Window()->repaint(SwatchRect());
+    Window()->Client()->repaint(SwatchRect());
 }
 
 void CWizBlendPage::SuggestFontColor() {

@@ -161,7 +161,7 @@ void CWizCropPage::BindControls(dialogs::ui::TemplateDialog& window) {
                          [this](int code, int thumb) { OnVScroll(code, thumb); });
     new QtScrollNotifier(*m_controls.scale, Moves::Itself, [this](int, int) { OnScaleScroll(); });
     QObject::connect(m_controls.showMask, &QCheckBox::clicked, &window, [this] { OnShowMask(); });
-    const int right = window.width();
+    const int right = window.Client()->width();
     auto* canvas = new CanvasArea(
         window,
         QRect(right - kCanvasFromRight, kCanvasTop, imaging::kPageWidth, imaging::kPageHeight)
@@ -171,9 +171,9 @@ void CWizCropPage::BindControls(dialogs::ui::TemplateDialog& window) {
     // After "Continue", before the scroll bars that move the picture.
     QWidget::setTabOrder(window.Control(ids::kContinue), canvas);
     m_controls.layout = new dialogs::ui::PaintedPicture(
-        window, QRect(kLayoutOrigin, QSize(kHalfWidth, kHalfHeight)),
+        *window.Client(), QRect(kLayoutOrigin, QSize(kHalfWidth, kHalfHeight)),
         QStringLiteral("Template layout at half size"));
-    m_controls.scaleReadout = new QLabel(&window);
+    m_controls.scaleReadout = new QLabel(window.Client());
     m_controls.scaleReadout->setGeometry(kReadoutArea);
     m_controls.scaleReadout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_controls.scaleReadout->show();

@@ -46,10 +46,10 @@ CWizFinishPage::CWizFinishPage(skin::SkinWorkspace& workspace, const WizardServi
 void CWizFinishPage::BindControls(dialogs::ui::TemplateDialog& window) {
     QObject::connect(window.ControlAs<QPushButton>(ids::kCreateAnother), &QPushButton::clicked,
                      &window, [this] { OnCreateAnother(); });
-    const QSize page = window.size();
-    auto* caption = new QLabel(QStringLiteral("The pages of your skin:"), &window);
+    const QSize page = window.Client()->size();
+    auto* caption = new QLabel(QStringLiteral("The pages of your skin:"), window.Client());
     caption->setGeometry(page.width() + kPanelGap, kPanelTop, 200, kCaptionHeight);
-    m_pStripArea = new QScrollArea(&window);
+    m_pStripArea = new QScrollArea(window.Client());
     m_pStripArea->setFrameShape(QFrame::StyledPanel);
     m_pStripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pStripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -62,7 +62,7 @@ void CWizFinishPage::BindControls(dialogs::ui::TemplateDialog& window) {
                           m_pStripArea->verticalScrollBar()->sizeHint().width();
     m_pStripArea->setGeometry(page.width() + kPanelGap, kPanelTop + kCaptionHeight, areaWidth,
                               page.height() - kPanelTop - kCaptionHeight - kPanelMargin);
-    window.setFixedSize(page.width() + kPanelGap + areaWidth + kPanelMargin, page.height());
+    window.SetClientSize(QSize(page.width() + kPanelGap + areaWidth + kPanelMargin, page.height()));
 }
 
 // Runs before the page shows, so its boxes come first.

@@ -64,9 +64,9 @@ CWizPicturePage::CWizPicturePage(skin::SkinWorkspace& workspace, const WizardSer
 
 void CWizPicturePage::BindControls(dialogs::ui::TemplateDialog& window) {
     m_controls = {window.ControlAs<QLabel>(ids::kCounter),
-                  new dialogs::ui::PaintedPicture(window, kLayoutArea,
+                  new dialogs::ui::PaintedPicture(*window.Client(), kLayoutArea,
                                                   QStringLiteral("Template layout at half size")),
-                  new dialogs::ui::PaintedPicture(window, PictureArea(window.width()),
+                  new dialogs::ui::PaintedPicture(*window.Client(), PictureArea(window.Client()->width()),
                                                   QStringLiteral("Your picture"))};
     QObject::connect(window.ControlAs<QPushButton>(ids::kBrowse), &QPushButton::clicked, &window,
                      [this] { ChoosePicture(); });
@@ -117,14 +117,14 @@ void CWizPicturePage::ReloadPicture() {
         m_workspace.m_picture.LoadFromFile(m_workspace.m_strPicturePath);
         RenderView();
     }
-    const int right = Window()->width();
-    Window()->repaint(right - kReloadFromRight, 0, kReloadFromRight, kReloadBottom);
+    const int right = Window()->Client()->width();
+    Window()->Client()->repaint(right - kReloadFromRight, 0, kReloadFromRight, kReloadBottom);
 }
 
 void CWizPicturePage::RenderView() {
     dialogs::ui::TemplateDialog& window = *Window();
     const QColor background = window.palette().color(QPalette::Window);
-    platform::Surface view(window.width(), window.height(),
+    platform::Surface view(window.Client()->width(), window.Client()->height(),
                            platform::Rgb(static_cast<unsigned>(background.red()),
                                          static_cast<unsigned>(background.green()),
                                          static_cast<unsigned>(background.blue())));
@@ -136,7 +136,7 @@ void CWizPicturePage::RenderView() {
     if (size.cx != 0) {
         const double scale = kPictureWidth / static_cast<double>(size.cx);
         const auto y = static_cast<std::int32_t>(kPictureBottom - size.cy * scale);
-        picture.DrawScaled(view, window.width() - kPictureFromRight, y, scale);
+        picture.DrawScaled(view, window.Client()->width() - kPictureFromRight, y, scale);
     }
     m_view = platform::ui::SurfaceToImage(view);
     m_strNote.clear();

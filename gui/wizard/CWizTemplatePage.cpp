@@ -56,17 +56,17 @@ void CWizTemplatePage::BindControls(dialogs::ui::TemplateDialog& window) {
                      [this] { StageSkinFiles(); });
     AddDescriptionBox(window);
     m_controls.preview =
-        new dialogs::ui::PaintedPicture(window,
-                                        QRect(window.width() - kPreviewFromRight, kPreviewTop,
+        new dialogs::ui::PaintedPicture(*window.Client(),
+                                        QRect(window.Client()->width() - kPreviewFromRight, kPreviewTop,
                                               imaging::kPageWidth, imaging::kPageHeight),
                                         QStringLiteral("Template preview"));
 }
 
 void CWizTemplatePage::AddDescriptionBox(dialogs::ui::TemplateDialog& window) {
-    auto* label = new QLabel(QStringLiteral("Description:"), &window);
+    auto* label = new QLabel(QStringLiteral("Description:"), window.Client());
     label->setGeometry(dialogs::ui::DialogBuilder::PixelRect(kDescriptionLabel));
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    auto* box = new QPlainTextEdit(&window);
+    auto* box = new QPlainTextEdit(window.Client());
     box->setGeometry(dialogs::ui::DialogBuilder::PixelRect(kDescriptionBox));
     box->setTabChangesFocus(true);
     box->setAccessibleName(QStringLiteral("Description"));
@@ -149,7 +149,7 @@ void CWizTemplatePage::ShowTemplatePreview() {
             ? QStringLiteral("No preview")
             : QStringLiteral("Preview of the template %1")
                   .arg(QString::fromStdString(m_controls.templates->GetText(selected))));
-    Window()->repaint(Window()->width() - 255, 0, 255, 310);
+    Window()->Client()->repaint(Window()->Client()->width() - 255, 0, 255, 310);
 }
 
 void CWizTemplatePage::StageSkinFiles() {

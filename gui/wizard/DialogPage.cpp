@@ -43,11 +43,7 @@ class DialogPage::PageWindow final : public dialogs::ui::TemplateDialog {
     void OnOK() override { m_page.OnOK(); }
     void OnCancel() override { m_page.OnCancel(); }
 
-    void paintEvent(QPaintEvent* event) override {
-        TemplateDialog::paintEvent(event);
-        QPainter painter(this);
-        m_page.OnPaint(painter, width());
-    }
+    void PaintClient(QPainter& painter) override { m_page.OnPaint(painter, Client()->width()); }
 
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (DraggedLocalFile(event->mimeData()))

@@ -138,12 +138,12 @@ TEST_F(CWizFinishPageTest, AStripShowsEveryPageOfTheFinishedSkin) {
         EXPECT_EQ(strip.Width(), 12 + 122 + 12);
         EXPECT_GT(strip.Height(), 2 * 147);
         EXPECT_EQ(strip.GetPixel(13 + 60, 13 + 73), platform::Rgb(200, 30, 30));
-        auto* area = page.findChild<QScrollArea*>();
+        auto* area = page.Client()->findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
         for (QWidget* control : page.Builder().Controls())
             EXPECT_FALSE(area->geometry().intersects(control->geometry()))
                 << control->metaObject()->className();
-        EXPECT_LE(area->geometry().right(), page.width());
+        EXPECT_LE(area->geometry().right(), page.Client()->width());
         gui_testing::SaveScreenshot(page, QStringLiteral("wizard_finish_pages"));
         page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });

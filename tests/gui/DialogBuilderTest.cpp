@@ -366,3 +366,74 @@ TEST_F(DialogBuilderTest, AListBoxKeepsItsSelectionAgainstBlankAndControlClicks)
 }
 
 }  // namespace
+
+// A window too large for the screen's free area keeps every control in reach: cut down where only
+// blank margin goes, scrolled where controls would go. The library window (660 × 479, its
+// controls taking 653 × 453) and a page (525 × 438) at twice the scale on a 1920 × 1080 screen:
+// 960 × 540 less a 24-pixel panel and a 40-pixel frame and title.
+TEST_F(DialogBuilderTest, AWindowTooLargeForTheScreenShrinksOrScrolls) {
+    struct Row {
+        const char* name;
+        QSize client, used, room;
+        QSize size;
+        bool across, down;
+    };
+    constexpr int kBar = 16;
+    const Row rows[] = {
+        {"fits whole", {660, 479}, {653, 453}, {952, 476 + 10}, {660, 479}, false, false},
+        {"library at twice the scale: the blank bottom goes",
+         {660, 479},
+         {653, 453},
+         {952, 476},
+         {660, 476},
+         false,
+         false},
+        {"a page at twice the scale fits",
+         {525, 438},
+         {515, 430},
+         {952, 476},
+         {525, 438},
+         false,
+         false},
+        {"controls cut: scrolled down, wider by the bar",
+         {660, 479},
+         {653, 453},
+         {952, 400},
+         {676, 400},
+         false,
+         true},
+        {"cut both ways", {660, 479}, {653, 453}, {600, 400}, {600, 400}, true, true},
+        {"the bar's room makes it scroll across too",
+         {660, 479},
+         {653, 453},
+         {665, 400},
+         {665, 400},
+         true,
+         true},
+        {"narrow: scrolled across, taller by the bar",
+         {660, 300},
+         {653, 290},
+         {500, 600},
+         {500, 316},
+         true,
+         false},
+    };
+    for (const Row& row : rows) {
+        const TemplateDialog::Fit fit =
+            TemplateDialog::FitClient(row.client, row.used, row.room, kBar);
+        EXPECT_EQ(fit.size, row.size) << row.name;
+        EXPECT_EQ(fit.scrollAcross, row.across) << row.name;
+        EXPECT_EQ(fit.scrollDown, row.down) << row.name;
+        EXPECT_LE(fit.size.width(), row.room.width()) << row.name;
+        EXPECT_LE(fit.size.height(), row.room.height()) << row.name;
+    }
+}
+
+// Each window as built fits the offscreen screen whole: its client area, no scroll bar.
+TEST_F(DialogBuilderTest, EveryWindowShowsItsClientAreaWhole) {
+    for (const dialogs::DialogTemplate* dialog : dialogs::AllDialogTemplates()) {
+        TemplateDialog window(dialog->id);
+        EXPECT_EQ(window.size(), window.Client()->size()) << dialog->id;
+        EXPECT_EQ(window.Client()->size(), dialogs::ui::DialogBuilder::PixelSize(*dialog));
+    }
+}
