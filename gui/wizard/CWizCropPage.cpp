@@ -163,7 +163,7 @@ void CWizCropPage::BindControls(dialogs::ui::TemplateDialog& window) {
     QObject::connect(m_controls.showMask, &QCheckBox::clicked, &window, [this] { OnShowMask(); });
     const int right = window.Client()->width();
     auto* canvas = new CanvasArea(
-        window,
+        *window.Client(),
         QRect(right - kCanvasFromRight, kCanvasTop, imaging::kPageWidth, imaging::kPageHeight)
             .adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin),
         *this);

@@ -177,6 +177,11 @@ TEST_F(AccessibilityTest, EveryWindowNamesItsControlsAndHoldsItsPicturesInTheTre
         return [pictures, then](TemplateDialog& page) {
             SCOPED_TRACE(page.Builder().Template().id);
             ExpectSoundTree(page, pictures);
+            // Whatever a page adds lies on its client area, so it scrolls with the controls.
+            for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                EXPECT_TRUE(child->isAncestorOf(page.Client()))
+                    << child->metaObject()->className() << " "
+                    << child->accessibleName().toStdString();
             then(page);
         };
     };

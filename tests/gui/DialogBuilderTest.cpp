@@ -437,3 +437,30 @@ TEST_F(DialogBuilderTest, EveryWindowShowsItsClientAreaWhole) {
         EXPECT_EQ(window.Client()->size(), dialogs::ui::DialogBuilder::PixelSize(*dialog));
     }
 }
+
+// The focused list box shows where the keyboard is: a frame on its current entry, or along its
+// inside while it is empty, whatever the style draws.
+TEST_F(DialogBuilderTest, AFocusedListShowsItsFocus) {
+    TemplateDialog library(kLibraryDialog);
+    library.show();
+    library.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&library));
+    auto* list = library.ControlAs<QListWidget>(ids::library::kAvailableList);
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty);
+        if (!empty) {
+            list->addItem(QStringLiteral("Moon"));
+            list->setCurrentRow(0);
+        }
+        library.Control(ids::library::kTransfer)->setFocus();
+        const QImage unfocused = list->grab().toImage();
+        list->setFocus();
+        const QImage focused = list->grab().toImage();
+        EXPECT_NE(focused, unfocused);
+        // The frame lies on the entry (or the empty list's inside), not only on the list's edge.
+        const QRect inside =
+            empty ? list->viewport()->geometry().adjusted(1, 1, -1, -1)
+                  : list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+        EXPECT_NE(focused.copy(inside), unfocused.copy(inside));
+    }
+}
