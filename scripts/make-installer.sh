@@ -63,8 +63,12 @@ notices=$WORK/THIRD-PARTY.txt
 lags=()
 libraries=()   # "name|source package|version|copyright file"
 for dir in "$@"; do
+    # A library whose source version is unknown would go unchecked.
+    if ! compgen -G "$dir/*.version" >/dev/null; then
+        echo "make-installer: $dir names no source versions" >&2
+        exit 1
+    fi
     for f in "$dir"/*.version; do
-        [ -f "$f" ] || continue
         name=$(basename "$f" .version)
         libraries+=("$name|$name|$(cat "$f")|$dir/$name.copyright")
     done

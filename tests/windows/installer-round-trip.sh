@@ -2,11 +2,13 @@
 # Installs the setup program silently into a fresh wine prefix, checks the files, the Start menu
 # shortcut and the registry, runs the installed command line (the templates listed, its archive
 # under the user's application data, nothing written into the install folder), then uninstalls
-# silently: the program and its registry entries go, the user's archive stays.
-#   tests/windows/installer-round-trip.sh SETUP.EXE [PICTURE]
+# silently: the program and its registry entries go, the user's archive stays. Then the portable
+# zip, unpacked, keeps its archive beside the program.
+#   tests/windows/installer-round-trip.sh SETUP.EXE PORTABLE.ZIP
 set -euo pipefail
 setup=$(realpath "$1")
-picture=$(realpath "${2:-$(dirname "$0")/../../resources/landscape.jpg}")
+zip=$(realpath "$2")
+picture=$(realpath "$(dirname "$0")/../../resources/landscape.jpg")
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 # No desktop menu entries in the user's $HOME, no prompts for Mono or Gecko.
@@ -96,6 +98,7 @@ listed=$(wine "$cli" list 2>/dev/null | tr -d '\r' | tr '\n' ,)
     <(echo "$before") <(tree "$instdir") | sed -n 's/^> //p' | tr '\n' ' ')"
 ok "the installed command line keeps its archive in $appdata_win\\Paltrune"
 
+kept=$(tree "$appdata/Paltrune" 2>/dev/null || true)
 # The uninstaller copies itself to %TEMP% and runs on from there: wait for every wine process.
 wine "$instdir/Uninstall.exe" /S
 wineserver -w
@@ -106,8 +109,23 @@ has_key "$classes\\.skin.zip" && fail ".skin.zip stays"
 wine reg query "$classes\\.zip\\OpenWithProgids" /v Paltrune.SkinZip /reg:32 >/dev/null 2>&1 &&
     fail ".zip's OpenWithProgids still names Paltrune.SkinZip"
 [ ! -e "$start_menu/Paltrune.lnk" ] || fail "the Start menu shortcut stays"
-[ -f "$appdata/Paltrune/archive/Packed00.bmp" ] || fail "the uninstaller removed the user's archive"
+[ -n "$kept" ] && [ "$(tree "$appdata/Paltrune" 2>/dev/null)" = "$kept" ] ||
+    fail "the uninstaller changed the user's folder $appdata_win\\Paltrune"
 ok "uninstalled; the user's archive stays"
+
+portable=$work/portable
+mkdir -p "$portable"
+(cd "$portable" && cmake -E tar xf "$zip")
+folder=$portable/Paltrune
+[ -f "$folder/paltrune-cli.exe" ] && [ -f "$folder/THIRD-PARTY.txt" ] && [ -f "$folder/LICENSE.txt" ] ||
+    fail "the zip lacks the program or its notices: $(tree "$portable" | head -5 | tr '\n' ' ')"
+listed=$(wine "$folder/paltrune-cli.exe" list 2>/dev/null | tr -d '\r' | tr '\n' ,)
+[ "$listed" = "Autumn Lake," ] || fail "the portable command line lists '$listed'"
+wine "$folder/paltrune-cli.exe" build --template Horizon --picture "$(winepath -w "$picture")" \
+    --name Carried >/dev/null 2>&1 || fail "the portable command line did not build"
+[ -f "$folder/archive/Carried00.bmp" ] || fail "the portable build is not beside the program"
+[ ! -e "$appdata/Paltrune/archive/Carried00.bmp" ] || fail "the portable build went to $appdata_win"
+ok "the portable folder keeps its archive beside the program"
 
 [ $failures -eq 0 ] || { echo "installer-round-trip: $failures failures" >&2; exit 1; }
 echo "installer-round-trip: passed"
