@@ -5,6 +5,7 @@
 
 #include "device/DeviceFreeSpace.h"
 #include "device/Utf16.h"
+#include "imaging/decoders/BmpReader.h"
 #include "library/PageBitmapCheck.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
@@ -14,9 +15,6 @@
 
 namespace library {
 namespace {
-
-// A page bitmap far larger than a 24-bit page is no page: read no more of it than that.
-constexpr std::size_t kMostBitmapBytes = 1u << 20;
 
 struct PageFiles {
     std::string bitmap, text;  // file names, empty when missing
@@ -65,10 +63,13 @@ std::vector<std::string> CheckSkin(const std::string& appDir, const std::string&
         const std::string page = platform::UpperCased(file.name.substr(skinName.size(), 2));
         if (HasExtension(file.name, "bmp")) {
             pages[page].bitmap = file.name;
-            const auto content = platform::ReadFileStart(archive + file.name, kMostBitmapBytes);
-            if (!content)
+            // Judged from the headers and the size: the rows are not read.
+            const imaging::BmpFileBytes head =
+                imaging::ReadBmpFileBytes(archive + file.name, /*headersOnly=*/true);
+            if (head.error == imaging::ImageError::FileOpen ||
+                head.error == imaging::ImageError::NotAFile)
                 problems.push_back(file.name + ": cannot be read");
-            else if (auto problem = PageBitmapProblem(*content))
+            else if (auto problem = PageBitmapProblem(head.bytes, head.fileSize))
                 problems.push_back(file.name + ": " + *problem);
         } else if (HasExtension(file.name, "txt")) {
             pages[page].text = file.name;

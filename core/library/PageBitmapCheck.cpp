@@ -2,27 +2,31 @@
 
 #include "imaging/PageSize.h"
 #include "imaging/decoders/BmpHeader.h"
+#include "imaging/decoders/BmpPixels.h"
 #include "imaging/decoders/BmpReader.h"
 #include "skin/SkinFiles.h"
 
 namespace library {
 
-std::optional<std::string> PageBitmapProblem(std::span<const std::uint8_t> bytes) {
-    const imaging::BmpHeaderResult header = imaging::ParseBmpHeader(bytes);
-    if (header.error != imaging::ImageError::None)
-        return "is not a bitmap we can read (" +
-               std::string(imaging::ImageErrorName(header.error)) + ")";
-    const imaging::DecodeResult decoded = imaging::ReadBmp(bytes);
-    if (!decoded.ok())
-        return "is not a bitmap we can read (" +
-               std::string(imaging::ImageErrorName(decoded.error)) + ")";
-    const int width = decoded.image.pixels.Width(), height = decoded.image.pixels.Height();
-    if (width != imaging::kPageWidth || height != imaging::kPageHeight)
-        return "is " + std::to_string(width) + " × " + std::to_string(height) + ", not " +
-               std::to_string(imaging::kPageWidth) + " × " + std::to_string(imaging::kPageHeight);
-    const int bits = header.header.bitCount;
+std::optional<std::string> PageBitmapProblem(std::span<const std::uint8_t> head,
+                                             std::uint64_t fileSize) {
+    const auto unreadable = [](imaging::ImageError error) {
+        return "is not a bitmap we can read (" + std::string(imaging::ImageErrorName(error)) + ")";
+    };
+    const imaging::BmpHeaderResult parsed = imaging::ParseBmpHeader(head);
+    if (parsed.error != imaging::ImageError::None)
+        return unreadable(parsed.error);
+    const imaging::BmpHeader& header = parsed.header;
+    if (header.width != imaging::kPageWidth || header.height != imaging::kPageHeight)
+        return "is " + std::to_string(header.width) + " × " + std::to_string(header.height) +
+               ", not " + std::to_string(imaging::kPageWidth) + " × " +
+               std::to_string(imaging::kPageHeight);
+    const int bits = header.bitCount;
     if (bits != 16 && bits != 24)
         return "has " + std::to_string(bits) + " bits a pixel, not 16 or 24";
+    // 16 and 24 bits are never run-length data: the rows' end is known from the headers.
+    if (imaging::BmpPictureEnd(header, fileSize) > fileSize)
+        return unreadable(imaging::ImageError::BmpTruncated);
     return std::nullopt;
 }
 

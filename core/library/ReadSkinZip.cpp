@@ -161,7 +161,7 @@ std::optional<ZipRefusal> CheckDirectory(zip_t* archive, zip_int64_t count, std:
 // What a page file must hold for the handheld's menu program.
 std::optional<std::string> ContentProblem(const SkinZipFile& file) {
     if (platform::EqualIgnoringCase(file.name.substr(file.name.size() - 3), "bmp"))
-        return PageBitmapProblem(file.bytes);
+        return PageBitmapProblem(file.bytes, file.bytes.size());
     if (skin::TakesFontColor(file.name) && !BeginsWithFontColor(file.bytes))
         return "does not begin with a font colour (RRR,GGG,BBB)";
     return std::nullopt;

@@ -35,9 +35,11 @@ SkinPage ReadPage(const std::string& folder, const skin::SkinFile& entry, std::s
     page.number = name.substr(skinLength, 2);
     page.fileName = name;
     page.fileSize = entry.size;
-    if (const auto bytes = platform::ReadFileStart(folder + name, page.fileSize)) {
-        const imaging::BmpHeaderResult header = imaging::ParseBmpHeader(*bytes);
-        imaging::DecodeResult decoded = imaging::ReadBmp(*bytes);
+    // Read only as far as the picture goes, so a huge file named like a page costs no more.
+    if (const imaging::BmpFileBytes file = imaging::ReadBmpFileBytes(folder + name);
+        file.error == imaging::ImageError::None) {
+        const imaging::BmpHeaderResult header = imaging::ParseBmpHeader(file.bytes);
+        imaging::DecodeResult decoded = imaging::ReadBmp(file.bytes);
         if (decoded.ok()) {
             page.depth = header.header.bitCount;
             page.pixels = std::move(decoded.image.pixels);

@@ -119,10 +119,13 @@ std::uint64_t Stride(const BmpHeader& header) {
 
 }  // namespace
 
+std::uint64_t BmpPixelsEnd(const BmpHeader& header) {
+    return header.pixelOffset + Stride(header) * std::uint64_t(header.height - 1) +
+           (RowBits(header) + 7) / 8;
+}
+
 ImageError CheckBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& header) {
-    const std::uint64_t needed =
-        Stride(header) * std::uint64_t(header.height - 1) + (RowBits(header) + 7) / 8;
-    return needed > bytes.size() - header.pixelOffset ? ImageError::BmpTruncated : ImageError::None;
+    return BmpPixelsEnd(header) > bytes.size() ? ImageError::BmpTruncated : ImageError::None;
 }
 
 ImageError DecodeBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& header,

@@ -10,6 +10,10 @@
 
 namespace imaging {
 
+// How far from the file's start uncompressed rows reach: to the last row's pixels (its padding
+// may be missing).
+std::uint64_t BmpPixelsEnd(const BmpHeader& header);
+
 // BmpTruncated when the file ends before the last row's pixels (only the last row's padding
 // may be missing), so a reader can refuse it before it allocates the picture.
 ImageError CheckBmpPixels(std::span<const std::uint8_t> bytes, const BmpHeader& header);

@@ -1,11 +1,14 @@
 #include "imaging/decoders/BmpReader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "imaging/PictureFile.h"
+#include "imaging/decoders/BmpBytes.h"
 #include "imaging/decoders/BmpHeader.h"
 #include "imaging/decoders/BmpPixels.h"
 #include "imaging/decoders/BmpRle.h"
+#include "platform/FileOps.h"
 
 namespace imaging {
 
@@ -37,13 +40,76 @@ DecodeResult ReadBmp(std::span<const std::uint8_t> bytes) {
     return result;
 }
 
+namespace {
+
+// Enough for every header and a full palette; a pixel offset beyond it is read up to as well.
+constexpr std::uint64_t kHeadBytes = 64u << 10;
+
+}  // namespace
+
+std::uint64_t BmpPictureEnd(const BmpHeader& header, std::uint64_t fileSize) {
+    const bool rle = header.layout == BmpLayout::Rle8 || header.layout == BmpLayout::Rle4;
+    return rle ? fileSize : BmpPixelsEnd(header);
+}
+
+BmpFileBytes ReadBmpFileBytes(const std::string& path, bool headersOnly) {
+    BmpFileBytes file;
+    switch (platform::KindOf(path, &file.fileSize)) {
+        case platform::FileKind::Missing:
+            file.error = ImageError::FileOpen;
+            return file;
+        case platform::FileKind::Folder:
+        case platform::FileKind::Other:
+            file.error = ImageError::NotAFile;
+            return file;
+        case platform::FileKind::Regular:
+            break;
+    }
+    const auto readStart = [&](std::uint64_t count) {
+        file.error = CatchOutOfMemory([&] {
+            auto bytes = platform::ReadFileStart(
+                path, static_cast<std::size_t>(std::min(count, file.fileSize)));
+            if (!bytes)
+                return ImageError::FileOpen;
+            file.bytes = std::move(*bytes);
+            return file.bytes.empty() ? ImageError::Empty : ImageError::None;
+        });
+        return file.error == ImageError::None;
+    };
+    if (!readStart(kHeadBytes))
+        return file;
+    if (!BeginsBitmap(file.bytes)) {
+        file.error = ImageError::UnknownFormat;
+        return file;
+    }
+    if (file.bytes.size() >= 14 && file.bytes[1] == 'M') {
+        const std::uint64_t offset = LoadLe32(file.bytes, 10);
+        if (offset > file.bytes.size() && offset <= kMaxPictureFileBytes && !readStart(offset))
+            return file;
+    }
+    if (headersOnly)
+        return file;
+    const BmpHeaderResult parsed = ParseBmpHeader(file.bytes);
+    if (parsed.error != ImageError::None) {
+        file.error = parsed.error;
+        return file;
+    }
+    const std::uint64_t end = BmpPictureEnd(parsed.header, file.fileSize);
+    if (end > kMaxPictureFileBytes)
+        file.error = ImageError::FileTooLarge;
+    else if (end > file.bytes.size())
+        readStart(end);
+    return file;
+}
+
 DecodeResult ReadBmpFile(const std::string& path) {
     DecodeResult result;
-    std::vector<std::uint8_t> bytes;
-    result.error = ReadPictureFile(path, bytes, BeginsBitmap);
-    if (result.error != ImageError::None)
+    BmpFileBytes file = ReadBmpFileBytes(path);
+    if (file.error != ImageError::None) {
+        result.error = file.error;
         return result;
-    return ReadBmp(bytes);
+    }
+    return ReadBmp(file.bytes);
 }
 
 }  // namespace imaging

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "imaging/DecodedImage.h"
+#include "imaging/ImageError.h"
+#include "imaging/decoders/BmpHeader.h"
 
 namespace imaging {
 
@@ -23,9 +26,26 @@ namespace imaging {
 // - An OS/2 bitmap array gives its first picture. Embedded JPEG or PNG, OS/2 Huffman and RLE24
 //   compression and 64 bits a pixel are refused (BmpBadCompression, BmpBadBitCount).
 DecodeResult ReadBmp(std::span<const std::uint8_t> bytes);
-// The platform's LoadImage from a file: a BMP at its own size. Files are read as
-// ReadPictureFile reads them (PictureFile.h): FileOpen when the path cannot be read, NotAFile for
-// a folder, a pipe or a device, FileTooLarge, UnknownFormat when it does not begin as a bitmap.
+// A bitmap file's bytes from its start, read no further than its picture goes: the headers and
+// palette first, then the pixel rows they name (run-length data: to the file's end), so a file
+// far longer than its picture costs no more than the picture. FileOpen when the path cannot be
+// read, NotAFile for a folder, a pipe or a device (never opened), Empty, UnknownFormat when it does
+// not begin as a bitmap, FileTooLarge when the picture needs over kMaxPictureFileBytes, a header's
+// ImageError when its headers do not read. With headersOnly only the headers and palette are
+// read, unchecked, for a caller that judges the file from them and fileSize.
+struct BmpFileBytes {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t fileSize = 0;
+    ImageError error = ImageError::None;
+};
+BmpFileBytes ReadBmpFileBytes(const std::string& path, bool headersOnly = false);
+
+// How far from the file's start the picture of header reaches in a file of fileSize bytes: the
+// last row's pixels, or for run-length data the whole file.
+std::uint64_t BmpPictureEnd(const BmpHeader& header, std::uint64_t fileSize);
+
+// The platform's LoadImage from a file: a BMP at its own size, its bytes read by
+// ReadBmpFileBytes.
 DecodeResult ReadBmpFile(const std::string& path);
 
 }  // namespace imaging

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -670,6 +671,49 @@ TEST(BmpReaderTest, MissingFoldersAndEmptyFilesAreRefused) {
     const std::string empty = dir.str() + "empty.bmp";
     std::ofstream{empty};
     EXPECT_EQ(imaging::ReadBmpFile(empty).error, ImageError::Empty);
+}
+
+// A file is read no further than its picture goes, whatever its size (the files are sparse): a
+// page with a 4 GiB tail reads as the page, a 4 GiB file of zeros is refused from its first bytes,
+// and a picture whose rows would pass the cap is refused before they are read.
+TEST(BmpReaderTest, AFileIsReadOnlyAsFarAsItsPictureGoes) {
+    const testing_support::TempDir dir;
+    const platform::Surface page(240, 294, kOdd);
+    const std::string tail = dir.str() + "tail.bmp";
+    ASSERT_EQ(imaging::WritePageBitmap(tail, page, 16), imaging::PageWriteError::None);
+    std::filesystem::resize_file(tail, 4ull << 30);
+    const imaging::BmpFileBytes read = imaging::ReadBmpFileBytes(tail);
+    EXPECT_EQ(read.error, ImageError::None);
+    EXPECT_EQ(read.fileSize, 4ull << 30);
+    EXPECT_EQ(read.bytes.size(), 141'186u);
+    const imaging::DecodeResult decoded = imaging::ReadBmpFile(tail);
+    ASSERT_TRUE(decoded.ok()) << imaging::ImageErrorName(decoded.error);
+    EXPECT_EQ(decoded.image.pixels,
+              imaging::ReadBmp(imaging::EncodePageBitmap(page, 16)).image.pixels);
+
+    const std::string zeros = dir.str() + "zeros.bmp";
+    std::ofstream{zeros};
+    std::filesystem::resize_file(zeros, 4ull << 30);
+    const imaging::BmpFileBytes refused = imaging::ReadBmpFileBytes(zeros);
+    EXPECT_EQ(refused.error, ImageError::UnknownFormat);
+    EXPECT_LE(refused.bytes.size(), 64u << 10);
+
+    // 16,000 × 6,000 at 24 bits: 288 MB of rows named by a 54-byte header.
+    std::vector<std::uint8_t> headers = imaging::EncodePageBitmap(platform::Surface(1, 1), 24);
+    headers.resize(54);
+    for (const auto& [at, value] : {std::pair<std::size_t, std::uint32_t>{18, 16000}, {22, 6000}})
+        for (std::size_t i = 0; i < 4; ++i)
+            headers[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    const std::string wide = dir.str() + "wide.bmp";
+    {
+        std::ofstream out(wide, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(headers.data()),
+                  static_cast<std::streamsize>(headers.size()));
+    }
+    std::filesystem::resize_file(wide, 54 + 48000ull * 6000);
+    const imaging::BmpFileBytes tooLarge = imaging::ReadBmpFileBytes(wide);
+    EXPECT_EQ(tooLarge.error, ImageError::FileTooLarge);
+    EXPECT_LE(tooLarge.bytes.size(), 64u << 10);
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ TEST(CheckSkinTest, ListsWhatWouldFailOnTheHandheld) {
          kNand,
          {},
          {"sky01.bmp: is not a bitmap we can read (is truncated)"}},
+        {"rows cut short",
+         {{"sky01.bmp", Page(16).substr(0, 141186 - 500)}, {"sky01.txt", "0"}},
+         kNand,
+         {},
+         {"sky01.bmp: is not a bitmap we can read (is truncated)"}},
         {"path too long",
          {},
          longFolder,
@@ -80,6 +85,38 @@ TEST(CheckSkinTest, ListsWhatWouldFailOnTheHandheld) {
             testing_support::WriteTextFile(archive / name, bytes);
         EXPECT_EQ(library::CheckSkin(app.str(), "sky", c.folder, c.freeBytes), c.problems);
     }
+}
+
+// The headers of a 24-bit bitmap of that size, without its rows.
+std::string BitmapHeaders(std::uint32_t width, std::uint32_t height) {
+    std::string bytes = Page(24, 1, 1).substr(0, 54);
+    const auto put = [&](std::size_t at, std::uint64_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const std::uint64_t image = std::uint64_t((width * 3 + 3) / 4 * 4) * height;
+    put(2, 54 + image);
+    put(18, width);
+    put(22, height);
+    put(34, image);
+    return bytes;
+}
+
+// A bitmap is judged from its headers and its size: a large one is called by its size, not
+// "truncated", and a page with a long tail is sound; neither is read whole (the files are sparse).
+TEST(CheckSkinTest, LargeBitmapsAreJudgedFromTheirHeadersAndSize) {
+    testing_support::TempDir app;
+    const fs::path archive = app.path() / "archive";
+    testing_support::WriteTextFile(archive / "sky00.bmp", Page(24));
+    testing_support::WriteTextFile(archive / "sky00.txt", "000,000,000");
+    testing_support::WriteTextFile(archive / "sky01.bmp", BitmapHeaders(8000, 8750));
+    fs::resize_file(archive / "sky01.bmp", 54 + 24000ull * 8750);  // 210 MB
+    testing_support::WriteTextFile(archive / "sky01.txt", "000,000,000");
+    testing_support::WriteTextFile(archive / "sky02.bmp", Page(16));
+    fs::resize_file(archive / "sky02.bmp", 4ull << 30);
+    testing_support::WriteTextFile(archive / "sky02.txt", "000,000,000");
+    EXPECT_EQ(library::CheckSkin(app.str(), "sky", kNand, std::nullopt),
+              Strings{"sky01.bmp: is 8000 × 8750, not 240 × 294"});
 }
 
 TEST(CheckSkinTest, ASkinNotInTheArchiveIsAProblemOfItsOwn) {

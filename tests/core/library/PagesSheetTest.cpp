@@ -74,6 +74,18 @@ TEST(SkinPagesTest, EveryPageWithItsDetails) {
     EXPECT_EQ(skin.description, "Evening over the bay");
 }
 
+// The pages window and the contact sheet read a page only as far as its picture goes: a page file
+// with a 4 GiB (sparse) tail shows as the page it begins with.
+TEST(SkinPagesTest, APageWithAHugeTailReadsAsItsPicture) {
+    SkyArchive a;
+    std::filesystem::resize_file(a.dir.path() / "archive" / "sky01.bmp", 4ull << 30);
+    const library::SkinPages skin = library::ReadSkinPages(a.folder, "sky");
+    ASSERT_EQ(skin.pages.size(), 4u);
+    EXPECT_EQ(skin.pages[1].fileSize, 4ull << 30);
+    EXPECT_EQ(skin.pages[1].depth, 24);
+    EXPECT_EQ(skin.pages[1].pixels, Page(Rgb(40, 200, 40)));
+}
+
 TEST(SkinPagesTest, MissingFolderGivesNoPages) {
     TempDir dir;
     const library::SkinPages skin = library::ReadSkinPages(dir.str() + "archive/", "sky");
