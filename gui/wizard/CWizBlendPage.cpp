@@ -69,12 +69,13 @@ void CWizBlendPage::BindControls(dialogs::ui::TemplateDialog& window) {
                   window.ControlAs<QLabel>(ids::kCurrentColor),
                   window.ControlAs<QLabel>(ids::kMixingNotice),
                   window.ControlAs<QProgressBar>(ids::kProgressBar)};
-    m_controls.mix = new dialogs::ui::PaintedPicture(
-        *window.Client(),
-        QRect(window.Client()->width() - kMixFromRight, kMixTop, imaging::kPageWidth, imaging::kPageHeight),
-        QStringLiteral("Blended page"));
-    m_controls.swatch =
-        new dialogs::ui::PaintedPicture(*window.Client(), SwatchRect(), QStringLiteral("Font colour"));
+    m_controls.mix =
+        new dialogs::ui::PaintedPicture(*window.Client(),
+                                        QRect(window.Client()->width() - kMixFromRight, kMixTop,
+                                              imaging::kPageWidth, imaging::kPageHeight),
+                                        QStringLiteral("Blended page"));
+    m_controls.swatch = new dialogs::ui::PaintedPicture(*window.Client(), SwatchRect(),
+                                                        QStringLiteral("Font colour"));
     new QtScrollNotifier(*m_controls.blend, QtScrollNotifier::Moves::Itself,
                          [this](int, int) { OnHScroll(); });
     // At 16 bits the page shows what the file will hold, banding and all.
@@ -91,15 +92,15 @@ void CWizBlendPage::BindControls(dialogs::ui::TemplateDialog& window) {
 
 void CWizBlendPage::AddOwnControls(dialogs::ui::TemplateDialog& window) {
     using dialogs::ui::DialogBuilder;
-    auto* suggest = new QPushButton(QStringLiteral("Suggest"), &window);
+    auto* suggest = new QPushButton(QStringLiteral("Suggest"), window.Client());
     suggest->setGeometry(DialogBuilder::PixelRect(kSuggestButton));
     suggest->setAccessibleName(QStringLiteral("Suggest a font colour"));
-    auto* warning = new QLabel(&window);
+    auto* warning = new QLabel(window.Client());
     warning->setGeometry(DialogBuilder::PixelRect(kContrastLine));
     warning->setTextFormat(Qt::PlainText);
     warning->setAccessibleName(QStringLiteral("Font colour contrast"));
     warning->hide();
-    auto* dither = new QCheckBox(QStringLiteral("Smooth colours (dither)"), &window);
+    auto* dither = new QCheckBox(QStringLiteral("Smooth colours (dither)"), window.Client());
     dither->setGeometry(DialogBuilder::PixelRect(kDitherBox));
     dither->setAccessibleName(QStringLiteral("Smooth colours (dither)"));
     m_controls.suggest = suggest;
@@ -185,7 +186,8 @@ void CWizBlendPage::ShowMix() {
     UpdateContrastWarning();
     DescribePictures();
     const int right = Window()->Client()->width();
-    Window()->Client()->repaint(QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
+    Window()->Client()->repaint(
+        QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
 }
 
 void CWizBlendPage::DescribePictures() {
@@ -238,7 +240,7 @@ void CWizBlendPage::SuggestFontColor() {
                                  wizard::TemplateFontColor(m_workspace));
     UpdateContrastWarning();
     DescribePictures();
-    Window()->repaint(SwatchRect());
+    Window()->Client()->repaint(SwatchRect());
 }
 
 void CWizBlendPage::UpdateContrastWarning() {
