@@ -427,8 +427,9 @@ def main():
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         print("seed %d, %d runs per row, app %s, %s" % (seed, args.runs, args.app,
                                                       commit.stdout.strip() or "no git"))
-        print("hit: runs signalled while the command still ran; partial, stray: runs that left "
-              "such; next failed: runs whose next command failed")
+        print("stopped: runs the signal reached before the command had finished (it did not "
+              "exit 0); partial, stray: runs that left such; next failed: runs whose next "
+              "command failed")
         rows, notes = [], []
         for op in ops:
             for sig in SIGNALS:
@@ -436,8 +437,8 @@ def main():
                 partial = [r for r in rs if r["problems"]]
                 stray = [r for r in rs if r["stray"]]
                 rows.append(["%s (%.0f ms)" % (op, durations[op] * 1000), sig,
-                             sum(r["hit"] for r in rs), len(partial), len(stray),
-                             sum(not r["next_ok"] for r in rs)])
+                             sum(r["hit"] and r["code"] != 0 for r in rs), len(partial),
+                             len(stray), sum(not r["next_ok"] for r in rs)])
                 if partial or stray:
                     p = collections.Counter(x for r in partial for x in r["problems"])
                     st = collections.Counter(shorten(x) for r in stray for x in r["stray"])
@@ -446,7 +447,7 @@ def main():
                         notes.append("  partial x%d: %s" % (n, what))
                     for what, n in st.most_common(args.details):
                         notes.append("  stray x%d: %s" % (n, what))
-        table(rows, ["operation", "signal", "hit", "partial", "stray", "next failed"])
+        table(rows, ["operation", "signal", "stopped", "partial", "stray", "next failed"])
         if races:
             print()
             rrows = []
