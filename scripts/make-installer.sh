@@ -89,14 +89,17 @@ done
         "from the Debian source package named, at the version named; on Debian, get that" \
         "source with" "" "    apt-get source NAME=VERSION" "" \
         "(with deb-src entries for Debian 12 \"bookworm\" and bookworm-security in apt's" \
-        "sources), or from https://snapshot.debian.org/package/NAME/VERSION/. The LGPL's" \
-        "terms for Qt let you relink: the object files of Paltrune are built by" \
-        "scripts/build-windows.sh from Paltrune's own source, which is offered under the GPL." ""
-    printf '%s\r\n' "Library (Debian source package)          Version                         Lag behind the Linux package"
+        "sources), or from https://snapshot.debian.org/package/NAME/VERSION/." "" \
+        "The LGPL of some of them (libexif, and Qt, libheif and libde265 where built in) lets" \
+        "you relink the programs with a changed library: Paltrune's whole source is offered" \
+        "under the GPL, and its scripts/build-windows.sh builds the programs from it and from" \
+        "these sources." ""
+    printf '%-46s %-24s %s\r\n' "Debian source package" "Version" "Lag behind the Linux package"
     for entry in "${libraries[@]}"; do
         IFS='|' read -r name source sversion copyright kind <<<"$entry"
-        lag="none"
+        lag="none: Debian's own build, linked as it is"
         if [ "${kind:-}" != binary ]; then
+            lag="none"
             linux=$(binary_source_version "$source")
             if [ -z "$linux" ]; then
                 lag="no Linux package of $source to compare with"
@@ -113,7 +116,9 @@ done
             fi
             [ "$lag" = none ] || lags+=("$source $sversion: $lag")
         fi
-        printf '%-41s %-31s %s\r\n' "$name ($source)" "$sversion" "$lag"
+        label=$source
+        [ "${kind:-}" = binary ] && label="$source (as $name)"
+        printf '%-46s %-24s %s\r\n' "$label" "$sversion" "$lag"
     done
     printf '\r\n'
     for entry in "${libraries[@]}"; do
