@@ -59,6 +59,9 @@ void Surface::FillRect(int left, int top, int right, int bottom, Color c) {
     top = std::max(top, 0);
     right = std::min(right, m_nWidth);
     bottom = std::min(bottom, m_nHeight);
+    // A rectangle wholly right of the surface clips to nothing, not to a reversed range.
+    if (right <= left)
+        return;
     for (int y = top; y < bottom; ++y)
         std::fill(Row(y) + left, Row(y) + right, c & 0x00FFFFFFu);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using platform::Surface;
 
 TEST(Surface, ReadOutsideGivesInvalidColourAndWriteOutsideIsIgnored) {
@@ -34,6 +36,16 @@ TEST(Surface, FillRectClipsAndExcludesRightAndBottom) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(s.GetPixel(x, y), (x < 2 && y >= 1 && y < 3) ? 0xFFu : 0u) << x << "," << y;
+}
+
+// Text drawn past a surface's right or left edge fills such rectangles: nothing changes.
+TEST(Surface, FillRectOutsideTheSurfaceChangesNothing) {
+    Surface s(4, 4, 7);
+    const Surface before = s;
+    for (const auto& [l, t, r, b] : {std::array{6, 0, 8, 2}, std::array{-5, 0, -1, 2},
+                                     std::array{0, 6, 2, 8}, std::array{3, 3, 1, 1}})
+        s.FillRect(l, t, r, b, 0xFF);
+    EXPECT_EQ(s, before);
 }
 
 TEST(Surface, BlitsClipOnBothSides) {
