@@ -20,13 +20,16 @@ struct ShowOptions {
     std::string skin;
     bool json = false;
     std::string contactSheet;  // a PNG to write: every page with its details
+    bool sampleText = false;   // sample entries on the contact sheet's pages
 };
 
 int WriteContactSheet(const std::string& appDir, const ShowOptions& options) {
     const library::SkinPages pages =
         library::ReadSkinPages(skin::ArchiveFolder(appDir), options.skin);
     std::string reason;
-    if (!imaging::WritePng(options.contactSheet, library::RenderPagesSheet(pages), &reason))
+    library::SheetLayout layout;
+    layout.sampleText = options.sampleText;
+    if (!imaging::WritePng(options.contactSheet, library::RenderPagesSheet(pages, layout), &reason))
         return ReportFailure(options.contactSheet, reason);
     return kExitOk;
 }
@@ -97,10 +100,15 @@ void SetupShow(CLI::App& app, Invocation& invocation) {
         app.add_subcommand("show", "Show an archived skin's files, pages and description");
     sub->add_option("skin", options->skin, "Skin name")->required();
     sub->add_flag("--json", options->json, "Print the skin as a JSON object");
-    sub->add_option("--contact-sheet", options->contactSheet,
-                    "Also write every page side by side, with its number, depth, file size and "
-                    "font colour, and the description, as one PNG file (- for standard output, "
-                    "printing nothing else)");
+    CLI::Option* sheet =
+        sub->add_option("--contact-sheet", options->contactSheet,
+                        "Also write every page side by side, with its number, depth, file size and "
+                        "font colour, and the description, as one PNG file (- for standard output, "
+                        "printing nothing else)");
+    sub->add_flag("--sample-text", options->sampleText,
+                  "On the contact sheet, sample entries in the font colour where each page's text "
+                  "file places text")
+        ->needs(sheet);
     sub->callback(
         [options, &invocation] { invocation.exitCode = RunShow(*options, invocation.common); });
 }

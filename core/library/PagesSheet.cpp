@@ -7,6 +7,7 @@
 #include "imaging/PageSize.h"
 #include "imaging/Resample.h"
 #include "imaging/TinyFont.h"
+#include "skin/SampleText.h"
 
 namespace library {
 
@@ -69,7 +70,12 @@ Cell MakeCell(const SkinPage& page, const SheetLayout& layout) {
 
 void DrawCell(platform::Surface& sheet, int x, int y, const Cell& cell, const SheetLayout& layout) {
     sheet.FillRect(x, y, x + cell.imageWidth + 2, y + cell.imageHeight + 2, kFrame);
-    const platform::Surface& pixels = cell.page->pixels;
+    platform::Surface withText;
+    if (layout.sampleText && cell.page->fontColor && !cell.page->pixels.IsEmpty()) {
+        withText = cell.page->pixels;
+        skin::DrawSampleText(withText, cell.page->textLayout, *cell.page->fontColor);
+    }
+    const platform::Surface& pixels = withText.IsEmpty() ? cell.page->pixels : withText;
     if (pixels.IsEmpty())
         sheet.FillRect(x + 1, y + 1, x + 1 + cell.imageWidth, y + 1 + cell.imageHeight, kMissing);
     else if (layout.half)

@@ -8,10 +8,11 @@
 namespace library {
 
 struct SheetLayout {
-    bool half = false;      // pages stretched to half their size (halftone)
-    bool details = true;    // depth, file size and font colour under each page number
-    bool heading = true;    // the skin's name and its description above the pages
-    bool vertical = false;  // one page under the other instead of side by side
+    bool half = false;        // pages stretched to half their size (halftone)
+    bool details = true;      // depth, file size and font colour under each page number
+    bool heading = true;      // the skin's name and its description above the pages
+    bool vertical = false;    // one page under the other instead of side by side
+    bool sampleText = false;  // sample entries in the font colour where the text file places text
 };
 
 // Each page gets a cell: the page (a grey box when its file did not read) framed in grey, then

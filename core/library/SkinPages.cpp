@@ -46,6 +46,9 @@ SkinPage ReadPage(const std::string& folder, const skin::SkinFile& entry, std::s
         }
     }
     page.fontColor = FontColorOf(folder, name);
+    if (page.fontColor)
+        page.textLayout =
+            skin::ReadPageTextLayout(folder + name.substr(0, name.size() - 4) + ".txt");
     return page;
 }
 

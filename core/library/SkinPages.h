@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "skin/PageTextLayout.h"
 
 namespace library {
 
@@ -18,6 +19,8 @@ struct SkinPage {
     platform::Surface pixels;     // empty when the file does not read
     // Pages 00 to 29 with a text file: its font-colour prefix.
     std::optional<platform::Color> fontColor;
+    // Where that text file places text, for sample text on the page.
+    skin::PageTextLayout textLayout;
 };
 
 struct SkinPages {

@@ -83,6 +83,8 @@ PageTextLayout ParsePageTextLayout(std::span<const std::uint8_t> bytes) {
                 comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
             if (const auto got = Number(size); got && *got > 0 && *got < 100)
                 layout.fontSize = *got;
+        } else if (key == "name") {
+            layout.name = std::string(value.substr(0, 40));
         } else if (key == "rows") {
             if (const auto got = Number(value); got && *got < 100)
                 layout.rows = *got;

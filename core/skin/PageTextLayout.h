@@ -22,6 +22,7 @@ struct PageTextLayout {
     int fontSize = 10;                  // the "font=" line's second field, when it has one
     int rows = 0;                       // "rows=": menu items shown; 0 when not given
     int rowHeight = 0;                  // "rowheight=": list row pitch; 0 when not given
+    std::string name;                   // "name=": the page's title
 
     // The rectangles of the text laid over the picture, for MeasureTextContrast: the items, the
     // list and the clock. The title sits on the layout's own bar, drawn for it.

@@ -1,5 +1,6 @@
 #include "gui/library/SkinPagesWindow.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,9 +29,6 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     : QDialog(owner), m_pages(ReadSkinPages(archiveFolder, skin)) {
     setWindowTitle(QStringLiteral("Pages of \"%1\"").arg(QString::fromStdString(skin)));
     setAttribute(Qt::WA_DeleteOnClose);
-    SheetLayout layout;
-    layout.heading = false;
-    m_sheet = RenderPagesSheet(m_pages, layout);
 
     auto* description = new QLabel(this);
     description->setTextFormat(Qt::PlainText);  // the words come from a file
@@ -39,19 +37,24 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     description->setText(m_pages.description.empty() ? QStringLiteral("(no description)")
                                                      : QString::fromStdString(m_pages.description));
     auto* sheet = new QLabel;
-    sheet->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_sheet)));
+    m_pSheetLabel = sheet;
+    ShowSheet(false);
     sheet->setAccessibleName(QStringLiteral("Pages"));
     sheet->setAccessibleDescription(QString::fromStdString(DescribeSkinPages(m_pages)));
     auto* area = new QScrollArea(this);
     area->setWidget(sheet);
     area->setAccessibleName(QStringLiteral("Sheet of the pages"));
     area->setBackgroundRole(QPalette::Base);
+    auto* sample = new QCheckBox(QStringLiteral("Show sample text"), this);
+    sample->setAccessibleName(QStringLiteral("Show sample text"));
+    connect(sample, &QCheckBox::toggled, this, [this](bool on) { ShowSheet(on); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(description);
     column->addWidget(area, 1);
+    column->addWidget(sample);
     column->addWidget(buttons);
 
     // As large as the pages need, within the screen; the scroll bars do the rest.
@@ -59,6 +62,17 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     const int bars = area->verticalScrollBar()->sizeHint().width();
     resize(std::min(m_sheet.Width() + kChromeWidth + bars, screen.width() * 9 / 10),
            std::min(m_sheet.Height() + kChromeHeight + bars, screen.height() * 9 / 10));
+}
+
+void SkinPagesWindow::ShowSheet(bool sampleText) {
+    SheetLayout layout;
+    layout.heading = false;
+    layout.sampleText = sampleText;
+    m_sheet = RenderPagesSheet(m_pages, layout);
+    if (m_pSheetLabel) {
+        m_pSheetLabel->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_sheet)));
+        m_pSheetLabel->adjustSize();
+    }
 }
 
 }  // namespace library::ui

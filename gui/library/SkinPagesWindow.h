@@ -3,6 +3,7 @@
 // side, each with its page number, depth, file size and (pages 00 to 29) font colour, scrolling
 // when they do not fit. The same view as the command line's contact sheet.
 #include <QDialog>
+#include <QLabel>
 #include <string>
 
 #include "library/SkinPages.h"
@@ -20,7 +21,11 @@ class SkinPagesWindow final : public QDialog {
     const platform::Surface& Sheet() const { return m_sheet; }
 
   private:
+    // Renders the sheet again, with sample text on the pages or without.
+    void ShowSheet(bool sampleText);
+
     SkinPages m_pages;
+    QLabel* m_pSheetLabel = nullptr;
     platform::Surface m_sheet;
 };
 

@@ -23,6 +23,9 @@
 #include "imaging/TextContrast.h"
 #include "platform/Choosers.h"
 #include "platform/Prompter.h"
+#include "skin/AppFolders.h"
+#include "skin/PageTextLayout.h"
+#include "skin/SampleText.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/MixedPage.h"
 #include "wizard/PageFiles.h"
@@ -53,6 +56,8 @@ constexpr dialogs::DialogControl kSuggestButton{
     dialogs::kNoId, dialogs::ControlKind::PushButton, "Suggest", 130, 130, 40, 12, 0};
 constexpr dialogs::DialogControl kContrastLine{
     dialogs::kNoId, dialogs::ControlKind::StaticText, "", 13, 145, 160, 10, 0};
+constexpr dialogs::DialogControl kSampleTextBox{
+    dialogs::kNoId, dialogs::ControlKind::CheckBox, "Show sample text", 14, 78, 130, 11, 0};
 constexpr dialogs::DialogControl kDitherBox{
     dialogs::kNoId, dialogs::ControlKind::CheckBox, "Smooth colours (dither)", 27, 229, 118, 12, 0};
 
@@ -103,6 +108,17 @@ void CWizBlendPage::AddOwnControls(dialogs::ui::TemplateDialog& window) {
     auto* dither = new QCheckBox(QStringLiteral("Smooth colours (dither)"), window.Client());
     dither->setGeometry(DialogBuilder::PixelRect(kDitherBox));
     dither->setAccessibleName(QStringLiteral("Smooth colours (dither)"));
+    auto* sample = new QCheckBox(QStringLiteral("Show sample text"), window.Client());
+    sample->setGeometry(DialogBuilder::PixelRect(kSampleTextBox));
+    sample->setAccessibleName(QStringLiteral("Show sample text"));
+    m_controls.sampleText = sample;
+    QObject::connect(sample, &QCheckBox::toggled, &window, [this](bool on) {
+        m_bSampleText = on;
+        UpdateSampleText();
+        const int right = Window()->Client()->width();
+        Window()->Client()->repaint(
+            QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
+    });
     m_controls.suggest = suggest;
     m_controls.contrastWarning = warning;
     m_controls.dither = dither;
@@ -138,6 +154,8 @@ void CWizBlendPage::OnInitDialog() {
     {
         const QSignalBlocker quiet(m_controls.dither);
         m_controls.dither->setChecked(m_bDither);
+        const QSignalBlocker still(m_controls.sampleText);
+        m_controls.sampleText->setChecked(m_bSampleText);
     }
     ShowMix();
     // The buffers are prepared once the page is on the screen.
@@ -184,6 +202,7 @@ void CWizBlendPage::ShowMix() {
     imaging::StoreAtDepth(imaging::PageForDepth(m_workspace.m_dcMix, Depth(), Dithered(), dithered),
                           Depth(), m_dcShown);
     UpdateContrastWarning();
+    UpdateSampleText();
     DescribePictures();
     const int right = Window()->Client()->width();
     Window()->Client()->repaint(
@@ -207,7 +226,7 @@ void CWizBlendPage::DescribePictures() {
 }
 
 void CWizBlendPage::OnPaint(QPainter& painter, int right) {
-    platform::ui::PaintSurface(painter, right - kMixFromRight, kMixTop, m_dcShown, 0, 0,
+    platform::ui::PaintSurface(painter, right - kMixFromRight, kMixTop, Painted(), 0, 0,
                                imaging::kPageWidth, imaging::kPageHeight);
     const platform::Color c = m_workspace.m_crFontColor;
     // A dark ring just outside the square, so a white or cream colour still shows.
@@ -229,18 +248,43 @@ void CWizBlendPage::ChooseFontColor() {
     if (const std::optional<platform::Color> chosen =
             Choosers().ChooseColor(m_workspace.m_crFontColor))
         m_workspace.m_crFontColor = *chosen;
-    UpdateContrastWarning();
-    DescribePictures();
-    Window()->Client()->repaint(SwatchRect());
+    RepaintAfterColourChange();
 }
 
 void CWizBlendPage::SuggestFontColor() {
     m_workspace.m_crFontColor =
         wizard::SuggestFontColor(wizard::SkinTextPixelsSoFar(m_workspace, m_dcShown),
                                  wizard::TemplateFontColor(m_workspace));
+    // The colour shows on the page only with text in it.
+    if (!m_controls.sampleText->isChecked()) {
+        const QSignalBlocker quiet(m_controls.sampleText);
+        m_controls.sampleText->setChecked(true);
+        m_bSampleText = true;
+    }
+    RepaintAfterColourChange();
+}
+
+void CWizBlendPage::RepaintAfterColourChange() {
     UpdateContrastWarning();
     DescribePictures();
+    if (m_bSampleText) {
+        UpdateSampleText();
+        const int right = Window()->Client()->width();
+        Window()->Client()->repaint(
+            QRect(right - kMixAreaFromRight, 0, kMixAreaFromRight, kMixAreaHeight));
+    }
     Window()->Client()->repaint(SwatchRect());
+}
+
+void CWizBlendPage::UpdateSampleText() {
+    if (!m_bSampleText)
+        return;
+    m_dcSample = m_dcShown;
+    skin::DrawSampleText(
+        m_dcSample,
+        skin::ReadPageTextLayout(skin::PageFilePath(m_workspace.m_strTemplateDir, "text",
+                                                    CurrentPageNumber(m_workspace), ".txt")),
+        m_workspace.m_crFontColor);
 }
 
 void CWizBlendPage::UpdateContrastWarning() {

@@ -47,6 +47,8 @@ class CWizBlendPage final : public DialogPage {
     std::int16_t BlendPos() const { return m_nBlendPos; }
     // What the page shows: the mix as the file will hold it at the chosen depth.
     const platform::Surface& Shown() const { return m_dcShown; }
+    // What is painted: Shown(), with sample text on it when "Show sample text" is ticked.
+    const platform::Surface& Painted() const { return m_bSampleText ? m_dcSample : m_dcShown; }
     // The swatch square in client coordinates: 20 × 20, 5 pixels right of "Current Color:" and
     // 3 pixels above its top.
     QRect SwatchRect() const;
@@ -67,11 +69,15 @@ class CWizBlendPage final : public DialogPage {
         QPushButton* suggest = nullptr;
         QLabel* contrastWarning = nullptr;
         QCheckBox* dither = nullptr;
+        QCheckBox* sampleText = nullptr;
     };
 
     void AddOwnControls(dialogs::ui::TemplateDialog& window);
     // The line under the swatch: shown while the colour reads badly on this page.
     void UpdateContrastWarning();
+    // The sample text in the current colour over the shown page, when asked for.
+    void UpdateSampleText();
+    void RepaintAfterColourChange();
     int Depth() const;
     bool Dithered() const;
 
@@ -92,6 +98,9 @@ class CWizBlendPage final : public DialogPage {
     std::int16_t m_nBlendPos = 100;
     // "Smooth colours (dither)", kept from one page of the skin to the next.
     bool m_bDither = false;
+    // "Show sample text": the shown page with sample entries on it, painted instead of it.
+    bool m_bSampleText = false;
+    platform::Surface m_dcSample;
     platform::Surface m_dcShown;
     std::function<void()> m_onMixed;
 };

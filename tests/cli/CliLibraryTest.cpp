@@ -305,6 +305,27 @@ TEST_F(CliLibrary, ContactSheetIsOnePngOfEveryPage) {
     EXPECT_NE(unwritable.err.find("sheet.png"), std::string::npos) << unwritable.err;
 }
 
+TEST_F(CliLibrary, ContactSheetWithSampleText) {
+    ASSERT_EQ(imaging::WritePageBitmap(m_dir.str() + "archive/sky00.bmp",
+                                       platform::Surface(240, 294, platform::Rgb(10, 20, 30)), 16),
+              imaging::PageWriteError::None);
+    testing_support::WriteTextFile(m_dir.path() / "archive" / "sky00.txt",
+                                   "000,128,255\nlist=36,32,216,248\n");
+    const std::string png = m_dir.str() + "sheet.png";
+    const auto result = Run({"show", "sky", "--contact-sheet", png, "--sample-text"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto read = testing_support::ReadPng(png);
+    ASSERT_TRUE(read);
+    const library::SkinPages pages = library::ReadSkinPages(m_dir.str() + "archive/", "sky");
+    library::SheetLayout layout;
+    layout.sampleText = true;
+    EXPECT_EQ(read->pixels, library::RenderPagesSheet(pages, layout));
+    EXPECT_NE(read->pixels, library::RenderPagesSheet(pages));
+    const auto alone = Run({"show", "sky", "--sample-text"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.err.find("--contact-sheet"), std::string::npos) << alone.err;
+}
+
 }  // namespace
 
 namespace {

@@ -393,6 +393,38 @@ TEST_F(BlendPageTest, SuggestSetsAColourThatReadsAndTheWarningGoes) {
     });
 }
 
+// "Show sample text" paints entries in the font colour where the page's text file places text,
+// on the preview alone: the file written is the page without them.
+TEST_F(BlendPageTest, SampleTextIsPaintedButNeverWritten) {
+    testing_support::WriteTextFile(m_templateDir / "text00.txt",
+                                   "255,255,255\nfont=Tahoma,10\nitems=8,32,232,248\nrows=6\n");
+    m_workspace.m_crFontColor = Rgb(255, 0, 255);
+    Show([&](TemplateDialog& window) {
+        QCheckBox* sample = OwnControl<QCheckBox>(window, QStringLiteral("Show sample text"));
+        ASSERT_NE(sample, nullptr);
+        EXPECT_FALSE(sample->isChecked());
+        EXPECT_EQ(Painted(window), m_page.Shown());
+        sample->click();
+        const Surface painted = Painted(window);
+        EXPECT_EQ(painted, m_page.Painted());
+        int ink = 0;
+        for (int y = 0; y < 294; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const bool inside = x >= 8 && x < 232 && y >= 32 && y < 248;
+                if (painted.GetPixel(x, y) != m_page.Shown().GetPixel(x, y)) {
+                    EXPECT_TRUE(inside) << x << "," << y;
+                    EXPECT_EQ(painted.GetPixel(x, y), Rgb(255, 0, 255));
+                    ++ink;
+                }
+            }
+        EXPECT_GT(ink, 200);
+        Click(window, ids::kContinue);
+    });
+    const imaging::DecodeResult written = imaging::ReadBmpFile(Staged("S00.bmp").string());
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.image.pixels, m_page.Shown());
+}
+
 TEST_F(BlendPageTest, AFailedWriteIsToldAndThePageStillAdvances) {
     const platform::Message told{"File write error!", "", platform::MessageButtons::Ok,
                                  platform::MessageIcon::None};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -591,6 +592,38 @@ TEST_F(LibraryWindowTest, DoubleClickOrPagesOpensEveryPageWithItsDetails) {
     ASSERT_NE(window->PagesWindow(), nullptr);
     EXPECT_EQ(window->PagesWindow()->windowTitle(), QStringLiteral("Pages of \"Moon\""));
     window->PagesWindow()->close();
+}
+
+}  // namespace
+
+namespace {
+
+// The pages window's "Show sample text" renders the sheet again with the entries on the pages.
+TEST(SkinPagesWindowTest, SampleTextBoxRedrawsTheSheet) {
+    gui_testing::EnsureApplication();
+    testing_support::TempDir dir;
+    const std::string archive = dir.str();
+    ASSERT_EQ(imaging::WritePageBitmap(archive + "sky00.bmp",
+                                       platform::Surface(240, 294, platform::Rgb(20, 30, 40)), 16),
+              imaging::PageWriteError::None);
+    testing_support::WriteTextFile(dir.path() / "sky00.txt",
+                                   "255,255,255\nitems=8,32,232,248\nrows=6\n");
+    library::ui::SkinPagesWindow window(archive, "sky", nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const platform::Surface plain = window.Sheet();
+    QCheckBox* sample = nullptr;
+    for (QCheckBox* box : window.findChildren<QCheckBox*>())
+        if (box->accessibleName() == QStringLiteral("Show sample text"))
+            sample = box;
+    ASSERT_NE(sample, nullptr);
+    sample->click();
+    library::SheetLayout layout;
+    layout.heading = false;
+    layout.sampleText = true;
+    EXPECT_EQ(window.Sheet(), library::RenderPagesSheet(window.Pages(), layout));
+    EXPECT_NE(window.Sheet(), plain);
+    sample->click();
+    EXPECT_EQ(window.Sheet(), plain);
 }
 
 }  // namespace

@@ -116,6 +116,35 @@ TEST(PagesSheetTest, PagesSideBySideAtTheirOwnSizeWithTheSwatch) {
     EXPECT_LT(swatch, 400);
 }
 
+// Sample text goes onto the sheet's copy of a page whose text file places text; the files and
+// the pages read stay as they were.
+TEST(PagesSheetTest, SampleTextOnPagesWithTextAreasOnly) {
+    SkyArchive a;
+    WriteTextFile(a.dir.path() / "archive" / "sky00.txt", "000,128,255\nitems=8,32,232,248\n");
+    const library::SkinPages skin = library::ReadSkinPages(a.folder, "sky");
+    library::SheetLayout plain;
+    plain.heading = false;
+    library::SheetLayout sample = plain;
+    sample.sampleText = true;
+    const Surface without = library::RenderPagesSheet(skin, plain);
+    const Surface with = library::RenderPagesSheet(skin, sample);
+    ASSERT_EQ(with.Width(), without.Width());
+    Surface first(240, 294);
+    first.BitBlt(0, 0, 240, 294, with, 13, 13);
+    EXPECT_NE(first, skin.pages[0].pixels);
+    int ink = 0;
+    for (const platform::Color c : first.Pixels())
+        ink += c == Rgb(0, 128, 255);
+    EXPECT_GT(ink, 100);
+    // The other pages have no text areas: right of page 00 both sheets are the same.
+    const int rest = with.Width() - 260;
+    Surface others(rest, with.Height()), plainOthers(rest, with.Height());
+    others.BitBlt(0, 0, rest, with.Height(), with, 260, 0);
+    plainOthers.BitBlt(0, 0, rest, with.Height(), without, 260, 0);
+    EXPECT_EQ(others, plainOthers);
+    EXPECT_EQ(library::ReadSkinPages(a.folder, "sky").pages[0].pixels, skin.pages[0].pixels);
+}
+
 TEST(PagesSheetTest, HalfSizeStripOnePageUnderTheOther) {
     SkyArchive a;
     const library::SkinPages skin = library::ReadSkinPages(a.folder, "sky");
