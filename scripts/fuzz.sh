@@ -20,6 +20,7 @@ fi
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target "${targets[@]}"
 corpus=${PALTRUNE_CORPUS_DIR:-$(cd .. && pwd)/shared/corpus}
+export LSAN_OPTIONS=suppressions=$(pwd)/fuzz/lsan.supp  # third-party leaks, see the file
 status=0
 for target in "${targets[@]}"; do
     work=build-asan/fuzz-corpus/$target
