@@ -3,8 +3,9 @@
 # with Debian's mingw-w64, into build-win/ (the ready app folder is build-win/app/).
 #
 # Everything comes from Debian: the toolchain and wine as packages, libjpeg-turbo, giflib,
-# libexif, libpng and GoogleTest as Debian source packages built here as static libraries. Those
-# libraries are kept in build-win/third-party/, so a second run only builds the project.
+# libexif, libpng, libwebp, libde265, dav1d, libheif and GoogleTest as Debian source packages
+# built here as static libraries. Those libraries are kept in build-win/third-party/, so a second
+# run only builds the project.
 #
 #   scripts/build-windows.sh      JOBS (default: the number of processors) limits the compiles
 set -euo pipefail
@@ -30,7 +31,7 @@ t0=$(date +%s)
 stamp "packages"
 scripts/install-deps.sh
 packages=(mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386 wine64
-    nasm dpkg-dev autoconf automake libtool autopoint gettext libz-mingw-w64-dev googletest
+    nasm meson dpkg-dev autoconf automake libtool autopoint gettext libz-mingw-w64-dev googletest
     bsdutils nsis)
 missing=()
 for p in "${packages[@]}"; do
@@ -155,6 +156,57 @@ if [ ! -f "$PREFIX/lib/libpng.a" ]; then
     cross_cmake png "$(source_dir 'libpng1.6-*')" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
         -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON \
         -DSKIP_INSTALL_EXECUTABLES=ON
+fi
+if [ ! -f "$PREFIX/lib/libwebpdemux.a" ]; then
+    stamp "libwebp"
+    fetch_source libwebp 'libwebp-*'
+    cross_cmake webp "$(source_dir 'libwebp-*')" -DBUILD_SHARED_LIBS=OFF \
+        -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+        -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+        -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+fi
+if [ ! -f "$PREFIX/lib/libde265.a" ]; then
+    stamp "libde265"
+    fetch_source libde265 'libde265-*'
+    cross_cmake de265 "$(source_dir 'libde265-*')" -DBUILD_SHARED_LIBS=OFF -DENABLE_SDL=OFF \
+        -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
+fi
+if [ ! -f "$PREFIX/lib/libdav1d.a" ]; then
+    # No logging: on 32 bits dav1d would tell stderr, at every AVIF, that it lowered libheif's
+    # frame size limit (to 8192 x 8192).
+    stamp "dav1d"
+    fetch_source dav1d 'dav1d-*'
+    cat >"$DEPS/build/meson-cross.txt" <<EOF
+[binaries]
+c = '$TRIPLE-gcc-posix'
+ar = '$TRIPLE-gcc-ar-posix'
+strip = '$TRIPLE-strip'
+windres = '$TRIPLE-windres'
+exe_wrapper = 'wine'
+[built-in options]
+c_args = ['-msse2', '-mfpmath=sse', '-mstackrealign']
+[host_machine]
+system = 'windows'
+cpu_family = 'x86'
+cpu = 'i686'
+endian = 'little'
+EOF
+    rm -rf "$DEPS/build/dav1d"
+    meson setup "$DEPS/build/dav1d" "$(source_dir 'dav1d-*')" \
+        --cross-file "$DEPS/build/meson-cross.txt" --prefix="$PREFIX" --libdir=lib \
+        --buildtype=release -Ddefault_library=static -Denable_tools=false -Denable_tests=false \
+        -Denable_examples=false -Denable_docs=false -Dlogging=false >/dev/null
+    meson compile -C "$DEPS/build/dav1d" -j "$JOBS" >/dev/null
+    meson install -C "$DEPS/build/dav1d" >/dev/null
+fi
+if [ ! -f "$PREFIX/lib/libheif.a" ]; then
+    stamp "libheif"
+    fetch_source libheif 'libheif-*'
+    cross_cmake heif "$(source_dir 'libheif-*')" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
+        -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF -DWITH_GDK_PIXBUF=OFF \
+        -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF \
+        -DWITH_AOM_ENCODER=OFF -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF \
+        -DCMAKE_C_FLAGS=-DLIBDE265_STATIC_BUILD -DCMAKE_CXX_FLAGS=-DLIBDE265_STATIC_BUILD
 fi
 if [ ! -f "$PREFIX/lib/libgmock.a" ]; then
     stamp "googletest (tests)"
