@@ -11,8 +11,8 @@ namespace library {
 // a bitmap of 240 × 294 at 16 or 24 bits a pixel whose rows are all there; otherwise the reason,
 // as "is 100 × 50, not 240 × 294". Judged from the headers and the size alone, so the file need
 // not be read whole.
-std::optional<std::string> PageBitmapProblem(std::span<const std::uint8_t> head,
-                                             std::uint64_t fileSize);
+[[nodiscard]] std::optional<std::string> PageBitmapProblem(std::span<const std::uint8_t> head,
+                                                           std::uint64_t fileSize);
 
 // Whether the bytes begin with a font colour "RRR,GGG,BBB": three digits a field, each at most
 // 255, separated by commas.

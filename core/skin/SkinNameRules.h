@@ -13,13 +13,13 @@ inline constexpr char kLongestDeviceSkinsFolder[] = "\\storage card\\my document
 // tells the user why not: a character of \ / : * ? " < > | or a control character, bytes that
 // are not valid UTF-8 (they cannot be told apart on the handheld), or a name so
 // long that a page file "NN.bmp" of it would not fit on the handheld or on this desktop.
-std::optional<std::string> SkinNameProblem(const std::string& name);
+[[nodiscard]] std::optional<std::string> SkinNameProblem(const std::string& name);
 
 // Nothing when a file of that name can be stored on the handheld's FAT disk and card and on
 // Windows; otherwise why not, worded to follow the name ("lake:1.bmp has a character ..."): a
 // character of \ / : * ? " < > | or a control character, a dot or a space at the end, or a name
 // Windows keeps for a device (CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, also with a
 // superscript 1, 2 or 3 for the digit) before its first dot, trailing spaces there aside.
-std::optional<std::string> FileNameProblem(const std::string& name);
+[[nodiscard]] std::optional<std::string> FileNameProblem(const std::string& name);
 
 }  // namespace skin

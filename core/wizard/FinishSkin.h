@@ -35,7 +35,8 @@ struct [[nodiscard]] ArchiveMoveReport {
 // Writes m_strDescription, when there is one, over the staged page-99 text file (S99.txt) in the
 // description format; a skin staged without that file keeps no description. Nothing on success
 // or when there is nothing to write; otherwise the file's name and why it failed.
-std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& workspace);
+[[nodiscard]] std::optional<std::string> WriteStagedDescription(
+    const skin::SkinWorkspace& workspace);
 
 // Moves every staged file into the archive under its own name, never replacing an archived file,
 // and all of them or none (skin/SkinTransaction.h): when one cannot get there (no archive folder,

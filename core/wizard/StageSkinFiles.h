@@ -17,7 +17,7 @@
 namespace wizard {
 
 // How staging ended: the skin is staged, or why the page must open again.
-enum class StageOutcome : std::uint8_t {
+enum class [[nodiscard]] StageOutcome : std::uint8_t{
     Staged,
     NoName,             // the typed name is empty
     BadName,            // not one literal file name; reason says why
@@ -84,7 +84,7 @@ void ReleaseStagingLock(skin::SkinWorkspace& workspace);
 
 // Why the staging folder cannot be used: something other than a real folder (a symbolic link, a
 // file) in its place. Nothing when it is a folder or missing.
-std::optional<std::string> StagingFolderProblem(const std::string& appDir);
+[[nodiscard]] std::optional<std::string> StagingFolderProblem(const std::string& appDir);
 
 // The page numbers of a template folder: the last two characters of every mask*.bmp file's
 // title, in search order, all of them (not capped).
