@@ -9,6 +9,7 @@
 #include "library/PageBitmapCheck.h"
 #include "library/SkinZip.h"
 #include "library/ZipHandle.h"
+#include "platform/FileOps.h"
 #include "platform/PathResolve.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinNameRules.h"
@@ -176,6 +177,16 @@ SkinZipRead ReadSkinZip(const std::string& zipPath) {
         result.refusal = std::move(refusal);
         return result;
     };
+    // A FIFO or a device would block the open or never end; a zip is read from a file alone.
+    switch (platform::KindOf(zipPath)) {
+        case platform::FileKind::Regular:
+            break;
+        case platform::FileKind::Missing:
+            return refuse({zipPath, "is not there"});
+        case platform::FileKind::Folder:
+        case platform::FileKind::Other:
+            return refuse({zipPath, "is not a regular file (a folder, a FIFO or a device)"});
+    }
     std::string why;
     const ZipHandle archive = OpenZip(zipPath, ZIP_RDONLY | ZIP_CHECKCONS, why);
     if (!archive)

@@ -14,6 +14,7 @@
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
 #include "support/ZipFixture.h"
 #include "wizard/StageSkinFiles.h"
@@ -193,6 +194,19 @@ TEST_F(SkinZipTest, AFileThatIsNoZipIsRefusedByItsPath) {
     ASSERT_TRUE(report.refusal);
     EXPECT_EQ(report.refusal->entry, zip.string());
     EXPECT_NE(report.refusal->reason.find("not a zip"), std::string::npos);
+    EXPECT_EQ(testing_support::EntryNames(app.path() / "archive"), Strings{"moon00.bmp"});
+}
+
+// Only a regular file is opened as a zip: a FIFO would block the import for ever.
+TEST_F(SkinZipTest, AZipThatIsNoRegularFileIsRefusedUnopened) {
+    const fs::path fifo = outside.path() / "skin.zip";
+    if (!testing_support::MakeFifo(fifo))
+        GTEST_SKIP() << "no FIFOs here";
+    for (const fs::path& path : {fifo, outside.path()}) {
+        const library::ImportReport report = Import(path);
+        ASSERT_TRUE(report.refusal) << path;
+        EXPECT_EQ(report.refusal->reason, "is not a regular file (a folder, a FIFO or a device)");
+    }
     EXPECT_EQ(testing_support::EntryNames(app.path() / "archive"), Strings{"moon00.bmp"});
 }
 
