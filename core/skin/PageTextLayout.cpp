@@ -88,6 +88,9 @@ PageTextLayout ParsePageTextLayout(std::span<const std::uint8_t> bytes) {
         } else if (key == "rows") {
             if (const auto got = Number(value); got && *got < 100)
                 layout.rows = *got;
+        } else if (key == "columns") {
+            if (const auto got = Number(value); got && *got < 20)
+                layout.columns = *got;
         } else if (key == "rowheight") {
             if (const auto got = Number(value); got && *got < 300)
                 layout.rowHeight = *got;

@@ -21,6 +21,7 @@ struct PageTextLayout {
     std::vector<PlacedTextArea> areas;  // in file order
     int fontSize = 10;                  // the "font=" line's second field, when it has one
     int rows = 0;                       // "rows=": menu items shown; 0 when not given
+    int columns = 0;                    // "columns=": items side by side; 0 when not given
     int rowHeight = 0;                  // "rowheight=": list row pitch; 0 when not given
     std::string name;                   // "name=": the page's title
 

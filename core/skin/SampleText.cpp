@@ -60,6 +60,25 @@ void DrawSampleText(platform::Surface& page, const PageTextLayout& layout, platf
                 break;
             }
             case TextAreaKind::Items: {
+                if (layout.columns > 1) {
+                    // A grid: each item's label centred at the foot of its cell.
+                    const int rows = std::max(layout.rows, 1);
+                    const int cellW = (a.right - a.left) / layout.columns;
+                    const int cellH = height / rows;
+                    for (int r = 0; r < rows; ++r)
+                        for (int c = 0; c < layout.columns; ++c) {
+                            const std::string_view label =
+                                kItems[static_cast<std::size_t>(r * layout.columns + c) %
+                                       kItems.size()];
+                            const int w = imaging::TinyTextWidth(label, scale);
+                            const imaging::TextArea cell{a.left + c * cellW, a.top + r * cellH,
+                                                         a.left + (c + 1) * cellW,
+                                                         a.top + (r + 1) * cellH};
+                            DrawClipped(page, cell, cell.left + std::max(0, (cellW - w) / 2),
+                                        cell.bottom - line - 1, label, color, scale);
+                        }
+                    break;
+                }
                 const int rows = layout.rows > 0 ? layout.rows : std::max(1, height / (2 * line));
                 const int pitch = std::max(line, height / rows);
                 for (int r = 0; r < rows; ++r)

@@ -556,3 +556,39 @@ TEST_F(CliBuild, AFileThatCannotBePlacedInTheArchiveIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped templates with the sample picture, as the README's first build: every one builds,
+// and the new ones' font colours read on their text areas, so check gives no warning.
+TEST(CliShippedTemplates, EveryTemplateBuildsAndTheNewOnesCheckWithoutWarnings) {
+    if (!testing_support::CliAvailable())
+        GTEST_SKIP() << "paltrune-cli not built";
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    TempDir app;
+    fs::create_directories(app.path() / "archive");
+    fs::create_directories(app.path() / "device" / "nand disk" / "my documents" / "skins");
+    fs::copy(source / "templates", app.path() / "templates", fs::copy_options::recursive);
+    const std::string picture = (source / "resources" / "landscape.jpg").string();
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(source / "templates"))
+        listed.push_back(entry.path().filename().string());
+    for (const char* name : {"Classic", "Horizon", "Tiles", "Nightfall", "Frame", "Clockface"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+    for (const std::string& name : listed) {
+        const std::string skin = "s" + name;
+        const CliResult built = RunCli({"--app-dir", app.str(), "build", "--template", name,
+                                        "--name", skin, "--picture", picture});
+        ASSERT_EQ(built.exitCode, 0) << name << ": " << built.err;
+        const CliResult checked =
+            testing_support::RunProgram(PALTRUNE_CLI, {"--app-dir", app.str(), "check", skin},
+                                        {{"PALTRUNE_DEVICE", (app.path() / "device").string()}});
+        EXPECT_EQ(checked.exitCode, 0) << name << ": " << checked.out;
+        EXPECT_EQ(checked.out, skin + " is ready for the BE300\n");
+        if (name != "Classic" && name != "Horizon") {
+            EXPECT_EQ(checked.err, "") << name;
+        }
+    }
+}
+
+}  // namespace

@@ -11,11 +11,15 @@
 #include "imaging/PageBitmapWriter.h"
 #include "tools/art/AppIcon.h"
 #include "tools/art/ClassicTemplate.h"
+#include "tools/art/ClockfaceTemplate.h"
+#include "tools/art/FrameTemplate.h"
 #include "tools/art/HorizonTemplate.h"
 #include "tools/art/JpegFile.h"
 #include "tools/art/Landscape.h"
+#include "tools/art/NightfallTemplate.h"
 #include "tools/art/PngFile.h"
 #include "tools/art/TemplateTexts.h"
+#include "tools/art/TilesTemplate.h"
 
 namespace fs = std::filesystem;
 
@@ -156,6 +160,28 @@ int main(int argc, char** argv) {
                    art::PaintHorizonPage,
                    art::HorizonPageText,
                    art::HorizonDescription()},
+                  canvas);
+    WriteTemplate(
+        out,
+        {"Tiles", {0, 1, 99}, art::PaintTilesPage, art::TilesPageText, art::TilesDescription()},
+        canvas);
+    WriteTemplate(out,
+                  {"Nightfall",
+                   {0, 1, 99},
+                   art::PaintNightfallPage,
+                   art::NightfallPageText,
+                   art::NightfallDescription()},
+                  canvas);
+    WriteTemplate(
+        out,
+        {"Frame", {0, 1, 99}, art::PaintFramePage, art::FramePageText, art::FrameDescription()},
+        canvas);
+    WriteTemplate(out,
+                  {"Clockface",
+                   {0, 1, 99},
+                   art::PaintClockfacePage,
+                   art::ClockfacePageText,
+                   art::ClockfaceDescription()},
                   canvas);
     return out.Ok() ? 0 : 1;
 }

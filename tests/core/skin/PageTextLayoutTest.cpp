@@ -18,7 +18,7 @@ TEST(PageTextLayout, ReadsTheAreasFontSizeAndRows) {
     const auto layout = Parse(
         "255,255,255\r\npage=00\r\nfont=Tahoma,11,bold\r\ntitle=0,0,240,25\r\n"
         "items=8,32,232,248\r\nrows=6\r\nbutton1=home,7,259,49,288\r\nclock=12,40,228,126\r\n"
-        "rowheight=27\r\n");
+        "rowheight=27\r\ncolumns=3\r\n");
     ASSERT_EQ(layout.areas.size(), 3u);
     EXPECT_EQ(layout.areas[0].kind, TextAreaKind::Title);
     EXPECT_EQ(layout.areas[1].area, (TextArea{8, 32, 232, 248}));
@@ -26,6 +26,7 @@ TEST(PageTextLayout, ReadsTheAreasFontSizeAndRows) {
     EXPECT_EQ(layout.fontSize, 11);
     EXPECT_EQ(layout.rows, 6);
     EXPECT_EQ(layout.rowHeight, 27);
+    EXPECT_EQ(layout.columns, 3);
     // The title stays out of what is measured: it lies on the layout's own bar.
     EXPECT_EQ(layout.Rectangles(), (std::vector<TextArea>{{8, 32, 232, 248}, {12, 40, 228, 126}}));
 }

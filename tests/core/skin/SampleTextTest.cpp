@@ -35,6 +35,8 @@ TEST(SampleText, DrawsInEachAreaAndNowhereElse) {
         {"list=36,32,216,248\nrowheight=27", {36, 32, 216, 248}},
         {"clock=12,40,228,126", {12, 40, 228, 126}},
         {"title=0,0,240,25\nname=Main Menu", {0, 0, 240, 25}},
+        // A grid: labels at the foot of each cell, all inside the area.
+        {"items=8,30,232,254\nrows=3\ncolumns=3", {8, 30, 232, 254}},
         // Text wider than its area is cut at the area's edge.
         {"items=100,100,120,140\nrows=1", {100, 100, 120, 140}},
     };

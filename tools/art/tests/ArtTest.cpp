@@ -8,10 +8,14 @@
 #include "support/TestSupport.h"
 #include "tools/art/AppIcon.h"
 #include "tools/art/ClassicTemplate.h"
+#include "tools/art/ClockfaceTemplate.h"
+#include "tools/art/FrameTemplate.h"
 #include "tools/art/HorizonTemplate.h"
 #include "tools/art/IconFile.h"
+#include "tools/art/NightfallTemplate.h"
 #include "tools/art/PngFile.h"
 #include "tools/art/TemplateTexts.h"
+#include "tools/art/TilesTemplate.h"
 
 namespace {
 
@@ -126,7 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"HorizonPrograms", art::PaintHorizonPage, 1, 25, 116, 120, 60},
                     MaskCase{"HorizonSettings", art::PaintHorizonPage, 2, 226, 10, 120, 91},
                     MaskCase{"HorizonFiles", art::PaintHorizonPage, 3, 46, 55, 120, 224},
-                    MaskCase{"HorizonPreview", art::PaintHorizonPage, 99, 20, 270, 120, 150}),
+                    MaskCase{"HorizonPreview", art::PaintHorizonPage, 99, 20, 270, 120, 150},
+                    MaskCase{"TilesGrid", art::PaintTilesPage, 0, 120, 277, 120, 28},
+                    MaskCase{"TilesList", art::PaintTilesPage, 1, 120, 10, 120, 256},
+                    MaskCase{"TilesPreview", art::PaintTilesPage, 99, 120, 277, 120, 147},
+                    MaskCase{"NightfallPreview", art::PaintNightfallPage, 99, 36, 274, 120, 147},
+                    MaskCase{"FramePicture", art::PaintFramePage, 0, 120, 230, 120, 120},
+                    MaskCase{"FrameList", art::PaintFramePage, 1, 120, 200, 120, 100},
+                    MaskCase{"ClockfaceClock", art::PaintClockfacePage, 0, 120, 280, 120, 147},
+                    MaskCase{"ClockfaceAlarms", art::PaintClockfacePage, 1, 40, 278, 120, 110}),
     [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 bool IsColourPrefix(const std::string& text) {
@@ -147,10 +159,33 @@ TEST(TemplateTexts, EveryPageTextStartsWithAColourPrefix) {
     for (int page : {0, 1, 2, 3})
         EXPECT_TRUE(IsColourPrefix(art::HorizonPageText(page))) << page;
     EXPECT_EQ(art::ClassicPageText(0).substr(0, 11), "255,255,255");
+    for (auto text :
+         {art::TilesPageText, art::NightfallPageText, art::FramePageText, art::ClockfacePageText})
+        for (int page : {0, 1})
+            EXPECT_TRUE(IsColourPrefix(text(page))) << page;
+}
+
+// The night veil dims the picture to under a third where text goes, and the bands of Clockface
+// to a quarter: light text reads on any picture there.
+TEST(TemplateMask, TextPanelsLetThePictureThroughOnlyFaintly) {
+    struct Case {
+        art::PageArt (*paint)(int);
+        int page, x, y;
+        unsigned most;
+    } cases[] = {{art::PaintNightfallPage, 0, 120, 140, 77},
+                 {art::PaintClockfacePage, 0, 120, 50, 64},
+                 {art::PaintClockfacePage, 0, 120, 220, 64},
+                 {art::PaintTilesPage, 0, 80, 100, 57},
+                 {art::PaintFramePage, 0, 120, 240, 0}};
+    for (const Case& c : cases)
+        EXPECT_LE(platform::RedOf(c.paint(c.page).mask.GetPixel(c.x, c.y)), c.most)
+            << c.page << " at " << c.x << "," << c.y;
 }
 
 TEST(TemplateTexts, DescriptionsCloseWithAStarWithinWhatTheLibraryReads) {
-    for (const std::string& d : {art::ClassicDescription(), art::HorizonDescription()}) {
+    for (const std::string& d :
+         {art::ClassicDescription(), art::HorizonDescription(), art::TilesDescription(),
+          art::NightfallDescription(), art::FrameDescription(), art::ClockfaceDescription()}) {
         std::size_t star = d.rfind('*');
         ASSERT_NE(star, std::string::npos);
         EXPECT_LT(star, 260u);
