@@ -16,6 +16,7 @@
 #include "library/CheckSkin.h"
 #include "library/ContrastWarnings.h"
 #include "library/DeviceSkins.h"
+#include "library/RecoverChanges.h"
 #include "library/RemoveSkin.h"
 #include "library/TransferSkin.h"
 #include "platform/PathResolve.h"
@@ -141,18 +142,25 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
     for (const std::string& file : report.skipped)
         std::fprintf(stderr, "paltrune-cli: %s: skipped: a link to a file outside the archive\n",
                      TerminalSafe(file).c_str());
+    if (!report.busy.empty())
+        return ReportFailure(*name, report.busy);
+    const std::string now = library::HandheldSkinText(report, *name);
     if (report.interrupted)
-        return ReportFailure(*name, link.CanRenameFiles()
-                                        ? "interrupted; the skin on the handheld is as it was"
-                                        : "interrupted; the files of this transfer were removed "
-                                          "from the handheld again");
+        return ReportFailure(*name,
+                             link.CanRenameFiles() && report.now != library::HandheldSkin::None
+                                 ? "interrupted; the skin on the handheld is as it was"
+                                 : "interrupted; the files of this transfer were removed "
+                                   "from the handheld again; " +
+                                       now);
     for (const std::string& file : report.failed)
         ReportFailure(file, "did not reach the handheld");
+    if (!now.empty())
+        ReportFailure(*name, "not transferred; " + now);
     return report.failed.empty() ? kExitOk : kExitFailure;
 }
 
-int RemoveFromDevice(device::DeviceLink& link, const std::string& folder, const std::string& skin,
-                     bool json, bool yes) {
+int RemoveFromDevice(const std::string& appDir, device::DeviceLink& link, const std::string& folder,
+                     const std::string& skin, bool json, bool yes) {
     const std::optional<std::string> name = FindName(library::FindDeviceSkins(link, folder), skin);
     if (!name)
         return ReportFailure(skin, "no such skin on the handheld");
@@ -167,7 +175,9 @@ int RemoveFromDevice(device::DeviceLink& link, const std::string& folder, const 
         case Answer::NotAsked:
             return ReportFailure(*name, "not removed: confirm with --yes when not at a terminal");
     }
-    const library::RemoveReport report = library::RemoveDeviceSkin(link, folder, *name);
+    const library::RemoveReport report = library::RemoveDeviceSkin(appDir, link, folder, *name);
+    if (!report.busy.empty())
+        return ReportFailure(*name, report.busy);
     if (json)
         PrintJson({{"skin", *name},
                    {"folder", folder},
@@ -175,8 +185,11 @@ int RemoveFromDevice(device::DeviceLink& link, const std::string& folder, const 
                    {"failed", report.failed}});
     else
         PrintLines(report.deleted);
+    if (report.interrupted)
+        return ReportFailure(*name, "interrupted; the skin is kept whole on the handheld");
     for (const std::string& file : report.failed)
-        ReportFailure(file, "could not be deleted");
+        ReportFailure(file, report.kept ? "could not be deleted; the skin is kept whole"
+                                        : "could not be deleted");
     return report.failed.empty() ? kExitOk : kExitFailure;
 }
 
@@ -205,13 +218,16 @@ int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& 
             ReportFailure(why);
         return kExitFailure;
     }
+    // What a kill left on the handheld is settled before it is listed or changed.
+    for (const std::string& line : library::RecoverDevice(appDir, *link))
+        std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(line).c_str());
     switch (action) {
         case Action::List:
             return ListOnDevice(*link, folder, options.json);
         case Action::Transfer:
             return TransferToDevice(appDir, *link, folder, options.skin, options.json, common.yes);
         case Action::Remove:
-            return RemoveFromDevice(*link, folder, options.skin, options.json, common.yes);
+            return RemoveFromDevice(appDir, *link, folder, options.skin, options.json, common.yes);
     }
     return kExitUsage;
 }

@@ -4,21 +4,49 @@
 
 #include "device/Utf16.h"
 #include "library/DeviceSkins.h"
+#include "skin/ArchiveLock.h"
+#include "skin/FolderFiles.h"
 #include "skin/SkinFileList.h"
+#include "skin/SkinTransaction.h"
 
 namespace library {
 
-RemoveReport RemoveDeviceSkin(device::DeviceLink& link, const std::string& folder,
-                              const std::string& skinName) {
+RemoveReport RemoveDeviceSkin(const std::string& appDir, device::DeviceLink& link,
+                              const std::string& folder, const std::string& skinName) {
     RemoveReport report;
     if (skinName.find_first_of("/\\") != std::string::npos)
         return report;
-    for (const skin::SkinFile& file :
-         skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName))) {
-        const std::optional<std::u16string> path = device::ToDevicePath(folder + file.name);
-        const bool deleted = path && link.WilDeleteFile(path->c_str()) != 0;
-        (deleted ? report.deleted : report.failed).push_back(file.name);
+    const std::vector<skin::SkinFile> files =
+        skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName));
+    if (!link.CanRenameFiles()) {
+        // The cable deletes file by file; what it refuses is named.
+        for (const skin::SkinFile& file : files) {
+            const std::optional<std::u16string> path = device::ToDevicePath(folder + file.name);
+            const bool deleted = path && link.WilDeleteFile(path->c_str()) != 0;
+            (deleted ? report.deleted : report.failed).push_back(file.name);
+        }
+        return report;
     }
+    std::string busy;
+    const auto lock = skin::LockDevice(appDir, busy);
+    if (!lock) {
+        report.busy = busy;
+        return report;
+    }
+    const auto folderFiles = skin::LinkFolderFiles(link, folder);
+    skin::SkinTransaction change(*folderFiles);
+    for (const skin::SkinFile& file : files)
+        if (!change.Remove(file.name))
+            break;
+    const skin::ChangeReport removed = change.Commit();
+    if (removed.Done()) {
+        for (const skin::SkinFile& file : files)
+            report.deleted.push_back(file.name);
+        return report;
+    }
+    report.failed.push_back(removed.interrupted ? std::string("interrupted") : removed.file);
+    report.kept = removed.outcome == skin::ChangeReport::Outcome::Unchanged;
+    report.interrupted = removed.interrupted;
     return report;
 }
 
@@ -27,11 +55,14 @@ platform::Message RemoveFailureMessage(const std::string& skinName, const Remove
         "These files of the skin \"" + skinName + "\" could not be deleted from your BE300:";
     for (const std::string& name : report.failed)
         text += "\n" + name;
+    if (report.kept)
+        text += "\n\nThe skin is kept whole on your BE300.";
     return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
 }
 
-void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListModel& deviceList,
-                  StatusSink& status, platform::Prompter& prompter) {
+void OnRemoveSkin(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
+                  platform::ListModel& deviceList, StatusSink& status,
+                  platform::Prompter& prompter) {
     const int selection = deviceList.GetCurSel();
     if (selection < 0)
         return;
@@ -47,9 +78,12 @@ void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListMod
         status.HideStatus();
         return;
     }
-    const RemoveReport report = RemoveDeviceSkin(link, folder, skinName);
+    const RemoveReport report = RemoveDeviceSkin(appDir, link, folder, skinName);
     OnUpdateDevice(link, nandSelected, deviceList, status, prompter);
     status.HideStatus();
+    if (!report.busy.empty())
+        prompter.Show(
+            {report.busy, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
     if (!report.failed.empty())
         prompter.Show(RemoveFailureMessage(skinName, report));
 }

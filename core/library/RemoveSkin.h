@@ -18,13 +18,18 @@ inline constexpr char kDeletingText[] = "Deleting skin...";
 struct [[nodiscard]] RemoveReport {
     std::vector<std::string> deleted;
     std::vector<std::string> failed;  // deletions the handheld refused
+    bool kept = false;                // a link that renames: none of the skin's files went
+    bool interrupted = false;         // the user asked to stop before anything went
+    std::string busy;                 // another change holds the handheld: nothing was done
 };
 
 // Deletes every file of the skin in the handheld folder (ending in '\'), page 9x files included.
 // skinName is taken literally: wildcards in it never widen the removal, and a name with a path
-// separator removes nothing. No link check.
-RemoveReport RemoveDeviceSkin(device::DeviceLink& link, const std::string& folder,
-                              const std::string& skinName);
+// separator removes nothing. No link check. On a link that renames the skin goes whole or stays
+// whole (skin/SkinTransaction.h, under the handheld's lock of appDir); the cable deletes file by
+// file and names what it refused.
+RemoveReport RemoveDeviceSkin(const std::string& appDir, device::DeviceLink& link,
+                              const std::string& folder, const std::string& skinName);
 
 // The message naming the files of the skin the handheld would not delete.
 platform::Message RemoveFailureMessage(const std::string& skinName, const RemoveReport& report);
@@ -32,7 +37,8 @@ platform::Message RemoveFailureMessage(const std::string& skinName, const Remove
 // The "Remove" button: asks, then removes the skin selected in deviceList from the folder the
 // buttons choose and lists the folder again, then names the files that would not go. Nothing
 // selected: nothing at all happens; No: the handheld is not contacted.
-void OnRemoveSkin(device::DeviceLink& link, bool nandSelected, platform::ListModel& deviceList,
-                  StatusSink& status, platform::Prompter& prompter);
+void OnRemoveSkin(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
+                  platform::ListModel& deviceList, StatusSink& status,
+                  platform::Prompter& prompter);
 
 }  // namespace library

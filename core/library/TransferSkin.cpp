@@ -15,8 +15,11 @@
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
+#include "skin/ArchiveLock.h"
+#include "skin/FolderFiles.h"
 #include "skin/SkinFileList.h"
 #include "skin/SkinFiles.h"
+#include "skin/SkinTransaction.h"
 
 namespace library {
 namespace {
@@ -123,21 +126,145 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
 
 namespace {
 
-struct Written {
+// One file to send: its archive path and where it belongs on the handheld.
+struct Outgoing {
     std::string name;
-    std::u16string path;   // where it went
-    std::u16string final;  // where it belongs
+    std::string desktopPath;
 };
 
-// After a stop: every file this transfer wrote goes again, so the skin is never half there.
-void RemoveWritten(device::DeviceLink& link, const std::vector<Written>& written,
-                   TransferReport& report) {
-    for (const Written& file : written) {
-        link.WilDeleteFile(file.path.c_str());
-        if (file.path == file.final)
-            report.removed.push_back(file.name);
+void Mark(TransferReport& report, const std::string& name) {
+    if (std::find(report.failed.begin(), report.failed.end(), name) == report.failed.end())
+        report.failed.push_back(name);
+}
+
+HandheldSkin OldOrNone(const std::vector<skin::SkinFile>& old) {
+    return old.empty() ? HandheldSkin::None : HandheldSkin::Old;
+}
+
+// Through a link that renames: one change of the handheld folder (skin/SkinTransaction.h), so a
+// failure, a stop or a kill leaves the old skin and a finished transfer the new one, whole.
+void SendWhole(const std::string& appDir, const std::vector<Outgoing>& outgoing,
+               const std::vector<skin::SkinFile>& old, device::DeviceLink& link,
+               const std::string& folder, StatusSink& status, const StopRequest& stop,
+               TransferReport& report) {
+    std::string busy;
+    const auto lock = skin::LockDevice(appDir, busy);
+    if (!lock) {
+        report.busy = busy;
+        report.now = OldOrNone(old);
+        return;
     }
+    const auto files = skin::LinkFolderFiles(link, folder);
+    skin::SkinTransaction change(*files);
+    bool broke = false;
+    for (const Outgoing& file : outgoing) {
+        if (stop && stop()) {
+            report.interrupted = true;
+            break;
+        }
+        status.ShowStatus(kTransferringFileText + file.name);
+        const auto path = device::ToDevicePath(folder + skin::PreparedName(file.name));
+        const CopyResult result =
+            path ? CopyFileToDevice(file.desktopPath, *path, link, status, stop)
+                 : CopyResult::NotStarted;
+        if (result == CopyResult::Stopped) {
+            report.interrupted = true;
+            break;
+        }
+        if (result != CopyResult::Copied) {
+            Mark(report, file.name);
+            broke = true;
+            break;
+        }
+        change.Prepared(file.name);
+        report.copied.push_back(file.name);
+    }
+    const bool sent = !report.interrupted && !broke;
+    if (sent)
+        for (const skin::SkinFile& gone : old)
+            if (std::none_of(outgoing.begin(), outgoing.end(),
+                             [&gone](const Outgoing& f) { return f.name == gone.name; }) &&
+                !change.Remove(gone.name))
+                break;
+    if (!sent) {
+        change.Abandon();
+        report.copied.clear();
+        report.now = OldOrNone(old);
+        return;
+    }
+    const skin::ChangeReport placed = change.Commit();
+    if (placed.Done())
+        return;
+    report.interrupted = placed.interrupted;
+    if (!placed.interrupted)
+        Mark(report, placed.file);
     report.copied.clear();
+    report.stuck = placed.stuck;
+    report.now = placed.outcome == skin::ChangeReport::Outcome::Broken ? HandheldSkin::Mixed
+                                                                       : OldOrNone(old);
+}
+
+// Through the cable, which cannot rename: every file goes to its own name; a failure or a stop
+// takes back what was written, and when that overwrote files of the old skin, what is left of it
+// goes too, so the handheld never holds part of a skin.
+void SendOverCable(const std::vector<Outgoing>& outgoing, const std::vector<skin::SkinFile>& old,
+                   device::DeviceLink& link, const std::string& folder, StatusSink& status,
+                   const StopRequest& stop, TransferReport& report) {
+    const auto wasThere = [&old](const std::string& name) {
+        return std::any_of(old.begin(), old.end(),
+                           [&name](const skin::SkinFile& f) { return f.name == name; });
+    };
+    const auto remove = [&link, &folder](const std::string& name) {
+        const auto path = device::ToDevicePath(folder + name);
+        return path && link.WilDeleteFile(path->c_str()) != 0;
+    };
+    bool overwrote = false, broke = false;
+    for (const Outgoing& file : outgoing) {
+        if (stop && stop()) {
+            report.interrupted = true;
+            break;
+        }
+        status.ShowStatus(kTransferringFileText + file.name);
+        const auto path = device::ToDevicePath(folder + file.name);
+        const CopyResult result =
+            path ? CopyFileToDevice(file.desktopPath, *path, link, status, stop)
+                 : CopyResult::NotStarted;
+        // A create, even one that then failed, may have emptied the old file.
+        overwrote = overwrote || (result != CopyResult::NotStarted && wasThere(file.name));
+        if (result == CopyResult::Stopped) {
+            report.interrupted = true;
+            break;
+        }
+        if (result == CopyResult::CutShort)
+            report.copied.push_back(file.name);  // whole as far as it was read: taken back below
+        if (result != CopyResult::Copied) {
+            Mark(report, file.name);
+            broke = true;
+            break;
+        }
+        report.copied.push_back(file.name);
+    }
+    if (!report.interrupted && !broke) {
+        for (const skin::SkinFile& gone : old)
+            if (std::none_of(outgoing.begin(), outgoing.end(),
+                             [&gone](const Outgoing& f) { return f.name == gone.name; }))
+                remove(gone.name);
+        return;
+    }
+    for (const std::string& name : report.copied)
+        if (remove(name))
+            report.removed.push_back(name);
+    report.copied.clear();
+    if (!overwrote) {
+        report.now = OldOrNone(old);
+        return;
+    }
+    for (const skin::SkinFile& rest : old)
+        if (std::find(report.removed.begin(), report.removed.end(), rest.name) ==
+                report.removed.end() &&
+            remove(rest.name))
+            report.removed.push_back(rest.name);
+    report.now = HandheldSkin::None;
 }
 
 }  // namespace
@@ -152,12 +279,8 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
     const std::string withoutSlash = folder.substr(0, folder.find_last_of('\\'));
     if (auto wide = device::ToDevicePath(withoutSlash))
         link.WilCreateDirectory(wide->c_str(), nullptr);
-    // Where the link can rename, every file is written under a temporary name and put in place
-    // only once all have arrived: a stop or a kill leaves the handheld's skin as it was, and a
-    // ".part" file is never listed as a skin.
-    const bool staged = link.CanRenameFiles();
-    std::vector<Written> written;
     const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
+    std::vector<Outgoing> outgoing;
     for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName))) {
         const std::string& name = file.name;
         if (skin::IsDesktopOnlyFile(name))
@@ -166,47 +289,36 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
             report.skipped.push_back(name);
             continue;
         }
-        // A FIFO or a device would block the copy: it is not opened, and does not arrive.
-        if (!file.Readable()) {
+        // A FIFO or a device would block the copy: it is not opened and does not arrive (named
+        // in failed), as a name the handheld cannot hold; the skin's files go without it.
+        if (!file.Readable() || HasSeparator(name) || !device::ToDevicePath(folder + name)) {
             report.failed.push_back(name);
             continue;
         }
-        if (stop && stop()) {
-            report.interrupted = true;
-            break;
-        }
-        status.ShowStatus(kTransferringFileText + name);
-        const std::optional<std::u16string> finalPath = device::ToDevicePath(folder + name);
-        const std::optional<std::u16string> path =
-            staged ? device::ToDevicePath(folder + name + ".part") : finalPath;
-        if (!finalPath || !path || HasSeparator(name)) {
-            report.failed.push_back(name);
-            continue;
-        }
-        const CopyResult result = CopyFileToDevice(archive + name, *path, link, status, stop);
-        if (result == CopyResult::Stopped) {
-            report.interrupted = true;
-            break;
-        }
-        if (result == CopyResult::Copied || result == CopyResult::CutShort)
-            written.push_back({name, *path, *finalPath});
-        (result == CopyResult::Copied ? report.copied : report.failed).push_back(name);
+        outgoing.push_back({name, archive + name});
     }
-    if (report.interrupted) {
-        RemoveWritten(link, written, report);
-        return report;
-    }
-    for (const Written& file : written) {
-        if (file.path != file.final &&
-            link.RenameFile(file.path.c_str(), file.final.c_str()) == 0) {
-            link.WilDeleteFile(file.path.c_str());
-            std::erase(report.copied, file.name);
-            if (std::find(report.failed.begin(), report.failed.end(), file.name) ==
-                report.failed.end())
-                report.failed.push_back(file.name);
-        }
-    }
+    const std::vector<skin::SkinFile> old =
+        skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName));
+    if (link.CanRenameFiles())
+        SendWhole(appDir, outgoing, old, link, folder, status, stop, report);
+    else
+        SendOverCable(outgoing, old, link, folder, status, stop, report);
     return report;
+}
+
+std::string HandheldSkinText(const TransferReport& report, const std::string& skinName) {
+    switch (report.now) {
+        case HandheldSkin::New:
+            return {};
+        case HandheldSkin::Old:
+            return "the BE300 keeps its old skin \"" + skinName + "\"";
+        case HandheldSkin::None:
+            return "the BE300 has no skin \"" + skinName + "\" now; please transfer it again";
+        case HandheldSkin::Mixed:
+            break;
+    }
+    return "the skin \"" + skinName +
+           "\" on the BE300 is not whole; the next transfer or removal there finishes the change";
 }
 
 platform::Message TransferFailureMessage(const std::vector<std::string>& failed) {
@@ -241,10 +353,17 @@ void OnTransfer(const std::string& appDir, device::DeviceLink& link, bool nandSe
     const TransferReport report = TransferSkin(appDir, skinName, link, folder, status);
     OnUpdateDevice(link, nandSelected, deviceList, status, prompter);
     status.HideStatus();
+    if (!report.busy.empty())
+        prompter.Show(
+            {report.busy, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
     if (!report.skipped.empty())
         prompter.Show(TransferSkippedMessage(report.skipped));
-    if (!report.failed.empty())
-        prompter.Show(TransferFailureMessage(report.failed));
+    if (!report.failed.empty()) {
+        platform::Message told = TransferFailureMessage(report.failed);
+        if (const std::string now = HandheldSkinText(report, skinName); !now.empty())
+            told.text += "\n\nNothing of the transfer was kept: " + now + ".";
+        prompter.Show(told);
+    }
 }
 
 }  // namespace library

@@ -40,25 +40,43 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
                             device::DeviceLink& link, StatusSink& status,
                             const StopRequest& stop = nullptr);
 
+// What the handheld folder holds of the skin when a transfer ends.
+enum class HandheldSkin : std::uint8_t {
+    New,    // the skin as the archive has it, whole
+    Old,    // the skin it held before, whole
+    None,   // no file of the skin
+    Mixed,  // a change that could not be finished nor taken back: the next change there settles it
+};
+
 struct [[nodiscard]] TransferReport {
-    std::vector<std::string> copied;   // file names, in the order copied
+    std::vector<std::string> copied;   // file names, in the order copied (empty unless New)
     std::vector<std::string> failed;   // files that did not reach the handheld
     std::vector<std::string> skipped;  // links out of the archive: not read, not sent
-    std::vector<std::string> removed;  // written, then deleted again because the transfer stopped
-    bool interrupted = false;          // stopped: no file of this transfer is left on the handheld
+    std::vector<std::string> removed;  // deleted again when the cable's transfer was taken back
+    std::vector<std::string> stuck;    // Mixed: the files caught between
+    bool interrupted = false;          // stopped before the skin was placed
+    std::string busy;                  // another transfer holds the handheld: nothing was sent
+    HandheldSkin now = HandheldSkin::New;
 };
 
 // Copies the archive skin's files, except those whose page number begins with '9', into the
-// handheld folder (ending in '\'), which is created first when missing. skinName is taken
-// literally; a name with a path separator copies nothing. Shows "Transferring file: " + F for
-// every file. No link check. A file whose copy broke is deleted and named in failed; the rest
-// of the skin still goes. Where the link can rename, files travel under the name + ".part" and
-// are renamed only when all have arrived. A stop removes every file this transfer wrote (on a
-// renaming link the handheld's skin is then as it was). Skin files that are symbolic links out of
-// the archive are skipped.
+// handheld folder (ending in '\'), which is created first when missing, in place of the skin of
+// that name there: the handheld ends with the new skin whole, or after any failure or stop with
+// the old one. skinName is taken literally; a name with a path separator copies nothing. Shows
+// "Transferring file: " + F for every file. No link check. Where the link can rename, every file
+// travels under a private name in one change of the folder (skin/SkinTransaction.h) under the
+// handheld's lock, so a kill leaves the old skin or, settled by the next change there, the new
+// one. Over the cable, which cannot rename, a failure takes back what was written, and when that
+// replaced files of the old skin the rest of it goes too (now says which). Skin files that are
+// links out of the archive are skipped, and one that is no regular file (a FIFO, a device) is
+// not opened and named in failed; the skin goes without them.
 TransferReport TransferSkin(const std::string& appDir, const std::string& skinName,
                             device::DeviceLink& link, const std::string& folder, StatusSink& status,
                             const StopRequest& stop = nullptr);
+
+// "the BE300 keeps its old skin "sky"" ...: what a transfer that did not end New left; empty for
+// New.
+std::string HandheldSkinText(const TransferReport& report, const std::string& skinName);
 
 // The application's message naming the files that did not reach the handheld.
 platform::Message TransferFailureMessage(const std::vector<std::string>& failed);

@@ -492,8 +492,8 @@ void CLibraryDlg::OnTransfer() {
 void CLibraryDlg::OnRemoveSkin() {
     if (m_workspace.m_pDeviceList->GetCurSel() >= 0 && !ReachStorageCard())
         return;
-    library::OnRemoveSkin(*m_services.link, IsNandSelected(), *m_workspace.m_pDeviceList,
-                          *m_pStatus, *m_services.prompter);
+    library::OnRemoveSkin(m_workspace.m_strAppDir, *m_services.link, IsNandSelected(),
+                          *m_workspace.m_pDeviceList, *m_pStatus, *m_services.prompter);
 }
 
 void CLibraryDlg::RunSkinWizard() {

@@ -208,10 +208,14 @@ TEST_F(CliCableTest, TheListedSizeAloneDecidesWhetherAFileArrived) {
         fs::remove_all(Skins());
         const CliResult result = Run({"device", "transfer", "sky", "--yes"}, row.env);
         EXPECT_EQ(result.exitCode, row.arrived ? 0 : 1) << result.err;
-        EXPECT_EQ(ReadTextFile(Skins() / "sky00.txt"), Pattern(300));
         if (row.arrived) {
+            EXPECT_EQ(ReadTextFile(Skins() / "sky00.txt"), Pattern(300));
             EXPECT_EQ(ReadTextFile(Skins() / "sky00.bmp"), Pattern(25'000));
         } else {
+            // The transfer stopped at its first file and took back what it wrote.
+            EXPECT_FALSE(fs::exists(Skins() / "sky00.txt"));
+            EXPECT_NE(result.err.find("the BE300 has no skin \"sky\" now"), std::string::npos)
+                << result.err;
             EXPECT_NE(result.err.find("paltrune-cli: sky00.bmp: did not reach the handheld"),
                       std::string::npos)
                 << result.err;

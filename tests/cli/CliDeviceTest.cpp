@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "imaging/PageBitmapWriter.h"
+#include "skin/SkinTransaction.h"
 #include "support/CliRunner.h"
 #include "support/FileFixture.h"
 #include "support/SystemFixtures.h"
@@ -117,7 +118,7 @@ TEST_F(CliDeviceTest, AnInterruptedTransferLeavesTheHandheldSkinAsItWas) {
     const CliResult r = testing_support::RunCliDuring(
         {"--app-dir", m_app.str(), "--yes", "device", "transfer", "sky"}, [&](int pid) {
             // Wait until a chunk of the text file is on the handheld, then interrupt mid-file.
-            const fs::path part = Nand() / "sky00.txt.part";
+            const fs::path part = Nand() / skin::PreparedName("sky00.txt");
             std::error_code ec, done;
             while (fs::file_size(part, ec) < 10'000 || ec) {
                 if (fs::file_size(Nand() / "sky00.txt", done) != 8 && !done)

@@ -249,7 +249,8 @@ std::int32_t ScriptedDeviceLink::WilCloseHandle(device::WilHandle handle) {
 std::int32_t ScriptedDeviceLink::RenameFile(const char16_t* from, const char16_t* to) {
     const std::string source = device::Utf16ToUtf8(from), target = device::Utf16ToUtf8(to);
     Record("RenameFile", source + " -> " + target);
-    if (!m_canRename || !HasFile(source) || HasFolder(target) || !HasFolder(ParentOf(target)))
+    if (++m_renames == m_failRename || !m_canRename || !HasFile(source) || HasFolder(target) ||
+        !HasFolder(ParentOf(target)))
         return 0;
     Entry moved = *Find(source);
     m_entries.erase(Key(source));

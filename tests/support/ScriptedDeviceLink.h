@@ -50,6 +50,7 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     WriteFault m_writeFault = WriteFault::Error;
     int m_failCreate = 0;
     int m_failDelete = 0;
+    int m_failRename = 0;
     int m_failFindNext = 0;    // that WilFindNextFile ends its search although names remain
     bool m_canRename = false;  // as the device-link library: no rename; true as a folder link
     // Called before every WilWriteFile, with its number from 1 (a stop asked for mid-file).
@@ -104,6 +105,7 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     int m_writes = 0;
     int m_creates = 0;
     int m_deletes = 0;
+    int m_renames = 0;
     int m_findNexts = 0;
 };
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "library/RecoverChanges.h"
 #include "library/RemoveSkin.h"
 #include "support/RecordingStatusSink.h"
 #include "support/ScriptedDeviceLink.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -27,9 +29,10 @@ struct DeviceSkinsTest : ::testing::Test {
     }
     void Remove(const std::string& entry, bool nand = true) {
         deviceList.SetCurSel(deviceList.AddString(entry));
-        library::OnRemoveSkin(link, nand, deviceList, status, prompter);
+        library::OnRemoveSkin(appDir.str(), link, nand, deviceList, status, prompter);
     }
 
+    testing_support::TempDir appDir;
     ScriptedDeviceLink link;
     platform::SortedStringList deviceList;
     testing_support::RecordingStatusSink status;
@@ -132,7 +135,7 @@ TEST_F(DeviceSkinsTest, RemovingSkyLeavesSkylineAndTakesPage99Files) {
 TEST_F(DeviceSkinsTest, FilesTheHandheldWouldNotDeleteAreNamed) {
     for (const char* name : {"sky00.bmp", "sky00.txt"})
         link.AddFile(kNand + name);
-    link.m_failDelete = 1;
+    link.m_failDelete = static_cast<int>(link.CallsTo("WilDeleteFile").size()) + 1;  // the next
     prompter.Answer(MessageResult::Yes);
     Remove("sky");
     ASSERT_EQ(link.FilesIn(kNand).size(), 1u);
@@ -156,7 +159,7 @@ TEST_F(DeviceSkinsTest, WildcardsInANameNeverWidenTheRemoval) {
 TEST_F(DeviceSkinsTest, RemovalAsksFirstAndDoesNothingOnNoOrWithoutASelection) {
     link.AddFile(kNand + "sky00.bmp");
     deviceList.SetCurSel(-1);
-    library::OnRemoveSkin(link, true, deviceList, status, prompter);
+    library::OnRemoveSkin(appDir.str(), link, true, deviceList, status, prompter);
     EXPECT_TRUE(prompter.Messages().empty());
 
     prompter.Answer(MessageResult::No);
@@ -194,7 +197,7 @@ TEST_F(DeviceSkinsTest, NotUpdatedEntryRemovesOnlyFilesOfThatLiteralName) {
     link.AddFile(kNand + "sky00.bmp");
     prompter.Answer(MessageResult::Yes);
     deviceList.SetCurSel(0);  // "Not Updated"
-    library::OnRemoveSkin(link, true, deviceList, status, prompter);
+    library::OnRemoveSkin(appDir.str(), link, true, deviceList, status, prompter);
     EXPECT_TRUE(link.HasFile(kNand + "sky00.bmp"));
     EXPECT_EQ(deviceList.Entries(), Strings{"sky"});
 }
@@ -202,9 +205,38 @@ TEST_F(DeviceSkinsTest, NotUpdatedEntryRemovesOnlyFilesOfThatLiteralName) {
 TEST(RemoveDeviceSkinTest, NameWithASeparatorRemovesNothing) {
     ScriptedDeviceLink link;
     link.AddFile("\\nand disk\\my documents\\x00.bmp");
-    const auto report = library::RemoveDeviceSkin(link, kNand, "..\\x");
+    const auto report = library::RemoveDeviceSkin("", link, kNand, "..\\x");
     EXPECT_TRUE(report.deleted.empty());
     EXPECT_TRUE(link.m_calls.empty());
+}
+
+// On a link that renames, a skin goes whole or stays whole: a set-aside the handheld refuses
+// half-way brings every file back (named in the message); a deletion it refuses once the skin has
+// gone leaves no part of it, and the next change there clears what is left.
+TEST_F(DeviceSkinsTest, ARemovalOnALinkThatRenamesGoesWholeOrStaysWhole) {
+    link.m_canRename = true;
+    for (const char* name : {"sky00.bmp", "sky00.txt", "sky01.bmp"})
+        link.AddFile(kNand + name, name);
+    link.m_failRename = 2;  // sky00.txt set aside
+    prompter.Answer(MessageResult::Yes);
+    Remove("sky");
+    EXPECT_EQ(link.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt", "sky01.bmp"}));
+    EXPECT_EQ(link.FileBytes(kNand + "sky00.bmp"), "sky00.bmp");
+    EXPECT_EQ(deviceList.Entries(), Strings{"sky"});
+    ASSERT_EQ(prompter.Messages().size(), 2u);
+    EXPECT_NE(
+        prompter.Messages()[1].text.find("sky00.txt\n\nThe skin is kept whole on your BE300."),
+        std::string::npos)
+        << prompter.Messages()[1].text;
+
+    link.m_failRename = 0;
+    link.m_failDelete = static_cast<int>(link.CallsTo("WilDeleteFile").size()) + 1;  // the next
+    const library::RemoveReport report =
+        library::RemoveDeviceSkin(appDir.str(), link, kNand, "sky");
+    EXPECT_EQ(report.deleted, (Strings{"sky00.bmp", "sky00.txt", "sky01.bmp"}));
+    EXPECT_TRUE(library::FindDeviceSkins(link, kNand).empty());
+    EXPECT_FALSE(library::RecoverDevice(appDir.str(), link).empty());
+    EXPECT_TRUE(link.FilesIn(kNand).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/System.h"
+#include "skin/SkinTransaction.h"
 #include "support/FileFixture.h"
 #include "support/RecordingStatusSink.h"
 #include "support/ScriptedDeviceLink.h"
@@ -206,20 +207,28 @@ TEST_F(TransferSkinTest, WildcardsInTheNameCopyOnlyThatLiteralSkin) {
     EXPECT_EQ(link.FilesIn(kNand), (Strings{"s?y00.bmp", "s?y00.txt"}));
 }
 
-// A file that broke off is deleted from the handheld, the rest of the skin still goes, and the
-// user is told which files did not arrive.
-TEST_F(TransferSkinTest, FailedFilesAreRemovedFromTheHandheldAndNamedInOneMessage) {
+// A file that broke off takes the transfer back through the cable: when its create had emptied
+// the old page, the rest of the old skin goes too, so the handheld holds no part of a skin; a
+// create that failed never touched the old one. The user is told which files did not arrive and
+// which skin the handheld holds now.
+TEST_F(TransferSkinTest, AFailedTransferTakesBackWhatItWroteAndSaysWhichSkinIsThere) {
     struct Row {
         const char* name;
         int failWrite;
         WriteFault fault;
         int failCreate;
-        Strings left;  // a create that failed never touched the old file
+        Strings left;
+        const char* now;
     };
     const std::vector<Row> rows = {
-        {"second write fails", 2, WriteFault::Error, 0, {"sky00.txt"}},
-        {"second write is short", 2, WriteFault::Short, 0, {"sky00.txt"}},
-        {"create fails", 0, WriteFault::Error, 1, {"sky00.bmp", "sky00.txt"}},
+        {"second write fails", 2, WriteFault::Error, 0, {}, "the BE300 has no skin \"sky\" now"},
+        {"second write is short", 2, WriteFault::Short, 0, {}, "the BE300 has no skin \"sky\" now"},
+        {"create fails",
+         0,
+         WriteFault::Error,
+         1,
+         {"sky00.bmp", "sky01.bmp"},
+         "the BE300 keeps its old skin \"sky\""},
     };
     AddArchiveFile("sky00.bmp", Pattern(25'000));
     AddArchiveFile("sky00.txt", Pattern(300));
@@ -228,6 +237,7 @@ TEST_F(TransferSkinTest, FailedFilesAreRemovedFromTheHandheldAndNamedInOneMessag
         ScriptedDeviceLink device;
         device.AddFolder(kNand);
         device.AddFile(kNand + "sky00.bmp", "old");
+        device.AddFile(kNand + "sky01.bmp", "old");
         device.m_failWrite = row.failWrite;
         device.m_writeFault = row.fault;
         device.m_failCreate = row.failCreate;
@@ -236,19 +246,53 @@ TEST_F(TransferSkinTest, FailedFilesAreRemovedFromTheHandheldAndNamedInOneMessag
         library::OnTransfer(appDir.str(), device, true, available, deviceList, status, messages);
 
         EXPECT_EQ(device.FilesIn(kNand), row.left);
-        if (row.failCreate) {
-            EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), "old");
-        }
-        EXPECT_EQ(device.FileBytes(kNand + "sky00.txt"), Pattern(300));
+        for (const std::string& name : row.left)
+            EXPECT_EQ(device.FileBytes(kNand + name), "old");
         ASSERT_EQ(messages.Messages().size(), 1u);
         const platform::Message& told = messages.Messages()[0];
-        EXPECT_EQ(told.text, "These files did not reach your BE300:\n\nsky00.bmp");
+        EXPECT_EQ(told.text,
+                  "These files did not reach your BE300:\n\nsky00.bmp\n\nNothing of "
+                  "the transfer was kept: " +
+                      std::string(row.now) +
+                      (row.left.empty() ? "; please transfer it again." : "."));
         EXPECT_EQ(told.caption, "");
         EXPECT_EQ(told.icon, platform::MessageIcon::Exclamation);
         EXPECT_EQ(told.buttons, platform::MessageButtons::Ok);
         EXPECT_EQ(device.OpenHandles(), 0u);
         EXPECT_FALSE(status.m_statusVisible);
     }
+}
+
+// The handheld folder fills up half-way through a skin on a link that renames: the old skin stays
+// whole, page for page, and nothing of the new one is left beside it; once there is room, the new
+// skin replaces it whole, a page the new one lacks included.
+TEST_F(TransferSkinTest, AHandheldThatFillsUpKeepsTheOldSkinWholeOnALinkThatRenames) {
+    for (const char* page : {"00", "01", "02"}) {
+        AddArchiveFile(std::string("sky") + page + ".bmp", Pattern(12'000));
+        AddArchiveFile(std::string("sky") + page + ".txt", "new text");
+    }
+    ScriptedDeviceLink device;
+    device.m_canRename = true;
+    const Strings old{"sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt", "sky05.bmp"};
+    for (const std::string& name : old)
+        device.AddFile(kNand + name, "old " + name);
+    device.m_failWrite = 7;  // the fifth file's first chunk: the folder is full
+    device.m_writeFault = WriteFault::Short;
+    library::TransferReport report =
+        library::TransferSkin(appDir.str(), "sky", device, kNand, status);
+    EXPECT_EQ(report.now, library::HandheldSkin::Old);
+    EXPECT_EQ(report.failed, Strings{"sky02.bmp"});
+    EXPECT_TRUE(report.copied.empty());
+    EXPECT_EQ(device.FilesIn(kNand), old);
+    for (const std::string& name : old)
+        EXPECT_EQ(device.FileBytes(kNand + name), "old " + name);
+
+    device.m_failWrite = 0;
+    report = library::TransferSkin(appDir.str(), "sky", device, kNand, status);
+    EXPECT_EQ(report.now, library::HandheldSkin::New);
+    EXPECT_EQ(device.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt",
+                                              "sky02.bmp", "sky02.txt"}));
+    EXPECT_EQ(device.FileBytes(kNand + "sky02.txt"), "new text");
 }
 
 // The size the handheld lists decides, not what a write call said: a link that reports a write
@@ -286,12 +330,15 @@ TEST_F(TransferSkinTest, ARenamingLinkPutsTheFilesInPlaceOnlyWhenAllHaveArrived)
     EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), Pattern(12'000));
     // While writing, the old page was still the one in place.
     EXPECT_EQ(std::count(seenDuringWrites.begin(), seenDuringWrites.end(), "sky00.txt"), 0);
+    // Each under its private name, none under a name a skin lists; then the change's mark.
     for (const DeviceCallPath& created : CreatedPaths(device))
-        EXPECT_TRUE(created.path.ends_with(".part")) << created.path;
+        EXPECT_TRUE(created.path.ends_with("~n") || created.path.ends_with(skin::kChangeMark))
+            << created.path;
 }
 
 // Ctrl-C or a kill in the middle of the second file: nothing of this transfer is left on the
-// handheld, and on a renaming link the skin that was there stays whole.
+// handheld; on a renaming link the skin that was there stays whole, through the library no part
+// of a skin stays.
 TEST_F(TransferSkinTest, AStopPartWayLeavesNoFileOfTheTransferBehind) {
     struct Row {
         const char* name;
@@ -300,7 +347,8 @@ TEST_F(TransferSkinTest, AStopPartWayLeavesNoFileOfTheTransferBehind) {
         Strings removed;
     };
     const std::vector<Row> rows = {
-        {"through the library", false, {"sky01.bmp"}, {"sky00.bmp"}},
+        // The old sky00.bmp was written over, so what was left of the old skin went too.
+        {"through the library", false, {}, {"sky00.bmp", "sky01.bmp"}},
         {"through a folder", true, {"sky00.bmp", "sky01.bmp"}, {}},
     };
     AddArchiveFile("sky00.bmp", Pattern(15'000));
