@@ -52,7 +52,9 @@ void DrawSampleText(platform::Surface& page, const PageTextLayout& layout, platf
         switch (placed.kind) {
             case TextAreaKind::Title: {
                 // Centred, between a title bar's icons and its buttons.
-                const std::string_view title = layout.name.empty() ? "Menu" : layout.name;
+                // Both sides views: a std::string result would be a temporary the view outlives.
+                const std::string_view title =
+                    layout.name.empty() ? std::string_view("Menu") : std::string_view(layout.name);
                 const int width = imaging::TinyTextWidth(title, scale);
                 DrawClipped(page, a, a.left + std::max(0, (a.right - a.left - width) / 2),
                             a.top + std::max(0, (height - imaging::kTinyGlyphHeight * scale) / 2),
