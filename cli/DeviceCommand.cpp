@@ -117,9 +117,7 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
         return ReportFailure(skin, "no such skin in the archive");
     // Before the first byte goes: what would fail on the handheld stops the transfer unless --yes.
     std::vector<std::string> problems = library::CheckSkin(appDir, *name, folder, link);
-    if (!problems.empty())
-        for (std::string& warning : library::ContrastWarnings(appDir, *name))
-            problems.push_back("warning: " + std::move(warning));
+    library::AddContrastWarnings(appDir, *name, problems, "warning: ");
     for (const std::string& problem : problems)
         std::fprintf(stderr, "paltrune-cli: %s: %s\n", TerminalSafe(*name).c_str(),
                      TerminalSafe(problem).c_str());

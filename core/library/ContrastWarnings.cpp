@@ -56,4 +56,12 @@ std::vector<std::string> ContrastWarnings(const std::string& appDir, const std::
     return warnings;
 }
 
+void AddContrastWarnings(const std::string& appDir, const std::string& skinName,
+                         std::vector<std::string>& problems, const std::string& prefix) {
+    if (problems.empty())
+        return;
+    for (const std::string& warning : ContrastWarnings(appDir, skinName))
+        problems.push_back(prefix + warning);
+}
+
 }  // namespace library

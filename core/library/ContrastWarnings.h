@@ -11,4 +11,9 @@ namespace library {
 // areas, in file order, each beginning with the bitmap's name.
 std::vector<std::string> ContrastWarnings(const std::string& appDir, const std::string& skinName);
 
+// Before a transfer: when problems (CheckSkin's) is not empty, the warnings follow them, each
+// after prefix; hard-to-read pages alone are no reason to ask.
+void AddContrastWarnings(const std::string& appDir, const std::string& skinName,
+                         std::vector<std::string>& problems, const std::string& prefix);
+
 }  // namespace library

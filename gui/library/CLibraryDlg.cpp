@@ -476,11 +476,8 @@ void CLibraryDlg::OnTransfer() {
         std::vector<std::string> problems =
             library::CheckSkin(m_workspace.m_strAppDir, available.GetText(selection),
                                library::DeviceSkinsFolder(IsNandSelected()), *m_services.link);
-        // Hard-to-read pages alone are no reason to ask.
-        if (!problems.empty())
-            for (std::string& warning :
-                 library::ContrastWarnings(m_workspace.m_strAppDir, available.GetText(selection)))
-                problems.push_back("Warning: " + std::move(warning));
+        library::AddContrastWarnings(m_workspace.m_strAppDir, available.GetText(selection),
+                                     problems, "Warning: ");
         if (!library::ConfirmSkinCheck(problems, *m_services.prompter))
             return;
     }

@@ -542,3 +542,29 @@ TEST_F(BlendPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the Classic template and the landscape: "Suggest" gives a colour that reads on the page
+// (the warning goes) and shows it at once in sample text; the window is saved for a look.
+TEST_F(BlendPageTest, ScreenshotAfterSuggestWithSampleText) {
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    m_workspace.m_strTemplateDir = (source / "templates" / "Classic").string() + "/";
+    m_workspace.m_aPageNumbers[0] = "01";
+    ASSERT_TRUE(
+        m_workspace.m_picture.LoadFromFile((source / "resources" / "landscape.jpg").string()));
+    wizard::ComposeCanvas(m_workspace.m_dcCanvas, m_workspace.m_picture, 200, 50, 50, nullptr);
+    m_workspace.m_crFontColor = Rgb(255, 255, 255);
+    Show([&](TemplateDialog& window) {
+        QLabel* line = OwnControl<QLabel>(window, QStringLiteral("Font colour contrast"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible()) << "white reads badly on the program list";
+        OwnControl<QPushButton>(window, QStringLiteral("Suggest a font colour"))->click();
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_TRUE(OwnControl<QCheckBox>(window, QStringLiteral("Show sample text"))->isChecked());
+        EXPECT_NE(Painted(window), m_page.Shown()) << "the sample text shows the colour";
+        gui_testing::SaveScreenshot(window, QStringLiteral("blend_page_suggest"));
+    });
+}
+
+}  // namespace
