@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -49,10 +51,12 @@ bool Holds(const PlaneRect& outer, const PlaneRect& inner) {
 
 // The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
 ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
-                              int level, const PlaneRect& want, RgbxBlock& out) {
+                              int level, const PlaneRect& want, RgbxBlock& out,
+                              const std::atomic<bool>* cancel = nullptr) {
     const int k = 1 << level;
     RgbxBlock stored;
-    if (ImageError e = DecodeJpegBlock(bytes, k, want, stored); e != ImageError::None)
+    if (ImageError e = DecodeJpegBlock(bytes, k, want, stored, nullptr, cancel);
+        e != ImageError::None)
         return e;
     if (layout.orientation == 1) {
         out = std::move(stored);
@@ -70,45 +74,6 @@ ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLay
     if (error != ImageError::None)
         out = RgbxBlock{};
     return error;
-}
-
-// Every level whole, the reduced ones on threads of their own while this one decodes 1/1.
-ImageError DecodeAllLevels(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
-                           std::array<RgbxBlock, kJpegLevels>& levels) {
-    std::array<ImageError, kJpegLevels> errors{};
-    auto decode = [&](int level) {
-        errors[static_cast<std::size_t>(level)] =
-            DecodeUprightBlock(bytes, layout, level, {}, levels[static_cast<std::size_t>(level)]);
-    };
-    // Every level entropy-decodes every scan, so a file too costly to decode is refused by the
-    // smallest level, alone, before the others begin: its cost is then one decode, not four.
-    decode(kJpegLevels - 1);
-    if (errors[kJpegLevels - 1] != ImageError::None)
-        return errors[kJpegLevels - 1];
-    // A progressive file holds all its coefficients in memory while it decodes: one at a time.
-    if (layout.multiScan) {
-        for (int level = kJpegLevels - 2; level >= 0; --level) {
-            decode(level);
-            if (errors[static_cast<std::size_t>(level)] != ImageError::None)
-                return errors[static_cast<std::size_t>(level)];
-        }
-        return ImageError::None;
-    }
-    std::vector<std::future<void>> pending;
-    for (int level = kJpegLevels - 2; level > 0; --level) {
-        try {
-            pending.push_back(std::async(std::launch::async, decode, level));
-        } catch (const std::system_error&) {
-            decode(level);  // no thread to be had: in turn, then
-        }
-    }
-    decode(0);
-    for (std::future<void>& done : pending)
-        done.get();
-    for (ImageError e : errors)
-        if (e != ImageError::None)
-            return e;
-    return ImageError::None;
 }
 
 }  // namespace
@@ -132,6 +97,24 @@ class PictureData {
           bytes(std::move(file)) {}
     PictureData(const PictureData&) = delete;
     PictureData& operator=(const PictureData&) = delete;
+    // Levels still decoding are stopped: a picture chosen again need not wait for them.
+    ~PictureData() { StopLevels(); }
+
+    void StopLevels() {
+        cancel.store(true, std::memory_order_relaxed);
+        for (std::future<ImageError>& level : pending)
+            if (level.valid())
+                level.wait();
+    }
+    // The level's pixels, waited for when a worker still decodes them.
+    ImageError AwaitLevel(int level) {
+        std::future<ImageError>& work = pending[static_cast<std::size_t>(level)];
+        return work.valid() ? work.get() : ImageError::None;
+    }
+    bool LevelPending(int level) const {
+        const std::future<ImageError>& work = pending[static_cast<std::size_t>(level)];
+        return work.valid() && work.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    }
 
     int width = 0;  // upright
     int height = 0;
@@ -146,6 +129,10 @@ class PictureData {
     std::vector<std::uint8_t> bytes;  // the file, when blocks are decoded on draw
     // Upright levels 1/1, 1/2, 1/4 and 1/8, when decoded whole.
     std::array<RgbxBlock, kJpegLevels> levels;
+    // What the workers decode the levels from: the file, or its sequential copy.
+    std::vector<std::uint8_t> source;
+    std::array<std::future<ImageError>, kJpegLevels> pending;  // levels still on a worker
+    std::atomic<bool> cancel{false};
     // The block decoded last on draw, upright, of level lastLevel: the pages of a skin mostly
     // show the same part of the picture.
     RgbxBlock last;
@@ -238,10 +225,11 @@ bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
         const bool swaps = SwapsAxes(layout.orientation);
         auto data = std::make_unique<PictureData>(layout, swaps ? layout.height : layout.width,
                                                   swaps ? layout.width : layout.height);
-        // A progressive file is decoded whole by any block of it, so its levels are kept.
-        if (m_bDecodeOnDraw && !layout.multiScan) {
+        // Drawn a few times (the command line), a file is kept and decoded at the scale a draw
+        // needs: a single-scan one by blocks, a progressive one whole at that scale alone.
+        if (m_bDecodeOnDraw) {
             data->bytes = std::move(bytes);
-        } else if (const ImageError e = DecodeAllLevels(bytes, layout, data->levels);
+        } else if (const ImageError e = DecodeLevels(*data, std::move(bytes));
                    e != ImageError::None) {
             return e;
         }
@@ -249,6 +237,56 @@ bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
         return ImageError::None;
     });
     return m_nLastError == ImageError::None;
+}
+
+// 1/8 first, alone: a file too costly to decode is refused by it before anything else begins.
+// A progressive file's entropy is decoded once, into a sequential copy that every level then
+// decodes from like a single-scan file, each on a worker of its own. Where no exact copy can be
+// made (damage), its levels decode in turn, each holding all its coefficients meanwhile.
+ImageError CLoadedPicture::DecodeLevels(PictureData& data, std::vector<std::uint8_t> bytes) {
+    const JpegLayout& layout = data.layout;
+    data.source = std::move(bytes);
+    bool parallel = true;
+    if (layout.multiScan) {
+        std::vector<std::uint8_t> sequential;
+        if (RewriteJpegSequential(data.source, sequential))
+            data.source = std::move(sequential);
+        else
+            parallel = false;
+    }
+    constexpr int kSmallest = kJpegLevels - 1;
+    if (const ImageError e =
+            DecodeUprightBlock(data.source, layout, kSmallest, {}, data.levels[kSmallest]);
+        e != ImageError::None)
+        return e;
+    for (int level = kSmallest - 1; level >= 0; --level) {
+        auto decode = [&data, level] {
+            return DecodeUprightBlock(data.source, data.layout, level, {},
+                                      data.levels[static_cast<std::size_t>(level)], &data.cancel);
+        };
+        if (parallel) {
+            try {
+                data.pending[static_cast<std::size_t>(level)] =
+                    std::async(std::launch::async, decode);
+                continue;
+            } catch (const std::system_error&) {
+                // no thread to be had: in turn, then
+            }
+        }
+        if (const ImageError e = decode(); e != ImageError::None)
+            return e;
+    }
+    return FinishLevels(data);
+}
+
+ImageError CLoadedPicture::FinishLevels(PictureData& data) {
+    ImageError first = ImageError::None;
+    for (int level = kJpegLevels - 1; level >= 0; --level)
+        if (const ImageError e = data.AwaitLevel(level);
+            e != ImageError::None && first == ImageError::None)
+            first = e;
+    data.source = {};
+    return first;
 }
 
 bool CLoadedPicture::LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes) {
@@ -358,8 +396,20 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
     };
     const SourceAxis sx = axis(p.width, planeW, ReversesUprightX(p.layout.orientation));
     const SourceAxis sy = axis(p.height, planeH, ReversesUprightY(p.layout.orientation));
-    const RgbxBlock& whole = p.levels[static_cast<std::size_t>(level)];
+    RgbxBlock& whole = p.levels[static_cast<std::size_t>(level)];
     try {
+        if (const ImageError e = p.AwaitLevel(level); e != ImageError::None) {
+            m_nLastError = e;
+            return false;
+        }
+        // Any block of a progressive file costs its whole decode: the level is kept whole.
+        if (whole.rect.IsEmpty() && p.layout.multiScan && !p.bytes.empty()) {
+            if (const ImageError e = DecodeUprightBlock(p.bytes, p.layout, level, {}, whole);
+                e != ImageError::None) {
+                m_nLastError = e;
+                return false;
+            }
+        }
         if (!whole.rect.IsEmpty()) {
             StretchPlane(surface, x, y, width, height, whole.Plane(), sx, sy);
             return true;

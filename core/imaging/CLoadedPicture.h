@@ -39,7 +39,8 @@ class CLoadedPicture {
     void FreePicture();
     // For a holder drawn a few times, each at its own scale (the command line): a JPEG then
     // keeps its file's bytes, and every draw decodes only the block of the picture it shows, at
-    // the DCT scale it needs; an uncompressed bitmap likewise reads only that block's rows and
+    // the DCT scale it needs (a progressive one decodes that scale whole, and no other); an
+    // uncompressed bitmap likewise reads only that block's rows and
     // columns (a run-length bitmap and a GIF, whose rows can only be read in turn, are decoded
     // whole). Off (the wizard, which redraws on every movement), a JPEG is decoded
     // whole at every DCT scale when it loads. Draws give the same pixels either way. Takes
@@ -69,6 +70,8 @@ class CLoadedPicture {
 
   private:
     bool LoadJpeg(std::vector<std::uint8_t> bytes);
+    static ImageError DecodeLevels(PictureData& data, std::vector<std::uint8_t> bytes);
+    static ImageError FinishLevels(PictureData& data);
     bool DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height) const;
     bool LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes);

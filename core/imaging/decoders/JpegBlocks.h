@@ -1,6 +1,7 @@
 #pragma once
 // A JPEG decoded at one of the decoder's DCT scales, whole or only a block of it: what the picture
 // holder draws from, so that it never decodes more than a draw shows.
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -40,8 +41,16 @@ struct RgbxBlock {
 // pixels, pixel i standing for picture pixels [i·denom, (i+1)·denom) along each axis. Decodes the
 // block `want` of it (empty: all of it) and what the decoder needs around it, stopping after its
 // last row; `out.rect` holds `want` and is exactly the same pixels as the whole decode has there.
-// `layout`, when given, receives the picture's layout.
+// `layout`, when given, receives the picture's layout. Once `cancel` is set the decode stops
+// within a few rows: JpegCorrupt, and its caller knows why.
 ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const PlaneRect& want,
-                           RgbxBlock& out, JpegLayout* layout = nullptr);
+                           RgbxBlock& out, JpegLayout* layout = nullptr,
+                           const std::atomic<bool>* cancel = nullptr);
+
+// A multi-scan picture's coefficients, entropy-decoded once and written again as one sequential
+// scan with the same tables and EXIF markers: each DCT scale of the copy decodes to the very
+// pixels of the original without repeating its progressive decode. False (out untouched) where
+// that might not hold or the picture is refused: damage, coefficients missing, CMYK.
+bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
 
 }  // namespace imaging

@@ -6,9 +6,11 @@
 // refuse the picture. So does a picture that would cost more than JpegCostLimit.h allows, so a
 // hostile file cannot keep the decoder busy for minutes or take a gigabyte.
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 // jpeglib.h uses size_t and FILE without including their headers.
@@ -97,16 +99,22 @@ void CmykRowToColor(const JSAMPLE* cmyk, platform::Color* out, JDIMENSION width,
 struct Request {
     int denom = 1;
     PlaneRect want;
+    const std::atomic<bool>* cancel = nullptr;  // set: stop at the next batch of rows
 };
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
 
 // Rows land in `block`, width info.output_width each, from row `first` of the output on; false
 // when a row never arrived, which leaves the block incomplete.
-bool ReadCmykRows(jpeg_decompress_struct& info, std::uint32_t* block, int rows) {
+bool ReadCmykRows(jpeg_decompress_struct& info, std::uint32_t* block, int rows,
+                  const std::atomic<bool>* cancel) {
     JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
                                                   JPOOL_IMAGE, info.output_width * 4, 1);
     const bool inverted = info.saw_Adobe_marker;
     for (int y = 0; y < rows; ++y) {
-        if (jpeg_read_scanlines(&info, buffer, 1) != 1)
+        if (Cancelled(cancel) || jpeg_read_scanlines(&info, buffer, 1) != 1)
             return false;
         CmykRowToColor(buffer[0], block + static_cast<std::size_t>(y) * info.output_width,
                        info.output_width, inverted);
@@ -115,10 +123,13 @@ bool ReadCmykRows(jpeg_decompress_struct& info, std::uint32_t* block, int rows) 
 }
 
 // RGBX lands straight in the block: R, G, B, X bytes are 0xXXBBGGRR on a little-endian machine.
-bool ReadRgbxRows(jpeg_decompress_struct& info, std::uint32_t* block, int rows) {
+bool ReadRgbxRows(jpeg_decompress_struct& info, std::uint32_t* block, int rows,
+                  const std::atomic<bool>* cancel) {
     constexpr int kBatch = 16;
     JSAMPROW buffers[kBatch];
     for (int y = 0; y < rows;) {
+        if (Cancelled(cancel))
+            return false;
         const int count = std::min(kBatch, rows - y);
         for (int i = 0; i < count; ++i)
             buffers[i] = reinterpret_cast<JSAMPROW>(block + static_cast<std::size_t>(y + i) *
@@ -226,8 +237,8 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     platform::PreferHugePages(out.pixels.data(), out.pixels.size() * sizeof(std::uint32_t));
     const bool cmyk = info.out_color_space == JCS_CMYK;
     const int rows = block.y1 - block.y0;
-    if (!(cmyk ? ReadCmykRows(info, out.pixels.data(), rows)
-               : ReadRgbxRows(info, out.pixels.data(), rows)))
+    if (!(cmyk ? ReadCmykRows(info, out.pixels.data(), rows, request.cancel)
+               : ReadRgbxRows(info, out.pixels.data(), rows, request.cancel)))
         return ImageError::JpegCorrupt;
     // A whole picture is read to its end, so damage after the last row counts as it always did;
     // a block stops at its last row.
@@ -240,6 +251,65 @@ ImageError RunLayout(Decompressor& d, std::span<const std::uint8_t> bytes, JpegL
     if (setjmp(d.error.jump) != 0)
         return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
     return Start(d, bytes, kMaxJpegReduction, layout, true);
+}
+
+// Every coefficient of a progressive picture refined to its last bit: otherwise the decoder
+// smooths the blocks whose coefficients are missing, and a sequential copy would not.
+bool CoefficientsComplete(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode || info.coef_bits == nullptr)
+        return true;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0)
+                return false;
+    return true;
+}
+
+struct Rewriter {
+    Decompressor d;
+    jpeg_compress_struct out{};
+    unsigned char* written = nullptr;  // jpeg_mem_dest's buffer, from malloc
+    unsigned long size = 0;
+    ~Rewriter() {
+        jpeg_destroy_compress(&out);
+        jpeg_destroy_decompress(&d.info);
+        std::free(written);
+    }
+};
+
+// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
+bool RunRewrite(Rewriter& r, std::span<const std::uint8_t> bytes) {
+    jpeg_decompress_struct& info = r.d.info;
+    if (setjmp(r.d.error.jump) != 0)
+        return false;
+    jpeg_create_decompress(&info);
+    InstallJpegCostGuard(info, r.d.cost);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        CheckSize(info.image_width, info.image_height) != ImageError::None)
+        return false;
+    // CMYK's inversion depends on the Adobe marker, which the copy would gain.
+    if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
+        info.jpeg_color_space != JCS_RGB)
+        return false;
+    const int orientation = OrientationOf(info);
+    const std::uint64_t picture = std::uint64_t{info.image_width} * info.image_height *
+                                  sizeof(platform::Color) * (orientation == 1 ? 1 : 2);
+    if (CheckJpegCost(info, picture) != ImageError::None)
+        return false;
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&info);
+    if (coefficients == nullptr || r.d.error.pub.num_warnings != 0 || !CoefficientsComplete(info))
+        return false;
+    r.out.err = &r.d.error.pub;
+    jpeg_create_compress(&r.out);
+    jpeg_mem_dest(&r.out, &r.written, &r.size);
+    jpeg_copy_critical_parameters(&info, &r.out);
+    jpeg_write_coefficients(&r.out, coefficients);
+    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next)
+        jpeg_write_marker(&r.out, m->marker, m->data, m->data_length);
+    jpeg_finish_compress(&r.out);
+    return r.d.error.pub.num_warnings == 0;
 }
 
 using DecompressorPtr = std::unique_ptr<Decompressor, DecompressorDeleter>;
@@ -275,7 +345,7 @@ ImageError ReadJpegLayout(std::span<const std::uint8_t> bytes, JpegLayout& layou
 }
 
 ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const PlaneRect& want,
-                           RgbxBlock& out, JpegLayout* layout) {
+                           RgbxBlock& out, JpegLayout* layout, const std::atomic<bool>* cancel) {
     out = RgbxBlock{};
     if (bytes.empty())
         return ImageError::UnknownFormat;
@@ -284,7 +354,7 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
     const ImageError error = CatchOutOfMemory([&] {
         DecompressorPtr d = NewDecompressor();
         JpegLayout read;
-        const ImageError decoded = RunDecode(*d, bytes, Request{denom, want}, out, read);
+        const ImageError decoded = RunDecode(*d, bytes, Request{denom, want, cancel}, out, read);
         if (layout != nullptr)
             *layout = read;
         return decoded;
@@ -292,6 +362,23 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
     if (error != ImageError::None)
         out = RgbxBlock{};
     return error;
+}
+
+bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
+    if (bytes.empty())
+        return false;
+    try {
+        auto r = std::make_unique<Rewriter>();
+        r->d.info.err = jpeg_std_error(&r->d.error.pub);
+        r->d.error.pub.error_exit = OnError;
+        r->d.error.pub.emit_message = OnMessage;
+        if (!RunRewrite(*r, bytes) || r->written == nullptr)
+            return false;
+        out.assign(r->written, r->written + r->size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {

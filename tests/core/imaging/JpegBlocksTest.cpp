@@ -144,3 +144,48 @@ TEST(OrientPixels, TurnsAPictureLargerThanATileAsTheOrientationSays) {
         EXPECT_EQ(st.x1 - st.x0, swaps ? 6 : 5);
     }
 }
+
+// The sequential copy of a progressive file must decode to its very pixels at every DCT scale, so
+// that the wizard's levels stay what they were when each decoded the file itself.
+TEST(RewriteJpegSequential, EveryScaleOfTheCopyIsTheOriginalsPixels) {
+    const ChromaRow rows[] = {
+        {"Progressive444", {Chroma::Full444, 92, true}},
+        {"Progressive422", {Chroma::Half422, 75, true}},
+        {"Progressive420Turned", {Chroma::Quarter420, 85, true, 6}},
+        {"ProgressiveGrey", {Chroma::Grey, 90, true}},
+    };
+    const int w = 411, h = 309;
+    for (const ChromaRow& row : rows) {
+        const std::vector<std::uint8_t> jpeg = PhotoJpeg(w, h, row.options);
+        std::vector<std::uint8_t> copy;
+        ASSERT_TRUE(imaging::RewriteJpegSequential(jpeg, copy)) << row.name;
+        imaging::JpegLayout original, rewritten;
+        ASSERT_EQ(imaging::ReadJpegLayout(jpeg, original), ImageError::None);
+        ASSERT_EQ(imaging::ReadJpegLayout(copy, rewritten), ImageError::None);
+        EXPECT_FALSE(rewritten.multiScan) << row.name;
+        EXPECT_EQ(rewritten.orientation, original.orientation) << row.name;
+        for (int denom : {1, 2, 4, 8}) {
+            RgbxBlock expected, got;
+            ASSERT_EQ(DecodeJpegBlock(jpeg, denom, {}, expected), ImageError::None);
+            ASSERT_EQ(DecodeJpegBlock(copy, denom, {}, got), ImageError::None);
+            ASSERT_EQ(got.rect, expected.rect) << row.name << " 1/" << denom;
+            for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+                ASSERT_EQ(got.pixels[i] & 0x00FFFFFFu, expected.pixels[i] & 0x00FFFFFFu)
+                    << row.name << " 1/" << denom << " pixel " << i;
+        }
+    }
+}
+
+// A progressive file cut short decodes with its missing coefficients smoothed over, which a copy
+// would not repeat: it is left to decode itself.
+TEST(RewriteJpegSequential, ACutShortOrEmptyFileIsNotCopied) {
+    const std::vector<std::uint8_t> jpeg = PhotoJpeg(203, 151, {Chroma::Quarter420, 85, true});
+    const std::vector<std::uint8_t> cut(
+        jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+    std::vector<std::uint8_t> copy{1, 2, 3};
+    EXPECT_FALSE(imaging::RewriteJpegSequential(cut, copy));
+    EXPECT_FALSE(imaging::RewriteJpegSequential({}, copy));
+    const std::vector<std::uint8_t> junk(64, 0xFF);
+    EXPECT_FALSE(imaging::RewriteJpegSequential(junk, copy));
+    EXPECT_EQ(copy, (std::vector<std::uint8_t>{1, 2, 3}));
+}
