@@ -22,8 +22,9 @@ ok() {
     [ $failures -eq $section_failures ] && echo "installer-round-trip: ok: $*"
     section_failures=$failures
 }
-# A Windows text as it comes from wine's programs: CR LF ends, the first line alone.
-wtext() { wine cmd /c "$1" 2>/dev/null | tr -d '\r' | head -1; }
+# A Windows text as it comes from wine's programs: CR LF ends, the first line alone. A program
+# that fails gives what it wrote; the checks then say what is wrong.
+wtext() { wine cmd /c "$1" 2>/dev/null | tr -d '\r' | head -1 || true; }
 reg_value() {  # key value: the data of one registry value, empty when missing
     wine reg query "$1" /v "$2" /reg:32 2>/dev/null | tr -d '\r' |
         sed -n "s/^ *$2 *REG_[A-Z_]* *//p" | head -1
@@ -85,11 +86,11 @@ fi
 
 before=$(tree "$instdir")
 cli="$instdir/bin/paltrune-cli.exe"
-templates=$(wine "$cli" templates 2>/dev/null | tr -d '\r' | cut -d: -f1 | tr '\n' ,)
-[ "$templates" = "Classic,Horizon," ] || fail "the installed command line lists '$templates'"
+templates=$(wine "$cli" templates 2>/dev/null | tr -d '\r' | cut -d: -f1 | tr '\n' , || true)
+[ "$templates" = "Classic,Horizon," ] || fail "the installed command line lists the templates '$templates'"
 wine "$cli" build --template Classic --picture "$(winepath -w "$picture")" --name Packed \
     >/dev/null 2>&1 || fail "the installed command line did not build"
-listed=$(wine "$cli" list 2>/dev/null | tr -d '\r' | tr '\n' ,)
+listed=$(wine "$cli" list 2>/dev/null | tr -d '\r' | tr '\n' , || true)
 [ "$listed" = "Autumn Lake,Packed," ] || fail "the installed command line lists '$listed'"
 [ -f "$appdata/Paltrune/archive/Packed00.bmp" ] ||
     fail "the build is not in $appdata_win\\Paltrune\\archive"
@@ -119,7 +120,7 @@ mkdir -p "$portable"
 folder=$portable/Paltrune
 [ -f "$folder/paltrune-cli.exe" ] && [ -f "$folder/THIRD-PARTY.txt" ] && [ -f "$folder/LICENSE.txt" ] ||
     fail "the zip lacks the program or its notices: $(tree "$portable" | head -5 | tr '\n' ' ')"
-listed=$(wine "$folder/paltrune-cli.exe" list 2>/dev/null | tr -d '\r' | tr '\n' ,)
+listed=$(wine "$folder/paltrune-cli.exe" list 2>/dev/null | tr -d '\r' | tr '\n' , || true)
 [ "$listed" = "Autumn Lake," ] || fail "the portable command line lists '$listed'"
 wine "$folder/paltrune-cli.exe" build --template Horizon --picture "$(winepath -w "$picture")" \
     --name Carried >/dev/null 2>&1 || fail "the portable command line did not build"
