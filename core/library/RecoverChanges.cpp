@@ -6,6 +6,7 @@
 #include "library/DeviceSkins.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
+#include "platform/ReplaceFile.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
@@ -93,6 +94,13 @@ std::vector<std::string> RecoverArchive(const std::string& appDir) {
     std::vector<std::string> lines;
     if (!platform::IsFolder(appDir))
         return lines;
+    if (const std::size_t temps = platform::DeleteKilledWritersFiles(platform::ResolvePath(appDir));
+        temps > 0)
+        lines.push_back("deleted " + std::to_string(temps) +
+                        (temps == 1 ? " unfinished file" : " unfinished files") +
+                        " of a command that was interrupted while writing");
+    // From here on this process's own writes are noted, for the start after it.
+    platform::NoteTemporaryFilesIn(platform::ResolvePath(appDir));
     std::string busy;
     const auto lock = skin::LockArchive(appDir, busy);
     if (!lock)

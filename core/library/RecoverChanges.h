@@ -10,8 +10,10 @@ namespace library {
 
 // Under the archive's lock (nothing is done while another holds it: that change is alive), the
 // archive's interrupted change is finished or undone, leftovers of a killed build (the staging
-// folder's files, older set-aside names) are cleared. One line per thing done, for the status
-// panel or stderr; empty when there was nothing to do.
+// folder's files, older set-aside names) are cleared, and the unfinished files of writers that
+// were killed (platform/ReplaceFile.h: an export, a contact sheet, a composed page, wherever they
+// were written) are deleted; from then on this process's writes are noted in appDir. One line per
+// thing done, for the status panel or stderr; empty when there was nothing to do.
 std::vector<std::string> RecoverArchive(const std::string& appDir);
 
 // The same for both skins folders of the handheld, under the handheld's lock, on a link that can

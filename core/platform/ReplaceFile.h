@@ -1,6 +1,7 @@
 #pragma once
 // Writing a file whole: the bytes go to a temporary file beside it that is then renamed over it,
 // so the path names either the old file or the complete new one, never a half-written one.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,14 @@ struct [[nodiscard]] ReplaceOutcome {
 // temporary file is left.
 [[nodiscard]] ReplaceOutcome ReplaceFileContents(const std::string& path,
                                                  std::span<const std::uint8_t> bytes);
+
+// Where each ReplaceFileContents from now on notes the temporary file it writes (folder ending in
+// '/', normally the app folder; empty: nowhere), under a lock held while it writes, so that the
+// next start can delete the temporary file of a writer that was killed wherever it was.
+void NoteTemporaryFilesIn(const std::string& folder);
+// Deletes the temporary files the notes in folder name whose writers are gone, and their notes;
+// how many files went.
+std::size_t DeleteKilledWritersFiles(const std::string& folder);
 
 // "cannot create the file: No such file or directory" ...; empty for success.
 std::string DescribeReplaceOutcome(const ReplaceOutcome& outcome);

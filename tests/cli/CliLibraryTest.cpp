@@ -9,6 +9,7 @@
 #include "imaging/PageBitmapWriter.h"
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
+#include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "skin/ArchiveLock.h"
 #include "skin/SkinTransaction.h"
@@ -370,6 +371,33 @@ TEST_F(CliLibrary, ChangesWhileAnotherHoldsTheArchiveAreRefused) {
             << args.front() << ": " << result.err;
     }
     EXPECT_EQ(testing_support::EntryNames(m_dir.path() / "archive"), before);
+}
+
+// A command killed while writing a file outside the app folder (an export, a contact sheet)
+// leaves its unfinished temporary file there and a note of it in the app folder; the next command
+// deletes the file, but never that of a writer still at work (its note is locked).
+TEST_F(CliLibrary, TheNextCommandDeletesTheUnfinishedFileOfAKilledWriter) {
+    TempDir elsewhere;
+    const fs::path killed = elsewhere.path() / ".paltrune-99999-3-0.tmp";
+    const fs::path alive = elsewhere.path() / ".paltrune-99999-4-0.tmp";
+    const fs::path mine = elsewhere.path() / "mine.zip";
+    for (const fs::path& file : {killed, alive, mine})
+        testing_support::WriteTextFile(file, "part of a zip");
+    Write(".paltrune-writing-99999-3", elsewhere.path().string() + "\n.paltrune-99999-3-");
+    Write(".paltrune-writing-99999-4", elsewhere.path().string() + "\n.paltrune-99999-4-");
+    platform::FileLock::Outcome outcome{};
+    const auto writing =
+        platform::FileLock::TryLock(m_dir.path() / ".paltrune-writing-99999-4", outcome);
+    ASSERT_TRUE(writing);
+    const auto result = Run({"list"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("deleted 1 unfinished file of a command that was interrupted"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(Exists(".paltrune-writing-99999-3"));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(mine));
 }
 
 }  // namespace
