@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -129,12 +130,17 @@ class SkinWizardWalkTest : public ::testing::Test {
     // "sunset" from the chosen picture; on every page onCrop(page, crop) before the crop page's
     // "Continue", the blend page left at its starting values; "Exit" on the finish page.
     void WalkTheRealPages(PageScript& script,
-                          std::function<void(int page, TemplateDialog& crop)> onCrop) {
+                          std::function<void(int page, TemplateDialog& crop)> onCrop,
+                          std::function<void(int page, TemplateDialog& blend)> onBlend = {}) {
         // The blend page shows the layout image until it mixes, 100 ms after it shows.
-        const PageScript::Action blendContinue = [this](TemplateDialog& page) {
-            EXPECT_TRUE(gui_testing::WaitFor(
-                [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
-            page.ControlAs<QAbstractButton>(ids::blend::kContinue)->click();
+        const auto blendContinue = [this, onBlend](int index) -> PageScript::Action {
+            return [this, onBlend, index](TemplateDialog& page) {
+                EXPECT_TRUE(gui_testing::WaitFor(
+                    [this] { return !(m_workspace.m_dcMix == m_workspace.m_dcTemplate); }));
+                if (onBlend)
+                    onBlend(index, page);
+                page.ControlAs<QAbstractButton>(ids::blend::kContinue)->click();
+            };
         };
         script.Then(Continue(kIntro))
             .Then(NameAndContinue("sunset"))
@@ -146,7 +152,7 @@ class SkinWizardWalkTest : public ::testing::Test {
                 onCrop(page, crop);
                 crop.ControlAs<QAbstractButton>(ids::crop::kContinue)->click();
             });
-            script.Then(blendContinue);
+            script.Then(blendContinue(page));
         }
         script.Then(gui_testing::ClickOn(kExit));
     }
@@ -325,6 +331,30 @@ TEST_F(SkinWizardWalkTest, WithTheRealCropAndBlendPagesTheSkinIsTheCommandLinesT
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_FALSE(fs::exists(Staging()));
     ExpectSameAsCommandLine();
+}
+
+// "Smooth colours (dither)" ticked on the first blend page (it stays ticked for the others):
+// the skin is the bytes of build --dither.
+TEST_F(SkinWizardWalkTest, DitheredPagesAreTheCommandLinesDitheredPages) {
+    CopyClassic(m_appDir.path());
+    m_choosers.ChooseFile(Picture());
+    auto window = OpenWindow(/*standIns=*/false);
+    PageScript script;
+    int ticked = 0;
+    WalkTheRealPages(
+        script, [](int, TemplateDialog&) {},
+        [&ticked](int page, TemplateDialog& blend) {
+            for (QCheckBox* box : blend.findChildren<QCheckBox*>())
+                if (box->accessibleName() == QStringLiteral("Smooth colours (dither)")) {
+                    if (page == 0)
+                        box->click();
+                    ticked += box->isChecked() ? 1 : 0;
+                }
+        });
+    RunWizard(*window, script);
+    EXPECT_EQ(ticked, 4);
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    ExpectSameAsCommandLine({}, {QStringLiteral("--dither")});
 }
 
 // The wizard draws a JPEG from its DCT scales decoded whole, the command line decodes only the
