@@ -2,7 +2,8 @@
 # Times `paltrune-cli build` of the five-page Horizon skin from a 12-megapixel picture in PNG,
 # WebP, HEIC and AVIF, each as a whole process, beside the format library's own tool decoding the
 # same file alone (libpng's whole decode, bench/PngFullDecode.cpp; dwebp; heif-convert to the
-# cheapest output it writes, y4m), and prints each ratio (target <= 1.2).
+# cheapest output it writes, y4m), and prints each ratio (target <= 1.2); and the PNG and WebP
+# builds at the picture's own size at its top, whose pages need only its top rows.
 #   bench/build-vs-decoders.sh [BUILD_DIR]     (default: build; a Release build is the fair one)
 # Installs the encoders, the tools, ImageMagick (for the picture), hyperfine and jq with apt when
 # they are missing. Every ratio is measured in one run, so a busy machine changes it less than it
@@ -52,7 +53,9 @@ hyperfine -N --warmup 2 --runs "${RUNS:-10}" --export-json "$json" \
     -n png "$(ours "$work/picture.png")" -n libpng "$pngdecode $work/picture.png" \
     -n webp "$(ours "$work/picture.webp")" -n dwebp "dwebp -quiet $work/picture.webp -ppm -o $out.ppm" \
     -n heic "$(ours "$work/picture.heic")" -n heif-convert-heic "heif-convert --quiet $work/picture.heic $out.y4m" \
-    -n avif "$(ours "$work/picture.avif")" -n heif-convert-avif "heif-convert --quiet $work/picture.avif $out.y4m" >&2
+    -n avif "$(ours "$work/picture.avif")" -n heif-convert-avif "heif-convert --quiet $work/picture.avif $out.y4m" \
+    -n png-top "$(ours "$work/picture.png") --scale 100 --vpos 0" \
+    -n webp-top "$(ours "$work/picture.webp") --scale 100 --vpos 0" >&2
 
 median() { jq -r --arg n "$1" '.results[] | select(.command == $n) | .median' "$json"; }
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
@@ -60,5 +63,10 @@ ms() { awk -v a="$(median "$1")" 'BEGIN { printf "%.0f ms", a * 1000 }'; }
 for pair in png:libpng webp:dwebp heic:heif-convert-heic avif:heif-convert-avif; do
     a=${pair%%:*} b=${pair#*:}
     echo "$a: build $(ms "$a"), $b $(ms "$b"): ratio $(ratio "$a" "$b")   (target <= 1.2)"
+done
+# At the picture's own size at its top, the pages need its top 294 rows alone.
+for pair in png-top:libpng webp-top:dwebp; do
+    a=${pair%%:*} b=${pair#*:}
+    echo "$a: build $(ms "$a"), $b $(ms "$b"): ratio $(ratio "$a" "$b")   (the top rows alone)"
 done
 echo "load: $(uptime)"

@@ -19,5 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((c & 0xFF000000u) != 0)
             std::abort();
     }
+    // The rows down to a middle row alone, as the command line decodes them.
+    imaging::TopRowsLayout layout;
+    if (imaging::ReadsPngTopRows({data, size}, layout)) {
+        const int y = layout.height / 2;
+        platform::Surface block;
+        const imaging::ImageError e =
+            imaging::DecodePngTopRows({data, size}, {0, y, layout.width, y + 1}, block);
+        if ((e == imaging::ImageError::None) != (block.Width() == layout.width))
+            std::abort();
+    }
     return 0;
 }

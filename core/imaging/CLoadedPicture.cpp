@@ -95,6 +95,12 @@ class PictureData {
           bmpBlocks(true),
           bmp(header),
           bytes(std::move(file)) {}
+    PictureData(const TopRowsLayout& layout, TopRowsDecode decode, std::vector<std::uint8_t> file)
+        : width(layout.width),
+          height(layout.height),
+          bmpBlocks(true),
+          topRows(decode),
+          bytes(std::move(file)) {}
     PictureData(const PictureData&) = delete;
     PictureData& operator=(const PictureData&) = delete;
     // Levels still decoding are stopped: a picture chosen again need not wait for them.
@@ -124,8 +130,11 @@ class PictureData {
 
     bool jpeg = false;
     JpegLayout layout;
-    bool bmpBlocks = false;  // an uncompressed bitmap, read a block at a time on draw
+    // An uncompressed bitmap, or a picture whose rows decode in turn (topRows), read a block at
+    // a time on draw.
+    bool bmpBlocks = false;
     BmpHeader bmp;
+    TopRowsDecode topRows = nullptr;
     std::vector<std::uint8_t> bytes;  // the file, when blocks are decoded on draw
     // Upright levels 1/1, 1/2, 1/4 and 1/8, when decoded whole.
     std::array<RgbxBlock, kJpegLevels> levels;
@@ -164,6 +173,12 @@ bool CLoadedPicture::LoadFromFile(const std::string& path) {
         return LoadJpeg(std::move(bytes));
     if (BmpHeader header; m_bDecodeOnDraw && ReadsBmpBlocks(bytes, header))
         return LoadBmpBlocks(header, std::move(bytes));
+    if (TopRowsLayout layout; m_bDecodeOnDraw) {
+        if (const PictureCodec* codec = CodecFor(bytes); codec != nullptr &&
+                                                         codec->readsTopRows != nullptr &&
+                                                         codec->readsTopRows(bytes, layout))
+            return LoadTopRows(layout, codec->decodeTopRows, std::move(bytes));
+    }
     return LoadFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
@@ -179,6 +194,13 @@ bool CLoadedPicture::LoadFromMemory(const std::uint8_t* data, std::uint32_t coun
             return LoadJpeg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         if (BmpHeader header; m_bDecodeOnDraw && ReadsBmpBlocks(bytes, header))
             return LoadBmpBlocks(header, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        if (TopRowsLayout layout; m_bDecodeOnDraw) {
+            if (const PictureCodec* codec = CodecFor(bytes); codec != nullptr &&
+                                                             codec->readsTopRows != nullptr &&
+                                                             codec->readsTopRows(bytes, layout))
+                return LoadTopRows(layout, codec->decodeTopRows,
+                                   std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        }
         DecodeResult result = DecodePicture(bytes);
         if (!result.ok()) {
             m_nLastError = result.error;
@@ -297,6 +319,16 @@ bool CLoadedPicture::LoadBmpBlocks(const BmpHeader& header, std::vector<std::uin
         return false;
     m_nLastError = CatchOutOfMemory([&] {
         m_pPicture = std::make_unique<PictureData>(header, std::move(bytes));
+        return ImageError::None;
+    });
+    return m_nLastError == ImageError::None;
+}
+
+bool CLoadedPicture::LoadTopRows(const TopRowsLayout& layout, TopRowsDecode decode,
+                                 std::vector<std::uint8_t> bytes) {
+    FreePicture();
+    m_nLastError = CatchOutOfMemory([&] {
+        m_pPicture = std::make_unique<PictureData>(layout, decode, std::move(bytes));
         return ImageError::None;
     });
     return m_nLastError == ImageError::None;
@@ -468,7 +500,8 @@ bool CLoadedPicture::DrawBmpBlock(platform::Surface& surface, std::int32_t x, st
             const PlaneRect pixels{at(block.x0, p.width), at(block.y0, p.height),
                                    at(block.x1, p.width), at(block.y1, p.height)};
             platform::Surface read(pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
-            if (ImageError e = DecodeBmpBlock(p.bytes, p.bmp, pixels, read);
+            if (ImageError e = p.topRows != nullptr ? p.topRows(p.bytes, pixels, read)
+                                                    : DecodeBmpBlock(p.bytes, p.bmp, pixels, read);
                 e != ImageError::None) {
                 m_nLastError = e;
                 return false;

@@ -7,6 +7,7 @@
 
 #include "imaging/DecodedImage.h"
 #include "imaging/ImageError.h"
+#include "imaging/decoders/PictureDecoder.h"
 #include "platform/Surface.h"
 
 namespace imaging {
@@ -40,11 +41,12 @@ class CLoadedPicture {
     // For a holder drawn a few times, each at its own scale (the command line): a JPEG then
     // keeps its file's bytes, and every draw decodes only the block of the picture it shows, at
     // the DCT scale it needs (a progressive one decodes that scale whole, and no other); an
-    // uncompressed bitmap likewise reads only that block's rows and
-    // columns (a run-length bitmap and a GIF, whose rows can only be read in turn, are decoded
-    // whole). Off (the wizard, which redraws on every movement), a JPEG is decoded
-    // whole at every DCT scale when it loads. Draws give the same pixels either way. Takes
-    // effect at the next load.
+    // uncompressed bitmap likewise reads only that block's rows and columns, and a PNG without
+    // interlacing or a still WebP decodes its rows from the top down to the block's last (a
+    // run-length bitmap, a GIF, an interlaced PNG, an animation, a turned picture and HEIC or
+    // AVIF are decoded whole). Off (the wizard, which redraws on every movement), a JPEG is
+    // decoded whole at every DCT scale when it loads. Draws give the same pixels either way.
+    // Takes effect at the next load.
     void SetDecodeOnDraw(bool on) { m_bDecodeOnDraw = on; }
     bool IsEmpty() const { return m_pPicture == nullptr; }
     // Why the last load failed, or a later draw that decodes on draw; ImageError::None after a
@@ -75,6 +77,8 @@ class CLoadedPicture {
     bool DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height) const;
     bool LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes);
+    bool LoadTopRows(const TopRowsLayout& layout, TopRowsDecode decode,
+                     std::vector<std::uint8_t> bytes);
     bool DrawBmpBlock(platform::Surface& surface, std::int32_t x, std::int32_t y,
                       std::int32_t width, std::int32_t height) const;
 

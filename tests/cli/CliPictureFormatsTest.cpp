@@ -86,10 +86,12 @@ TEST(CliPictureFormats, PagesFromEachFormatAreThePagesFromItsPixelsAsABitmap) {
     const fs::path pictures[] = {app.path() / "pattern.png", app.path() / "pattern.webp",
                                  fixtures / "webp-alpha-lossy.webp", fixtures / "heic-alpha.heic",
                                  fixtures / "avif-irot-imir-exif.avif"};
-    // A reduction with both depths, an enlargement.
+    // Reductions at both depths, and the picture's own size at its top, where a PNG or WebP is
+    // decoded only down to the rows the pages show.
     const std::vector<std::vector<std::string>> settings = {
         {"--scale", "137", "--hpos", "30", "--vpos", "70", "--blend", "130"},
         {"--scale", "800", "--blend", "57", "--depth", "24"},
+        {"--scale", "100", "--hpos", "20", "--vpos", "0"},
     };
     int n = 0;
     for (const fs::path& picture : pictures) {

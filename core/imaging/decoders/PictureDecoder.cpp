@@ -9,9 +9,12 @@ namespace imaging {
 namespace {
 
 constexpr PictureCodec kCodecs[] = {
-    {PictureFormat::Bmp, BeginsBmp, ReadBmp},      {PictureFormat::Jpeg, BeginsJpeg, DecodeJpeg},
-    {PictureFormat::Gif, BeginsGif, DecodeGif},    {PictureFormat::Png, BeginsPng, DecodePng},
-    {PictureFormat::Webp, BeginsWebp, DecodeWebp}, {PictureFormat::Heif, BeginsHeif, DecodeHeif},
+    {PictureFormat::Bmp, BeginsBmp, ReadBmp},
+    {PictureFormat::Jpeg, BeginsJpeg, DecodeJpeg},
+    {PictureFormat::Gif, BeginsGif, DecodeGif},
+    {PictureFormat::Png, BeginsPng, DecodePng, ReadsPngTopRows, DecodePngTopRows},
+    {PictureFormat::Webp, BeginsWebp, DecodeWebp, ReadsWebpTopRows, DecodeWebpTopRows},
+    {PictureFormat::Heif, BeginsHeif, DecodeHeif},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "imaging/DecodedImage.h"
+#include "imaging/Resample.h"
 
 namespace imaging {
 
@@ -14,11 +15,27 @@ enum class PictureFormat { Unknown, Bmp, Jpeg, Gif, Png, Webp, Heif };
 // The first bytes any format needs to be told from the others.
 inline constexpr std::size_t kSniffBytes = 16;
 
+// A picture whose rows decode in turn from the top and that stands as stored (no orientation to
+// apply): a block of it is decoded by decoding the rows down to the block's last one alone.
+struct TopRowsLayout {
+    int width = 0;
+    int height = 0;
+};
+using TopRowsCheck = bool (*)(std::span<const std::uint8_t> bytes, TopRowsLayout& layout);
+// The block of the picture (picture pixels, within its size) into out, sized to the block: the
+// very pixels the whole decode has there. Rows below the block are never decoded.
+using TopRowsDecode = ImageError (*)(std::span<const std::uint8_t> bytes, const PlaneRect& block,
+                                     platform::Surface& out);
+
 struct PictureCodec {
     PictureFormat format;
     // Whether the first bytes (at most kSniffBytes, maybe fewer) begin a picture of this format.
     bool (*begins)(std::span<const std::uint8_t> head);
     DecodeResult (*decode)(std::span<const std::uint8_t> bytes);
+    // For a format that can stop after the rows a block needs: whether this file can (anything
+    // unusual is decoded whole, and so refused as the whole decode refuses it), and the decode.
+    TopRowsCheck readsTopRows = nullptr;
+    TopRowsDecode decodeTopRows = nullptr;
 };
 
 // Every format read, in the order a message lists them.
@@ -59,6 +76,14 @@ DecodeResult DecodeWebp(std::span<const std::uint8_t> bytes);
 // The primary image, standing as the file's own rotation and mirror put it, alpha over white
 // (HeifDecoder.cpp).
 DecodeResult DecodeHeif(std::span<const std::uint8_t> bytes);
+
+// PNG without interlacing or an eXIf orientation; a still WebP without an EXIF orientation.
+bool ReadsPngTopRows(std::span<const std::uint8_t> bytes, TopRowsLayout& layout);
+ImageError DecodePngTopRows(std::span<const std::uint8_t> bytes, const PlaneRect& block,
+                            platform::Surface& out);
+bool ReadsWebpTopRows(std::span<const std::uint8_t> bytes, TopRowsLayout& layout);
+ImageError DecodeWebpTopRows(std::span<const std::uint8_t> bytes, const PlaneRect& block,
+                             platform::Surface& out);
 
 // Whether head starts with magic.
 bool StartsWith(std::span<const std::uint8_t> head, std::span<const std::uint8_t> magic);

@@ -13,6 +13,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "imaging/decoders/AlphaOverWhite.h"
 #include "imaging/decoders/ExifOrientation.h"
@@ -138,7 +139,105 @@ void ReadEnd(PngHandle& h, int& orientation) {
         orientation = OrientationOf(h.png, h.info);
 }
 
+// Rows [0, block.y1) in turn, the block's part of each turned into colours in out.
+ImageError ReadTopRows(PngHandle& h, const PlaneRect& block, std::uint8_t* row,
+                       platform::Surface& out) {
+    if (setjmp(png_jmpbuf(h.png)) != 0)
+        return ImageError::PngCorrupt;
+    if (SetTransforms(h.png, h.info) != 1)
+        return ImageError::PngCorrupt;
+    for (int y = 0; y < block.y1; ++y) {
+        png_read_row(h.png, row, nullptr);
+        if (y >= block.y0)
+            RgbaRowOverWhite(row + static_cast<std::size_t>(block.x0) * 4, out.Row(y - block.y0),
+                             block.x1 - block.x0);
+    }
+    return ImageError::None;
+}
+
+// Whether any chunk of the file is an eXIf, walking the chunk lengths alone. A file whose chunks
+// do not walk to its end counts as having one: the whole decode then names its damage.
+bool MayHaveExif(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kExif[] = {'e', 'X', 'I', 'f'};
+    static constexpr std::uint8_t kIend[] = {'I', 'E', 'N', 'D'};
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const std::uint64_t length = std::uint64_t{bytes[at]} << 24 |
+                                     std::uint64_t{bytes[at + 1]} << 16 |
+                                     std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const auto type = bytes.subspan(at + 4, 4);
+        if (StartsWith(type, kExif))
+            return true;
+        if (StartsWith(type, kIend))
+            return false;
+        if (length > bytes.size() - at - 12)
+            return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+struct Session {
+    Reader reader;
+    PngHandle h;
+};
+
+// A read session over bytes with the limits set and the header read; the error otherwise.
+ImageError Open(std::span<const std::uint8_t> bytes, Session& s, png_uint_32& width,
+                png_uint_32& height) {
+    if (ImageError e = CheckDeclaredSize(bytes); e != ImageError::None)
+        return e;
+    s.reader.bytes = bytes;
+    s.h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (s.h.png == nullptr)
+        return ImageError::OutOfMemory;
+    s.h.info = png_create_info_struct(s.h.png);
+    if (s.h.info == nullptr)
+        return ImageError::OutOfMemory;
+    SetLimits(s.h.png);
+    png_set_read_fn(s.h.png, &s.reader, ReadBytes);
+    if (ImageError e = ReadHeader(s.h, width, height); e != ImageError::None)
+        return s.reader.ranOut ? ImageError::PngTruncated : e;
+    return ImageError::None;
+}
+
 }  // namespace
+
+bool ReadsPngTopRows(std::span<const std::uint8_t> bytes, TopRowsLayout& layout) {
+    if (!BeginsPng(bytes) || MayHaveExif(bytes))
+        return false;
+    const ImageError error = CatchOutOfMemory([&] {
+        Session s;
+        png_uint_32 width = 0, height = 0;
+        if (ImageError e = Open(bytes, s, width, height); e != ImageError::None)
+            return e;
+        if (png_get_interlace_type(s.h.png, s.h.info) != PNG_INTERLACE_NONE)
+            return ImageError::PngCorrupt;  // not "refused": only decoded whole
+        layout = {static_cast<int>(width), static_cast<int>(height)};
+        return ImageError::None;
+    });
+    return error == ImageError::None;
+}
+
+ImageError DecodePngTopRows(std::span<const std::uint8_t> bytes, const PlaneRect& block,
+                            platform::Surface& out) {
+    return CatchOutOfMemory([&] {
+        Session s;
+        png_uint_32 width = 0, height = 0;
+        if (ImageError e = Open(bytes, s, width, height); e != ImageError::None)
+            return e;
+        if (block.x0 < 0 || block.y0 < 0 || block.x1 > static_cast<int>(width) ||
+            block.y1 > static_cast<int>(height) || block.IsEmpty())
+            return ImageError::DimensionsZero;
+        out = platform::Surface::Uninitialized(block.x1 - block.x0, block.y1 - block.y0);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+        if (ImageError e = ReadTopRows(s.h, block, row.data(), out); e != ImageError::None) {
+            out = platform::Surface{};
+            return s.reader.ranOut ? ImageError::PngTruncated : e;
+        }
+        return ImageError::None;
+    });
+}
 
 bool BeginsPng(std::span<const std::uint8_t> head) {
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -148,21 +247,12 @@ bool BeginsPng(std::span<const std::uint8_t> head) {
 DecodeResult DecodePng(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
     result.error = CatchOutOfMemory([&] {
-        if (ImageError e = CheckDeclaredSize(bytes); e != ImageError::None)
-            return e;
-        Reader reader{bytes};
-        PngHandle h;
-        h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-        if (h.png == nullptr)
-            return ImageError::OutOfMemory;
-        h.info = png_create_info_struct(h.png);
-        if (h.info == nullptr)
-            return ImageError::OutOfMemory;
-        SetLimits(h.png);
-        png_set_read_fn(h.png, &reader, ReadBytes);
+        Session s;
         png_uint_32 width = 0, height = 0;
-        if (ImageError e = ReadHeader(h, width, height); e != ImageError::None)
-            return reader.ranOut ? ImageError::PngTruncated : e;
+        if (ImageError e = Open(bytes, s, width, height); e != ImageError::None)
+            return e;
+        PngHandle& h = s.h;
+        const Reader& reader = s.reader;
         platform::Surface pixels =
             platform::Surface::Uninitialized(static_cast<int>(width), static_cast<int>(height));
         int orientation = 1;

@@ -9,8 +9,10 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "imaging/decoders/AlphaOverWhite.h"
 #include "imaging/decoders/ExifOrientation.h"
@@ -105,7 +107,64 @@ bool EndsEarly(std::span<const std::uint8_t> bytes) {
     return bytes.size() < riff + 8;
 }
 
+// Rows decoded below the block's last: the upsampling of a row reads the chroma row beneath it,
+// and the loop filter holds back a few rows of each macroblock row; with this many below, every
+// row of the block is the whole decode's.
+constexpr int kRowsBeyondBlock = 16;
+
 }  // namespace
+
+bool ReadsWebpTopRows(std::span<const std::uint8_t> bytes, TopRowsLayout& layout) {
+    WebPBitstreamFeatures features;
+    if (!BeginsWebp(bytes) ||
+        WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
+        features.has_animation ||
+        CheckPictureSize(features.width, features.height) != ImageError::None || EndsEarly(bytes))
+        return false;
+    if (OrientationOf({bytes.data(), bytes.size()}) != 1)
+        return false;
+    layout = {features.width, features.height};
+    return true;
+}
+
+ImageError DecodeWebpTopRows(std::span<const std::uint8_t> bytes, const PlaneRect& block,
+                             platform::Surface& out) {
+    return CatchOutOfMemory([&] {
+        WebPDecoderConfig config;
+        if (!WebPInitDecoderConfig(&config))
+            return ImageError::WebpCorrupt;
+        if (ImageError e = ErrorOf(WebPGetFeatures(bytes.data(), bytes.size(), &config.input));
+            e != ImageError::None)
+            return e;
+        const int w = config.input.width, h = config.input.height;
+        if (block.x0 < 0 || block.y0 < 0 || block.x1 > w || block.y1 > h || block.IsEmpty())
+            return ImageError::DimensionsZero;
+        const int rows = std::min(h, block.y1 + kRowsBeyondBlock);
+        // Decoding stops after the cropped rows.
+        config.options.use_cropping = 1;
+        config.options.crop_left = 0;
+        config.options.crop_top = 0;
+        config.options.crop_width = w;
+        config.options.crop_height = rows;
+        const std::size_t stride = static_cast<std::size_t>(w) * 4;
+        std::vector<std::uint8_t> rgba(stride * static_cast<std::size_t>(rows));
+        config.output.colorspace = MODE_RGBA;
+        config.output.is_external_memory = 1;
+        config.output.u.RGBA.rgba = rgba.data();
+        config.output.u.RGBA.stride = static_cast<int>(stride);
+        config.output.u.RGBA.size = rgba.size();
+        const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+        WebPFreeDecBuffer(&config.output);
+        if (status != VP8_STATUS_OK)
+            return ErrorOf(status);
+        out = platform::Surface::Uninitialized(block.x1 - block.x0, block.y1 - block.y0);
+        for (int y = block.y0; y < block.y1; ++y)
+            RgbaRowOverWhite(rgba.data() + stride * static_cast<std::size_t>(y) +
+                                 static_cast<std::size_t>(block.x0) * 4,
+                             out.Row(y - block.y0), block.x1 - block.x0);
+        return ImageError::None;
+    });
+}
 
 bool BeginsWebp(std::span<const std::uint8_t> head) {
     static constexpr std::uint8_t kRiff[] = {'R', 'I', 'F', 'F'};

@@ -1,6 +1,7 @@
 #include "wizard/ComposeCanvas.h"
 
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,8 @@
 
 #include "imaging/CLoadedPicture.h"
 #include "imaging/PageSize.h"
+#include "imaging/PngWriter.h"
+#include "imaging/decoders/PictureDecoder.h"
 #include "support/PhotoJpeg.h"
 #include "support/TestSupport.h"
 
@@ -341,4 +344,102 @@ TEST(ComposeCanvas, ABitmapReadByBlocksIsRefusedAsTheWholeDecodeRefusesIt) {
     EXPECT_EQ(whole.LastError(), imaging::ImageError::BmpTruncated);
     EXPECT_EQ(onDraw.LastError(), imaging::ImageError::BmpTruncated);
     EXPECT_TRUE(onDraw.IsEmpty());
+}
+
+namespace {
+
+enum class RowsKind { Png, WebpLossy, WebpLossyAlpha, WebpLosslessAlpha };
+
+// A busy picture in the kind's file: every pixel differs from its neighbours, and the alpha
+// kinds carry an alpha ramp.
+std::vector<std::uint8_t> BusyRowsFile(int w, int h, RowsKind kind) {
+    const Surface pattern = testing_support::PatternSurface(w, h);
+    if (kind == RowsKind::Png)
+        return imaging::EncodePng(pattern);
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const platform::Color c = pattern.GetPixel(x, y);
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(platform::RedOf(c)),
+                                     static_cast<std::uint8_t>(platform::GreenOf(c)),
+                                     static_cast<std::uint8_t>(platform::BlueOf(c)),
+                                     static_cast<std::uint8_t>((x * 255) / std::max(1, w - 1))});
+        }
+    }
+    std::uint8_t* out = nullptr;
+    std::size_t size = 0;
+    switch (kind) {
+        case RowsKind::WebpLossy:
+            for (std::size_t i = 3; i < rgba.size(); i += 4)
+                rgba[i] = 255;
+            size = WebPEncodeRGBA(rgba.data(), w, h, w * 4, 80, &out);
+            break;
+        case RowsKind::WebpLossyAlpha:
+            size = WebPEncodeRGBA(rgba.data(), w, h, w * 4, 80, &out);
+            break;
+        default:
+            size = WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &out);
+            break;
+    }
+    std::vector<std::uint8_t> bytes(out, out + size);
+    WebPFree(out);
+    return bytes;
+}
+
+struct RowsOnDrawRow {
+    const char* name;
+    int w, h;
+    RowsKind kind;
+};
+
+}  // namespace
+
+// The command line decodes a PNG or a still WebP only down to the last row a page shows, the
+// wizard the whole picture: both compose the very same canvas everywhere.
+TEST(ComposeCanvas, APngOrWebpDecodedDownToThePagesRowsComposesTheCanvasOfTheWholeDecode) {
+    const RowsOnDrawRow rows[] = {
+        {"Png", 1003, 757, RowsKind::Png},
+        {"PngSmallerThanThePage", 37, 23, RowsKind::Png},
+        {"WebpLossy", 997, 1201, RowsKind::WebpLossy},
+        {"WebpLossyAlpha", 641, 483, RowsKind::WebpLossyAlpha},
+        {"WebpLosslessAlpha", 1003, 757, RowsKind::WebpLosslessAlpha},
+    };
+    for (const RowsOnDrawRow& row : rows) {
+        const std::vector<std::uint8_t> file = BusyRowsFile(row.w, row.h, row.kind);
+        ASSERT_FALSE(file.empty()) << row.name;
+        imaging::TopRowsLayout layout;
+        const imaging::PictureCodec* codec = imaging::CodecFor(file);
+        ASSERT_NE(codec, nullptr) << row.name;
+        EXPECT_TRUE(codec->readsTopRows(file, layout)) << row.name << ": decoded by rows";
+        imaging::CLoadedPicture whole, onDraw;
+        onDraw.SetDecodeOnDraw(true);
+        ASSERT_TRUE(whole.LoadFromMemory(file.data(), static_cast<std::uint32_t>(file.size())))
+            << row.name;
+        ASSERT_TRUE(onDraw.LoadFromMemory(file.data(), static_cast<std::uint32_t>(file.size())))
+            << row.name;
+        Surface canvas(imaging::kPageWidth, imaging::kPageHeight);
+        ASSERT_EQ(onDraw.GetPixelSize(canvas), (imaging::PixelSize{row.w, row.h})) << row.name;
+        ExpectSameCanvasEverywhere(whole, onDraw, canvas, row.name);
+    }
+}
+
+// The rows below the last one a page shows are never decoded: damage there does not stop the
+// command line, while the whole decode refuses the file.
+TEST(ComposeCanvas, APngDecodedDownToThePagesRowsNeverReadsTheRowsBelow) {
+    const std::vector<std::uint8_t> png = BusyRowsFile(1003, 757, RowsKind::Png);
+    std::vector<std::uint8_t> damaged = png;
+    damaged[damaged.size() - 20] ^= 0x5A;  // in the last IDAT chunk: its CRC no longer holds
+    imaging::CLoadedPicture intact, whole, onDraw;
+    onDraw.SetDecodeOnDraw(true);
+    ASSERT_TRUE(intact.LoadFromMemory(png.data(), static_cast<std::uint32_t>(png.size())));
+    EXPECT_FALSE(whole.LoadFromMemory(damaged.data(), static_cast<std::uint32_t>(damaged.size())));
+    EXPECT_EQ(whole.LastError(), imaging::ImageError::PngCorrupt);
+    ASSERT_TRUE(onDraw.LoadFromMemory(damaged.data(), static_cast<std::uint32_t>(damaged.size())));
+    // Scale 100 at the top left: the page shows the picture's top 294 rows.
+    Surface expected(imaging::kPageWidth, imaging::kPageHeight);
+    Surface canvas(imaging::kPageWidth, imaging::kPageHeight);
+    ComposeCanvas(expected, intact, 100, 0, 0, nullptr);
+    ComposeCanvas(canvas, onDraw, 100, 0, 0, nullptr);
+    EXPECT_EQ(canvas, expected);
+    EXPECT_EQ(onDraw.LastError(), imaging::ImageError::None);
 }
