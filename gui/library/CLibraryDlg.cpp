@@ -390,7 +390,9 @@ bool CLibraryDlg::OnInitDialog() {
         m_pOwnLink = device::CreateDeviceLink(m_workspace.m_strAppDir);
         m_services.link = m_pOwnLink.get();
     }
-    SettleInterruptedChanges();
+    const std::string settled = SettleInterruptedChanges();
+    if (!settled.empty())
+        notice = notice.empty() ? settled : notice + " " + settled;
     ListArchiveSkins(m_workspace, *m_workspace.m_pAvailableList);
     m_workspace.m_pAvailableList->SetCurSel(0);
     ShowPreviewAndDescription();
@@ -405,7 +407,7 @@ bool CLibraryDlg::OnInitDialog() {
     return true;
 }
 
-void CLibraryDlg::SettleInterruptedChanges() {
+std::string CLibraryDlg::SettleInterruptedChanges() {
     std::vector<std::string> lines = library::RecoverArchive(m_workspace.m_strAppDir);
     // Only a link of the window's own: a folder costs nothing to look at, the cable is contacted
     // only when the user asks.
@@ -415,8 +417,7 @@ void CLibraryDlg::SettleInterruptedChanges() {
     std::string text;
     for (const std::string& line : lines)
         text += (text.empty() ? "Paltrune " : "; ") + line;
-    if (!text.empty())
-        m_pStatus->ShowStatus(text + ".");
+    return text.empty() ? text : text + ".";
 }
 
 bool CLibraryDlg::IsNandSelected() const {

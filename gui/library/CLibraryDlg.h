@@ -93,9 +93,9 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
 
   private:
     void ConnectHandlers();
-    // What a kill interrupted is settled before the archive is listed, and said in the status
-    // panel.
-    void SettleInterruptedChanges();
+    // What a kill interrupted is settled before the archive is listed; the words for the status
+    // panel, empty when there was nothing to settle.
+    std::string SettleInterruptedChanges();
     void ShowPreviewAndDescription();
     void OnSelChangeAvailable();
     void OnUpdateArchive();

@@ -26,6 +26,8 @@
 #include "gui/library/SkinPagesWindow.h"
 #include "imaging/PageBitmapWriter.h"
 #include "library/PagesSheet.h"
+#include "platform/PathResolve.h"
+#include "skin/SkinTransaction.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -166,6 +168,25 @@ TEST_F(LibraryWindowTest, StartsWithTheFirstSkinShownAndTheHandheldNotContacted)
     const QRgb window_colour = window->palette().color(QPalette::Window).rgb();
     EXPECT_EQ(shown.pixel(14, 14), window_colour) << "a strip of window between frame and picture";
     EXPECT_EQ(shown.pixel(255, 309), window_colour);
+}
+
+// A change a kill interrupted (the mark written, sky00.bmp set aside, its new page prepared) is
+// finished before the archive is listed, and the status panel says so.
+TEST_F(LibraryWindowTest, AnInterruptedChangeIsFinishedAtStartAndSaidInTheStatusPanel) {
+    fs::rename(m_archive / "sky00.bmp", m_archive / skin::SetAsideName("sky00.bmp"));
+    WriteTextFile(m_archive / skin::PreparedName("sky00.bmp"), "the new page");
+    WriteTextFile(m_archive / skin::kChangeMark, "");
+    auto window = OpenWindow();
+    EXPECT_EQ(Entries(*window, ids::kAvailableList),
+              (QStringList{QStringLiteral("Moon"), QStringLiteral("sky")}));
+    EXPECT_EQ(testing_support::ReadTextFile(m_archive / "sky00.bmp"), "the new page");
+    EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text().toStdString(),
+              "Paltrune finished an interrupted change of 1 file in " +
+                  platform::ResolvePath(m_appDir.str() + "archive/") + ".");
+    EXPECT_EQ(testing_support::EntryNames(m_archive),
+              (std::vector<std::string>{"Moon00.bmp", "Moon00.txt", "Moon99.txt", "sky00.bmp",
+                                        "sky00.txt", "sky99.txt"}));
 }
 
 TEST_F(LibraryWindowTest, SelectingASkinShowsItsPreviewAndDescription) {
