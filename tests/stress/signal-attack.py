@@ -17,6 +17,8 @@ A concurrency round follows: two imports of one skin at once, and an import raci
 
 Not a CTest test: it takes a minute or two and measures a property, not a case.
   tests/stress/signal-attack.py [--app build/app] [--runs 60] [--jobs 6] [--races 150]
+With --no-next the leftovers are counted before any next command, to see what the recovery at
+the next start has to settle. Exit status 1 when any run left a partial skin or a stray file.
 """
 
 import argparse
@@ -309,9 +311,9 @@ class Judge:
 WORKER = {}
 
 
-def worker_init(app, root, fx):
+def worker_init(app, root, fx, run_next):
     s = Scratch(os.path.join(root, "w%d" % os.getpid()), app)
-    WORKER.update(scratch=s, fx=fx, ops=operations(fx), judge=Judge(fx))
+    WORKER.update(scratch=s, fx=fx, ops=operations(fx), judge=Judge(fx), next=run_next)
 
 
 def reset_for(archive, nand):
@@ -333,9 +335,11 @@ def attack(task):
         except ProcessLookupError:
             hit = False
     _, err = p.communicate()
-    after = [s.run(["list"])]
-    if command[0] == "device":
-        after.append(s.run(["device", "list"]))
+    after = []
+    if WORKER["next"]:
+        after.append(s.run(["list"]))
+        if command[0] == "device":
+            after.append(s.run(["device", "list"]))
     state, stray = judge.look(s)
     problems = judge.whole(state, outcomes, s)
     said = b" | ".join(r.stderr.strip() for r in after if r.stderr.strip()).decode("utf-8", "replace")
@@ -403,6 +407,8 @@ def main():
     ap.add_argument("--seed", type=int, default=None)
     ap.add_argument("--only", action="append", help="run only this operation (repeatable)")
     ap.add_argument("--details", type=int, default=4, help="examples of leftovers per row")
+    ap.add_argument("--no-next", action="store_true",
+                    help="judge what the interrupted command left before any next command runs")
     args = ap.parse_args()
     if not os.access(os.path.join(args.app, "paltrune-cli"), os.X_OK):
         sys.exit("no %s: build the release preset first" % os.path.join(args.app, "paltrune-cli"))
@@ -413,7 +419,8 @@ def main():
     try:
         fx = Fixtures(args.app, root)
         ops = [o for o in operations(fx) if not args.only or o in args.only]
-        with multiprocessing.Pool(args.jobs, worker_init, (args.app, root, fx)) as pool:
+        with multiprocessing.Pool(args.jobs, worker_init,
+                                  (args.app, root, fx, not args.no_next)) as pool:
             durations = dict(pool.map(measure, ops))
             tasks = [(op, sig, rng.uniform(0, durations[op]))
                      for op in ops for sig in SIGNALS for _ in range(args.runs)]
