@@ -114,8 +114,10 @@ class PictureData {
     }
     // The level's pixels, waited for when a worker still decodes them.
     ImageError AwaitLevel(int level) {
-        std::future<ImageError>& work = pending[static_cast<std::size_t>(level)];
-        return work.valid() ? work.get() : ImageError::None;
+        const auto i = static_cast<std::size_t>(level);
+        if (pending[i].valid())
+            failed[i] = pending[i].get();
+        return failed[i];
     }
     bool LevelPending(int level) const {
         const std::future<ImageError>& work = pending[static_cast<std::size_t>(level)];
@@ -141,6 +143,7 @@ class PictureData {
     // What the workers decode the levels from: the file, or its sequential copy.
     std::vector<std::uint8_t> source;
     std::array<std::future<ImageError>, kJpegLevels> pending;  // levels still on a worker
+    std::array<ImageError, kJpegLevels> failed{};              // why a worker's level failed
     std::atomic<bool> cancel{false};
     // The block decoded last on draw, upright, of level lastLevel: the pages of a skin mostly
     // show the same part of the picture.
@@ -289,7 +292,11 @@ ImageError CLoadedPicture::DecodeLevels(PictureData& data, std::vector<std::uint
         if (parallel) {
             try {
                 data.pending[static_cast<std::size_t>(level)] =
-                    std::async(std::launch::async, decode);
+                    std::async(std::launch::async, [&data, level, decode, gate = LevelGate()] {
+                        if (gate)
+                            gate(level, data.cancel);
+                        return decode();
+                    });
                 continue;
             } catch (const std::system_error&) {
                 // no thread to be had: in turn, then
@@ -298,16 +305,37 @@ ImageError CLoadedPicture::DecodeLevels(PictureData& data, std::vector<std::uint
         if (const ImageError e = decode(); e != ImageError::None)
             return e;
     }
-    return FinishLevels(data);
+    return ImageError::None;
 }
 
-ImageError CLoadedPicture::FinishLevels(PictureData& data) {
+CLoadedPicture::LevelGateFunction& CLoadedPicture::LevelGate() {
+    static LevelGateFunction gate;
+    return gate;
+}
+
+void CLoadedPicture::SetLevelGateForTests(LevelGateFunction gate) {
+    LevelGate() = std::move(gate);
+}
+
+bool CLoadedPicture::IsLoading() const {
+    if (IsEmpty())
+        return false;
+    for (int level = 0; level < kJpegLevels; ++level)
+        if (m_pPicture->LevelPending(level))
+            return true;
+    return false;
+}
+
+ImageError CLoadedPicture::FinishLoading() {
+    if (IsEmpty())
+        return ImageError::None;
+    PictureData& data = *m_pPicture;
     ImageError first = ImageError::None;
     for (int level = kJpegLevels - 1; level >= 0; --level)
         if (const ImageError e = data.AwaitLevel(level);
             e != ImageError::None && first == ImageError::None)
             first = e;
-    data.source = {};
+    std::vector<std::uint8_t>().swap(data.source);
     return first;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Holder of at most one decoded user picture: measured in pixels for a surface and drawn scaled.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,17 @@ class CLoadedPicture {
     // Takes effect at the next load.
     void SetDecodeOnDraw(bool on) { m_bDecodeOnDraw = on; }
     bool IsEmpty() const { return m_pPicture == nullptr; }
+    // A JPEG loaded whole comes back once its smallest level (1/8) is decoded, enough for a
+    // preview; the larger levels decode on workers meanwhile, and a draw that needs one waits
+    // for it alone. Loading another picture, or freeing this one, stops them.
+    bool IsLoading() const;
+    // Waits for the levels still decoding; the first failure among them, or None.
+    ImageError FinishLoading();
+    // For tests: every worker calls the gate before it decodes its level (levels 0 to 2), so a
+    // test can hold the work back; the gate returns once released or once cancel is set.
+    // Empty: no gate. Set it while no picture is loading.
+    static void SetLevelGateForTests(
+        std::function<void(int level, const std::atomic<bool>& cancel)> gate);
     // Why the last load failed, or a later draw that decodes on draw; ImageError::None after a
     // success.
     ImageError LastError() const { return m_nLastError; }
@@ -73,7 +86,8 @@ class CLoadedPicture {
   private:
     bool LoadJpeg(std::vector<std::uint8_t> bytes);
     static ImageError DecodeLevels(PictureData& data, std::vector<std::uint8_t> bytes);
-    static ImageError FinishLevels(PictureData& data);
+    using LevelGateFunction = std::function<void(int level, const std::atomic<bool>& cancel)>;
+    static LevelGateFunction& LevelGate();
     bool DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height) const;
     bool LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes);

@@ -63,15 +63,23 @@ CWizPicturePage::CWizPicturePage(skin::SkinWorkspace& workspace, const WizardSer
     : DialogPage(dialogs::kPicturePage, services), m_workspace(workspace) {}
 
 void CWizPicturePage::BindControls(dialogs::ui::TemplateDialog& window) {
-    m_controls = {window.ControlAs<QLabel>(ids::kCounter),
-                  new dialogs::ui::PaintedPicture(*window.Client(), kLayoutArea,
-                                                  QStringLiteral("Template layout at half size")),
-                  new dialogs::ui::PaintedPicture(*window.Client(), PictureArea(window.Client()->width()),
-                                                  QStringLiteral("Your picture"))};
+    m_controls = {
+        window.ControlAs<QLabel>(ids::kCounter),
+        new dialogs::ui::PaintedPicture(*window.Client(), kLayoutArea,
+                                        QStringLiteral("Template layout at half size")),
+        new dialogs::ui::PaintedPicture(*window.Client(), PictureArea(window.Client()->width()),
+                                        QStringLiteral("Your picture"))};
     QObject::connect(window.ControlAs<QPushButton>(ids::kBrowse), &QPushButton::clicked, &window,
                      [this] { ChoosePicture(); });
     QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
-                     [this] { EndDialog(StepNext); });
+                     [this] {
+                         // The crop page draws from every level: what is still decoding.
+                         if (m_workspace.m_picture.IsLoading()) {
+                             WaitCursor wait;
+                             (void)m_workspace.m_picture.FinishLoading();
+                         }
+                         EndDialog(StepNext);
+                     });
     QObject::connect(window.ControlAs<QPushButton>(ids::kBack), &QPushButton::clicked, &window,
                      [this] { EndDialog(StepBack); });
 }
@@ -112,7 +120,7 @@ void CWizPicturePage::ChoosePicture() {
 
 void CWizPicturePage::ReloadPicture() {
     {
-        // Decoding a large photograph takes a moment.
+        // Decoding a large photograph takes a moment; its larger levels go on behind the preview.
         WaitCursor wait;
         m_workspace.m_picture.LoadFromFile(m_workspace.m_strPicturePath);
         RenderView();

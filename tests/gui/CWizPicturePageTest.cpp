@@ -9,16 +9,22 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "GuiTestSupport.h"
 #include "WizardTestSupport.h"
 #include "dialogs/ControlIds.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/CWizPicturePage.h"
+#include "gui/wizard/WaitCursor.h"
 #include "imaging/PngWriter.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
+#include "support/PhotoJpeg.h"
 #include "support/ScriptedChoosers.h"
 #include "support/TestSupport.h"
 
@@ -365,3 +371,109 @@ TEST_F(CWizPicturePageTest, TabMovesInTemplateOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holds the larger levels of every picture loaded meanwhile until released or cancelled, and
+// counts the levels that saw their cancel.
+class HeldLevels {
+  public:
+    HeldLevels() {
+        imaging::CLoadedPicture::SetLevelGateForTests([this](int, const std::atomic<bool>& cancel) {
+            while (!m_released.load() && !cancel.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (cancel.load())
+                ++m_cancelled;
+        });
+    }
+    ~HeldLevels() { imaging::CLoadedPicture::SetLevelGateForTests({}); }
+    HeldLevels(const HeldLevels&) = delete;
+    HeldLevels& operator=(const HeldLevels&) = delete;
+    void Release() { m_released.store(true); }
+    int Cancelled() const { return m_cancelled.load(); }
+
+  private:
+    std::atomic<bool> m_released{false};
+    std::atomic<int> m_cancelled{0};
+};
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+// The preview shows from the smallest level while the others still decode; Continue waits for
+// them under the wait cursor, so the next page finds every level there.
+TEST_F(CWizPicturePageTest, ContinueWaitsUnderTheWaitCursorForTheLevelsStillDecoding) {
+    for (bool progressive : {false, true}) {
+        const std::vector<std::uint8_t> jpeg = testing_support::PhotoJpeg(
+            2000, 1500, {testing_support::Chroma::Quarter420, 85, progressive});
+        WriteBytes(PathOf("photo.jpg"), jpeg);
+        HeldLevels held;
+        ChooseBefore("photo.jpg");
+        ASSERT_TRUE(m_workspace.m_picture.IsLoading());
+        std::atomic<bool> sawWaitCursor{false};
+        std::thread releaser;
+        PageScript script;
+        script.Then([&](TemplateDialog& page) {
+            EXPECT_TRUE(m_workspace.m_picture.IsLoading()) << "shown before the levels end";
+            const QImage shown = page.grab().toImage();
+            EXPECT_NE(shown.pixel(page.width() - 250 + 120, 317 - 90), WindowColour(page))
+                << "the preview is drawn";
+            // Continue blocks this thread until the levels are released.
+            releaser = std::thread([&] {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (wizard::ui::WaitCursor::Shown().load() == 0 &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                sawWaitCursor.store(wizard::ui::WaitCursor::Shown().load() > 0);
+                held.Release();
+            });
+            page.ControlAs<QAbstractButton>(ids::kContinue)->click();
+        });
+        EXPECT_EQ(Run(script), wizard::StepNext);
+        releaser.join();
+        EXPECT_TRUE(sawWaitCursor.load()) << progressive;
+        EXPECT_FALSE(m_workspace.m_picture.IsLoading()) << progressive;
+        EXPECT_EQ(held.Cancelled(), 0);
+        // Every level is the whole decode's: drawn at full size it is the picture itself.
+        imaging::CLoadedPicture fresh;
+        imaging::CLoadedPicture::SetLevelGateForTests({});
+        ASSERT_TRUE(fresh.LoadFromFile(PathOf("photo.jpg")));
+        ASSERT_EQ(fresh.FinishLoading(), imaging::ImageError::None);
+        for (int width : {2000, 1000, 500, 250}) {
+            const int height = width * 3 / 4;
+            platform::Surface a(width, height), b(width, height);
+            ASSERT_TRUE(m_workspace.m_picture.DrawInRect(a, 0, 0, width, height));
+            ASSERT_TRUE(fresh.DrawInRect(b, 0, 0, width, height));
+            EXPECT_TRUE(std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin()))
+                << progressive << " " << width;
+        }
+    }
+}
+
+// A picture chosen again before the levels of the last one are decoded stops them: its workers
+// are cancelled rather than waited for, and the page shows the new picture.
+TEST_F(CWizPicturePageTest, APictureChosenAgainCancelsTheLevelsOfTheLastOne) {
+    WriteBytes(
+        PathOf("photo.jpg"),
+        testing_support::PhotoJpeg(2000, 1500, {testing_support::Chroma::Quarter420, 85, true}));
+    HeldLevels held;
+    ChooseBefore("photo.jpg");
+    ASSERT_TRUE(m_workspace.m_picture.IsLoading());
+    PageScript script;
+    script.Then([this](TemplateDialog& page) {
+        bool accepted = false;
+        Drop(page, {QUrl::fromLocalFile(QString::fromStdString(PathOf("blue.bmp")))}, &accepted);
+        EXPECT_TRUE(accepted);
+        page.ControlAs<QAbstractButton>(ids::kContinue)->click();
+    });
+    EXPECT_EQ(Run(script), wizard::StepNext);
+    EXPECT_EQ(held.Cancelled(), 3) << "levels 1/4, 1/2 and 1/1";
+    EXPECT_FALSE(m_workspace.m_picture.IsLoading());
+    EXPECT_EQ(m_workspace.m_picture.GetPixelSize(platform::Surface(1, 1)),
+              (imaging::PixelSize{240, 100}));
+}
