@@ -106,6 +106,9 @@ class Desktop final : public FolderFiles {
     }
 
     std::string Where() const override { return m_folder; }
+    bool SameFile(const std::string& a, const std::string& b) const override {
+        return platform::NamesIgnoreCase() ? platform::EqualIgnoringCase(a, b) : a == b;
+    }
 
   private:
     fs::path Path(const std::string& name) const { return platform::PathFromUtf8(m_folder + name); }
@@ -177,6 +180,9 @@ class Link final : public FolderFiles {
     }
 
     std::string Where() const override { return m_folder; }
+    bool SameFile(const std::string& a, const std::string& b) const override {
+        return platform::EqualIgnoringCase(a, b);
+    }
 
   private:
     // Walks the entries the pattern finds until visit returns true.

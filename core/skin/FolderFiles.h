@@ -1,7 +1,8 @@
 #pragma once
 // The file operations a change of a skin makes in one folder, behind one small interface: a
 // desktop folder, a handheld folder reached through a link that can rename, and the tests' fault
-// injection stand on it. Names are plain file names in the folder, compared exactly.
+// injection stand on it. Names are plain file names in the folder, compared exactly, but for
+// SameFile.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -34,6 +35,9 @@ class FolderFiles {
                                                      bool keepSource) = 0;
     // Where the folder is, for messages.
     virtual std::string Where() const = 0;
+    // Whether two names reach one file here: on the handheld and on Windows, names differing only
+    // in letter case do.
+    virtual bool SameFile(const std::string& a, const std::string& b) const = 0;
 };
 
 // A desktop folder (ending in '/'); its path is resolved without regard to case once, the names

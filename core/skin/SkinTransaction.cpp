@@ -147,6 +147,12 @@ void SkinTransaction::Prepared(const std::string& target) {
 bool SkinTransaction::Remove(const std::string& target) {
     if (Stopping())
         return false;
+    // A new file that reaches the same file already replaces it; removing it too would take the
+    // new one away.
+    if (std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
+            return entry.place && m_files.SameFile(entry.target, target);
+        }))
+        return true;
     return Note(target, false, m_files.Write(RemovalName(target), {}));
 }
 

@@ -63,7 +63,7 @@ class SkinTransaction {
     bool Adopt(const std::string& target, const std::string& source, bool keepSource);
     // The caller has put target's new file whole at PreparedName(target) in the folder.
     void Prepared(const std::string& target);
-    // target (an existing file) goes.
+    // target (an existing file) goes, unless a new file prepared before reaches the same file.
     bool Remove(const std::string& target);
     // Whether a step has failed (or Fail was called): the change will not be made.
     bool Failed() const { return m_failure.why != platform::FileResult::Ok; }

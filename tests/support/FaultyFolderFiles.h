@@ -27,6 +27,9 @@ class FaultyFolderFiles final : public skin::FolderFiles {
     platform::FileResult Adopt(const std::string& name, const std::string& source,
                                bool keepSource) override;
     std::string Where() const override { return m_inner.Where(); }
+    bool SameFile(const std::string& a, const std::string& b) const override {
+        return m_inner.SameFile(a, b);
+    }
 
   private:
     // Whether the step numbered next may run; otherwise the result it gives.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/FolderDeviceLink.h"
+#include "platform/PathResolve.h"
 #include "skin/FolderFiles.h"
 #include "skin/SkinFileList.h"
 #include "support/FaultyFolderFiles.h"
@@ -292,6 +293,25 @@ TEST(SkinTransactionTest, AnAbandonedChangeTakesBackWhatItPrepared) {
         EXPECT_EQ(change.Commit().outcome, ChangeReport::Outcome::Unchanged);
     }
     EXPECT_EQ(Read(place.folder), (Contents{{"Sky00.bmp", "old 0"}}));
+}
+
+// The handheld finds a name whatever its letter case: a new "sky00.bmp" takes the place of the old
+// "Sky00.bmp", and removing the old one as well must not take the new one away.
+TEST(SkinTransactionTest, ANewFileSpelledInOtherLettersReplacesTheOldOnTheHandheld) {
+    Place place(true);
+    Fill(place.folder, {{"Sky00.bmp", "old 0"}, {"Sky01.bmp", "old 1"}});
+    auto files = place.Files();
+    {
+        skin::SkinTransaction change(*files);
+        ASSERT_TRUE(change.Write("sky00.bmp", Bytes("new 0")));
+        ASSERT_TRUE(change.Remove("Sky00.bmp"));
+        ASSERT_TRUE(change.Remove("Sky01.bmp"));
+        EXPECT_TRUE(change.Commit().Done());
+    }
+    const Contents after = Read(place.folder);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(platform::EqualIgnoringCase(after.begin()->first, "sky00.bmp"));
+    EXPECT_EQ(after.begin()->second, "new 0");
 }
 
 TEST(SkinTransactionTest, TheRecoveryTellsWhatItDid) {
