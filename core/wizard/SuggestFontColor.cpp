@@ -123,11 +123,4 @@ PageTextPixels SkinTextPixelsSoFar(const skin::SkinWorkspace& workspace,
     return pages;
 }
 
-imaging::ContrastMeasure CurrentPageContrast(const skin::SkinWorkspace& workspace,
-                                             const platform::Surface& current,
-                                             platform::Color font) {
-    return imaging::MeasureContrast(
-        TemplateTextPixels(workspace, CurrentPageNumber(workspace), current), font);
-}
-
 }  // namespace wizard

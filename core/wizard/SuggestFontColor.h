@@ -36,9 +36,4 @@ platform::Color TemplateFontColor(const skin::SkinWorkspace& workspace);
 PageTextPixels SkinTextPixelsSoFar(const skin::SkinWorkspace& workspace,
                                    const platform::Surface& current);
 
-// How the colour reads on the current page.
-imaging::ContrastMeasure CurrentPageContrast(const skin::SkinWorkspace& workspace,
-                                             const platform::Surface& current,
-                                             platform::Color font);
-
 }  // namespace wizard

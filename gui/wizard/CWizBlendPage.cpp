@@ -149,6 +149,9 @@ void CWizBlendPage::OnInitDialog() {
     blend->setPageStep(kBlendPage);
     blend->setValue(m_nBlendPos);
     LoadBlendSources(m_workspace);
+    // Read once a showing: the warning and the sample text follow every mix.
+    m_textLayout = skin::ReadPageTextLayout(skin::PageFilePath(
+        m_workspace.m_strTemplateDir, "text", CurrentPageNumber(m_workspace), ".txt"));
     m_controls.sixteenBits->setChecked(true);
     m_controls.dither->setEnabled(true);
     {
@@ -280,17 +283,13 @@ void CWizBlendPage::UpdateSampleText() {
     if (!m_bSampleText)
         return;
     m_dcSample = m_dcShown;
-    skin::DrawSampleText(
-        m_dcSample,
-        skin::ReadPageTextLayout(skin::PageFilePath(m_workspace.m_strTemplateDir, "text",
-                                                    CurrentPageNumber(m_workspace), ".txt")),
-        m_workspace.m_crFontColor);
+    skin::DrawSampleText(m_dcSample, m_textLayout, m_workspace.m_crFontColor);
 }
 
 void CWizBlendPage::UpdateContrastWarning() {
     QLabel* line = m_controls.contrastWarning;
-    const imaging::ContrastMeasure m =
-        wizard::CurrentPageContrast(m_workspace, m_dcShown, m_workspace.m_crFontColor);
+    const imaging::ContrastMeasure m = imaging::MeasureTextContrast(
+        m_dcShown, m_textLayout.Rectangles(), m_workspace.m_crFontColor);
     if (m.Readable()) {
         line->hide();
         return;

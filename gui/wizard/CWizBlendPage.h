@@ -8,6 +8,7 @@
 
 #include "gui/wizard/DialogPage.h"
 #include "platform/Surface.h"
+#include "skin/PageTextLayout.h"
 
 class QCheckBox;
 class QLabel;
@@ -101,6 +102,8 @@ class CWizBlendPage final : public DialogPage {
     // "Show sample text": the shown page with sample entries on it, painted instead of it.
     bool m_bSampleText = false;
     platform::Surface m_dcSample;
+    // Where the current page's text file places text.
+    skin::PageTextLayout m_textLayout;
     platform::Surface m_dcShown;
     std::function<void()> m_onMixed;
 };

@@ -139,6 +139,11 @@ TEST_F(CliShareTest, CheckWarnsOfAPageHardToReadAndStillExitsZero) {
     EXPECT_EQ(warned.err,
               "paltrune-cli: warning: sky01.bmp: the font colour 255,255,255 is hard to read "
               "here: 1.0 : 1 (4.5 : 1 on 0 % of the text areas)\n");
+    const CliResult json = Cli({"check", "sky", "--json"});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_NE(json.out.find("\"warnings\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("sky01.bmp: the font colour 255,255,255"), std::string::npos)
+        << json.out;
     fs::remove(Archive() / "sky00.txt");
     const CliResult broken = Cli({"check", "sky"});
     EXPECT_EQ(broken.exitCode, 1);

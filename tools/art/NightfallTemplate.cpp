@@ -11,7 +11,7 @@ namespace {
 
 using platform::Rgb;
 
-constexpr double kW = imaging::kPageWidth, kH = imaging::kPageHeight;
+constexpr double kW = imaging::kPageWidth;
 const Color kInk = Rgb(236, 238, 255);
 const Color kMoon = Rgb(250, 236, 190);
 
