@@ -25,6 +25,9 @@ bool HasExtension(const std::string& name, const char* extension) {
            platform::EqualIgnoringCase(name.substr(name.size() - 4), std::string(".") + extension);
 }
 
+constexpr char kNoRoomLead[] = "The skin needs ";
+constexpr char kTooLongTail[] = ": the name is too long for the BE300's paths";
+
 std::string WithThousands(std::uint64_t value) {
     std::string digits = std::to_string(value);
     for (std::size_t at = digits.size(); at > 3; at -= 3)
@@ -59,7 +62,7 @@ std::vector<std::string> CheckSkin(const std::string& appDir, const std::string&
         }
         bytes += file.size;
         if (!device::ToDevicePath(folder + file.name))
-            problems.push_back(file.name + ": the name is too long for the BE300's paths");
+            problems.push_back(file.name + kTooLongTail);
         const std::string page = platform::UpperCased(file.name.substr(skinName.size(), 2));
         if (HasExtension(file.name, "bmp")) {
             pages[page].bitmap = file.name;
@@ -84,7 +87,7 @@ std::vector<std::string> CheckSkin(const std::string& appDir, const std::string&
                                page + ".txt)");
     }
     if (freeBytes && bytes > *freeBytes)
-        problems.push_back("The skin needs " + WithThousands(bytes) + " bytes on the BE300; " +
+        problems.push_back(kNoRoomLead + WithThousands(bytes) + " bytes on the BE300; " +
                            WithThousands(*freeBytes) + " are free");
     return problems;
 }
@@ -101,7 +104,12 @@ platform::Message SkinCheckQuestion(const std::vector<std::string>& problems) {
     for (const std::string& problem : problems)
         text += "\n" + problem;
     text += "\n\nDo you want to transfer it anyway?";
-    return {text, "Transfer", platform::MessageButtons::YesNo, platform::MessageIcon::Exclamation};
+    // A skin that cannot fit or cannot be named there would fail whatever the answer.
+    const bool certainToFail = std::ranges::any_of(problems, [](const std::string& problem) {
+        return problem.starts_with(kNoRoomLead) || problem.ends_with(kTooLongTail);
+    });
+    return {text, "Transfer", platform::MessageButtons::YesNo, platform::MessageIcon::Exclamation,
+            certainToFail};
 }
 
 bool ConfirmSkinCheck(const std::vector<std::string>& problems, platform::Prompter& prompter) {

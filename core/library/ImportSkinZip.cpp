@@ -53,7 +53,7 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
         return report;
     }
     if (!skin::FilesOnly(skin::ArchiveSkinFiles(appDir, report.skinName)).empty() &&
-        prompter.Show(skin::ExistingSkinQuestion(report.skinName)) !=
+        prompter.Show(skin::ExistingSkinQuestion(report.skinName, /*defaultNo=*/true)) !=
             platform::MessageResult::Yes) {
         report.outcome = ImportOutcome::Kept;
         report.files.clear();

@@ -14,6 +14,8 @@ struct Message {
     std::string caption;  // empty: the application's name
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // A question whose Yes is certain to fail or to lose data: Enter answers No.
+    bool defaultNo = false;
 
     friend bool operator==(const Message&, const Message&) = default;
 };

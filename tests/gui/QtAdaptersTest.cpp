@@ -183,6 +183,7 @@ void ExpectDialogFont(const QFont& font) {
 
 struct BoxSeen {
     QString text, title;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     Qt::TextFormat format = Qt::AutoText;
@@ -198,8 +199,10 @@ platform::MessageResult ShowAndPress(const platform::Message& message, QWidget* 
         ASSERT_NE(box, nullptr);
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
-        seen = {box->text(),       box->windowTitle(),  box->icon(),  box->standardButtons(),
-                box->textFormat(), box->parentWidget(), label->font()};
+        seen = {
+            box->text(),         box->windowTitle(),     box->standardButton(box->defaultButton()),
+            box->icon(),         box->standardButtons(), box->textFormat(),
+            box->parentWidget(), label->font()};
         box->button(press)->click();
     });
     return platform::ui::QtPrompter(owner).Show(message);
@@ -218,7 +221,13 @@ TEST_F(QtAdaptersTest, PrompterShowsTheExactBoxAndReturnsTheAnswer) {
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.owner, &owner);
     ExpectDialogFont(seen.textFont);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
     EXPECT_EQ(ShowAndPress(question, &owner, QMessageBox::Yes, seen), platform::MessageResult::Yes);
+    platform::Message certainToFail = question;
+    certainToFail.defaultNo = true;
+    EXPECT_EQ(ShowAndPress(certainToFail, &owner, QMessageBox::No, seen),
+              platform::MessageResult::No);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::No) << "Enter answers No";
 
     const platform::Message warning{"<b>Can not</b> establish", "", platform::MessageButtons::Ok,
                                     platform::MessageIcon::Exclamation};

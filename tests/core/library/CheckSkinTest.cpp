@@ -126,6 +126,28 @@ TEST(CheckSkinTest, ASkinNotInTheArchiveIsAProblemOfItsOwn) {
               Strings{"sky: no such skin in the archive"});
 }
 
+TEST(CheckSkinTest, TheQuestionDefaultsToNoOnlyWhenTheTransferIsCertainToFail) {
+    testing_support::TempDir app;
+    testing_support::WriteTextFile(app.path() / "archive" / "sky00.bmp", Page(16, 100, 100));
+    testing_support::WriteTextFile(app.path() / "archive" / "sky00.txt", "0");
+    const std::string longFolder = "\\storage card\\" + std::string(250, 'f') + "\\";
+    const struct {
+        const char* label;
+        std::string folder;
+        std::optional<std::uint64_t> freeBytes;
+        bool defaultNo;
+    } cases[] = {
+        {"a bitmap the handheld may not show", kNand, std::nullopt, false},
+        {"no room", kNand, 10, true},
+        {"names too long for the handheld", longFolder, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        const Strings problems = library::CheckSkin(app.str(), "sky", c.folder, c.freeBytes);
+        ASSERT_FALSE(problems.empty()) << c.label;
+        EXPECT_EQ(library::SkinCheckQuestion(problems).defaultNo, c.defaultNo) << c.label;
+    }
+}
+
 TEST(CheckSkinTest, TheUserChoosesToGoOnOrStopOnlyWhenThereIsAProblem) {
     testing_support::ScriptedPrompter prompter{platform::MessageResult::No,
                                                platform::MessageResult::Yes};

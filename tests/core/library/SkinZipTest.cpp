@@ -223,6 +223,7 @@ TEST_F(SkinZipTest, AnArchivedSkinOfTheNameIsReplacedOnlyWhenTheUserSaysYes) {
                       "delete the old skin?"});
     EXPECT_EQ(testing_support::EntryNames(archive),
               (Strings{"Sky00.bmp", "moon00.bmp", "sky02.bmp"}));
+    EXPECT_TRUE(prompter.Messages()[0].defaultNo) << "Enter keeps the archived skin";
 
     prompter.Answer(platform::MessageResult::Yes);
     const library::ImportReport report = Import(zip);
