@@ -31,6 +31,8 @@ struct SkinWorkspace {
     platform::Color m_crFontColor = 0;
     // The description typed for the skin; nothing keeps the template's page-99 text as it is.
     std::optional<std::string> m_strDescription;
+    // The skin the running (or last) wizard placed in the archive; empty while it placed none.
+    std::string m_strBuiltSkin;
     // The staging folder's lock, held from staging until the staging folder is cleared, so two
     // builds in one app folder never share it.
     std::shared_ptr<platform::FileLock> m_pStagingLock;

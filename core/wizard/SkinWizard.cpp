@@ -22,6 +22,7 @@ void Release(std::vector<T>& buffer) {
 
 void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWizardPageCount> pages,
                    platform::ListModel& availableList) {
+    workspace.m_strBuiltSkin.clear();
     workspace.m_pMaskWeights.assign(imaging::kMixBufferElements, 0.0f);
     workspace.m_pPictureColors.assign(imaging::kMixBufferElements, 0);
     workspace.m_pTemplateColors.assign(imaging::kMixBufferElements, 0);

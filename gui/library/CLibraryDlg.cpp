@@ -172,7 +172,8 @@ void CLibraryDlg::ConnectHandlers() {
             [this, device](const QPoint& at) { ShowMenu(*device, at, DeviceMenu()); });
     // A double-click, not Enter: Enter in the list is the window's OK.
     connect(available, &QListWidget::itemDoubleClicked, this, [this] { OnShowPages(); });
-    available->installEventFilter(this);  // F2
+    available->installEventFilter(this);  // F2, Delete
+    device->installEventFilter(this);     // Delete
     available->setAcceptDrops(true);
     available->viewport()->setAcceptDrops(true);
     available->viewport()->installEventFilter(this);
@@ -210,10 +211,20 @@ void CLibraryDlg::ShowMenu(QListWidget& list, const QPoint& at,
 }
 
 bool CLibraryDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Control(ids::kAvailableList) && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        OnRenameSkin();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == Control(ids::kAvailableList) &&
+            (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
+            if (key == Qt::Key_F2)
+                OnRenameSkin();
+            else
+                OnDeleteSkin();
+            return true;
+        }
+        if (watched == Control(ids::kDeviceList) && key == Qt::Key_Delete) {
+            OnRemoveSkin();
+            return true;
+        }
     }
     if (watched != ControlAs<QListWidget>(ids::kAvailableList)->viewport())
         return TemplateDialog::eventFilter(watched, event);
@@ -261,9 +272,14 @@ void CLibraryDlg::OnRenameSkin() {
         return;
     }
     // The list keeps the renamed skin selected.
+    ListAndSelect(*typed);
+}
+
+void CLibraryDlg::ListAndSelect(const std::string& skin) {
+    platform::ListModel& list = *m_workspace.m_pAvailableList;
     ListArchiveSkins(m_workspace, list);
     for (int i = 0; i < list.GetCount(); ++i)
-        if (list.GetText(i) == *typed)
+        if (list.GetText(i) == skin)
             list.SetCurSel(i);
     OnSelChangeAvailable();
 }
@@ -315,13 +331,7 @@ void CLibraryDlg::ImportSkinZip(const std::string& path) {
     }
     if (report.outcome != library::ImportOutcome::Imported)
         return;
-    platform::ListModel& available = *m_workspace.m_pAvailableList;
-    ListArchiveSkins(m_workspace, available);
-    for (int i = 0; i < available.GetCount(); ++i) {
-        if (available.GetText(i) == report.skinName)
-            available.SetCurSel(i);
-    }
-    OnSelChangeAvailable();
+    ListAndSelect(report.skinName);
 }
 
 bool CLibraryDlg::ReachStorageCard() {
@@ -495,8 +505,12 @@ void CLibraryDlg::OnRemoveSkin() {
 }
 
 void CLibraryDlg::RunSkinWizard() {
-    if (m_services.runWizard)
-        m_services.runWizard(*this, *m_workspace.m_pAvailableList);
+    if (!m_services.runWizard)
+        return;
+    m_services.runWizard(*this, *m_workspace.m_pAvailableList);
+    // The new skin at hand, shown with its preview and description.
+    if (!m_workspace.m_strBuiltSkin.empty())
+        ListAndSelect(m_workspace.m_strBuiltSkin);
 }
 
 }  // namespace library::ui

@@ -88,7 +88,8 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
   protected:
     bool OnInitDialog() override;
     void PaintClient(QPainter& painter) override;
-    // A .zip dropped onto the archive list is imported; F2 there renames the selected skin.
+    // A .zip dropped onto the archive list is imported; F2 there renames the selected skin; Delete
+    // there deletes it, in the handheld list removes it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -97,6 +98,8 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     // panel, empty when there was nothing to settle.
     std::string SettleInterruptedChanges();
     void ShowPreviewAndDescription();
+    // Lists the archive again with the skin selected (nothing when it is not there), and shows it.
+    void ListAndSelect(const std::string& skin);
     void OnSelChangeAvailable();
     void OnUpdateArchive();
     void OnDeleteSkin();

@@ -74,6 +74,8 @@ void CWizFinishPage::OnInitDialog() {
         Prompter().Show(FontColorFailureMessage(name));
     if (const auto report = MoveStagedFilesToArchive(m_workspace); !report.Complete())
         Prompter().Show(ArchiveMoveFailureMessage(report));
+    else if (!report.moved.empty())
+        m_workspace.m_strBuiltSkin = m_workspace.m_strSkinName;
     // The next skin starts from its own template's words.
     m_workspace.m_strDescription.reset();
     ShowPagesStrip();

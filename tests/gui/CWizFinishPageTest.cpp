@@ -77,6 +77,7 @@ TEST_F(CWizFinishPageTest, TheSkinIsStampedAndInTheArchiveBeforeThePageShows) {
     EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_EQ(m_workspace.m_strSkinName, "S") << "Exit keeps the name";
+    EXPECT_EQ(m_workspace.m_strBuiltSkin, "S") << "the library selects it";
 }
 
 TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
@@ -89,6 +90,7 @@ TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_EQ(messagesWhenShown, 1u) << "the archive folder is missing: told once";
+    EXPECT_EQ(m_workspace.m_strBuiltSkin, "") << "nothing placed, nothing to select";
     EXPECT_EQ(EntryNames(Staged()).size(), 4u) << "nothing moved, nothing lost";
 }
 

@@ -25,6 +25,7 @@
 #include "gui/library/CLibraryDlg.h"
 #include "gui/library/SkinPagesWindow.h"
 #include "imaging/PageBitmapWriter.h"
+#include "library/ArchiveCatalogue.h"
 #include "library/PagesSheet.h"
 #include "platform/PathResolve.h"
 #include "skin/SkinTransaction.h"
@@ -475,6 +476,55 @@ TEST_F(LibraryWindowTest, CreateACustomSkinRunsTheWizardOverTheDisabledWindow) {
     EXPECT_TRUE(modalOverWindow);
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << "the archive was listed again";
     EXPECT_EQ(Entries(*window, ids::kAvailableList).size(), 2);
+}
+
+TEST_F(LibraryWindowTest, TheSkinTheWizardBuiltIsSelectedAndShown) {
+    CLibraryDlg::Services services;
+    services.prompter = &m_prompter;
+    services.link = &m_link;
+    services.appDir = m_appDir.str();
+    bool built = true;
+    // As the wizard ends: the archive listed again, nothing selected.
+    services.runWizard = [&](QWidget&, platform::ListModel& available) {
+        m_workspace.m_strBuiltSkin.clear();
+        if (built) {
+            AddSkin("aurora", platform::Rgb(0, 255, 0), "Lights*");
+            m_workspace.m_strBuiltSkin = "aurora";
+        }
+        library::ListArchiveSkins(m_workspace, available);
+    };
+    auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
+    gui_testing::OpenWithoutLoop(*window);
+    window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(1);  // "sky"
+    Click(*window, ids::kCreateSkin);
+    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kAvailableList)->currentItem()->text(),
+              QStringLiteral("aurora"));
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), 0);
+    EXPECT_EQ(Description(*window), QStringLiteral("Lights"));
+    EXPECT_EQ(window->grab().toImage().pixel(100, 100), qRgb(0, 255, 0));
+
+    built = false;  // cancelled: as the wizard leaves it
+    Click(*window, ids::kCreateSkin);
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1);
+}
+
+TEST_F(LibraryWindowTest, TheDeleteKeyDeletesInTheArchiveAndRemovesOnTheHandheld) {
+    WriteTextFile(m_nand / "sky00.bmp");
+    auto window = OpenWindow();
+    Click(*window, ids::kUpdateDevice);
+    auto& available = *window->ControlAs<QListWidget>(ids::kAvailableList);
+    auto& device = *window->ControlAs<QListWidget>(ids::kDeviceList);
+    m_prompter.Answer(MessageResult::Yes);
+    m_prompter.Answer(MessageResult::Yes);
+    available.setCurrentRow(0);  // "Moon"
+    QTest::keyClick(&available, Qt::Key_Delete);
+    device.setCurrentRow(0);  // "sky"
+    QTest::keyClick(&device, Qt::Key_Delete);
+    EXPECT_EQ(m_prompter.Texts(), (std::vector<std::string>{kDeleteQuestion, kRemoveQuestion}));
+    EXPECT_FALSE(fs::exists(m_archive / "Moon00.bmp"));
+    EXPECT_TRUE(fs::exists(m_archive / "sky00.bmp"));
+    EXPECT_FALSE(fs::exists(m_nand / "sky00.bmp"));
+    EXPECT_EQ(Entries(*window, ids::kAvailableList), QStringList{QStringLiteral("sky")});
 }
 
 // Opens a list's context menu at the entry, checks its captions and chooses one.

@@ -267,7 +267,7 @@ TEST_F(SkinWizardWalkTest, AFourPageSkinLandsInTheArchiveAsTheCommandLineBuildsI
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_FALSE(fs::exists(Staging())) << "the staging folder is gone";
     EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("Moon"), QStringLiteral("sunset")}));
-    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << "nothing selected";
+    EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), 1) << "the new skin at hand";
     EXPECT_TRUE(window->isEnabled());
 
     ExpectSameAsCommandLine();
@@ -496,7 +496,9 @@ TEST_F(SkinWizardWalkTest, ExitFromEachPageEndsTheWizard) {
         EXPECT_EQ(m_crop.Showings(), row.cropShowings) << row.name;
         EXPECT_EQ(m_blend.Showings(), row.blendShowings) << row.name;
         EXPECT_FALSE(fs::exists(Staging())) << row.name;
-        EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), -1) << row.name << ": listed again";
+        // Listed again; a skin the finish page placed is selected.
+        EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), row.shown.back() == kFinish ? 1 : -1)
+            << row.name;
         EXPECT_EQ(Entries(*window).size(), row.shown.back() == kFinish ? 2 : 1) << row.name;
     }
 }
