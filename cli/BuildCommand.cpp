@@ -457,7 +457,8 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
         "template's)");
     const CLI::Validator any([](std::string&) { return std::string(); }, "");
     AddPageOption<std::string>(*sub, o, "--picture", &PageSettings::picture,
-                               "Picture: BMP, JPEG or GIF (required)", "FILE", any);
+                               "Picture: BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF (required)",
+                               "FILE", any);
     AddPageOption<std::string>(*sub, o, "--scale", &PageSettings::scale,
                                "Scale: the picture is drawn at 100/N of its size; 100 ... 800, or "
                                "up to the scale that fits the whole picture, or fit (100)",

@@ -87,7 +87,9 @@ void SetupCompose(CLI::App& app, Invocation& invocation) {
     sub->add_option("--template", options->templatePath, "Layout image (templateNN.bmp)")
         ->required();
     sub->add_option("--mask", options->maskPath, "Mask (maskNN.bmp)")->required();
-    sub->add_option("--picture", options->picturePath, "Picture: BMP, JPEG or GIF")->required();
+    sub->add_option("--picture", options->picturePath,
+                    "Picture: BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF")
+        ->required();
     sub->add_option("-o,--output", options->outputPath,
                     "Page bitmap to write; - for standard output")
         ->required();

@@ -16,7 +16,7 @@ inline constexpr std::uint64_t kMaxPictureFileBytes = 256ull << 20;
 
 // Whether the first bytes of a file (up to 16) may begin a picture of the kind wanted.
 using FirstBytesCheck = bool (*)(std::span<const std::uint8_t> head);
-bool BeginsAnyPicture(std::span<const std::uint8_t> head);  // BMP, JPEG or GIF
+bool BeginsAnyPicture(std::span<const std::uint8_t> head);  // any format of PictureDecoder.h
 bool BeginsBitmap(std::span<const std::uint8_t> head);      // "BM", or "BA" (an OS/2 array)
 
 // The whole file into bytes, or the reason it was refused: FileOpen, NotAFile, Empty,
