@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "library/CableJournal.h"
 #include "library/DeviceSkins.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
@@ -122,7 +123,7 @@ std::vector<std::string> RecoverArchive(const std::string& appDir) {
 std::vector<std::string> RecoverDevice(const std::string& appDir, device::DeviceLink& link) {
     std::vector<std::string> lines;
     if (!link.CanRenameFiles())
-        return lines;
+        return RecoverCableTransfers(appDir, link);
     std::string busy;
     const auto lock = skin::LockDevice(appDir, busy);
     if (!lock)

@@ -17,8 +17,8 @@ namespace library {
 std::vector<std::string> RecoverArchive(const std::string& appDir);
 
 // The same for both skins folders of the handheld, under the handheld's lock, on a link that can
-// rename (the cable leaves no names of ours behind). Also deletes the ".part" files older
-// transfers left there.
+// rename; also deletes the ".part" files older transfers left there. Over the cable, the transfers
+// a kill cut short are taken back from their notes (library/CableJournal.h).
 std::vector<std::string> RecoverDevice(const std::string& appDir, device::DeviceLink& link);
 
 // RecoverDevice on the folder standing in for the handheld (PALTRUNE_DEVICE, else device/ in the

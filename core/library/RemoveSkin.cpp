@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "device/Utf16.h"
+#include "library/CableJournal.h"
 #include "library/DeviceSkins.h"
 #include "skin/ArchiveLock.h"
 #include "skin/FolderFiles.h"
@@ -19,6 +20,7 @@ RemoveReport RemoveDeviceSkin(const std::string& appDir, device::DeviceLink& lin
     const std::vector<skin::SkinFile> files =
         skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName));
     if (!link.CanRenameFiles()) {
+        static_cast<void>(RecoverCableTransfers(appDir, link));
         // The cable deletes file by file; what it refuses is named.
         for (const skin::SkinFile& file : files) {
             const std::optional<std::u16string> path = device::ToDevicePath(folder + file.name);

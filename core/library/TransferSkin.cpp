@@ -10,6 +10,7 @@
 
 #include "device/FindData.h"
 #include "device/Utf16.h"
+#include "library/CableJournal.h"
 #include "library/DeviceSkins.h"
 #include "platform/PathResolve.h"
 #include "platform/System.h"
@@ -207,9 +208,15 @@ void SendWhole(const std::string& appDir, const std::vector<Outgoing>& outgoing,
 // Through the cable, which cannot rename: every file goes to its own name; a failure or a stop
 // takes back what was written, and when that overwrote files of the old skin, what is left of it
 // goes too, so the handheld never holds part of a skin.
-void SendOverCable(const std::vector<Outgoing>& outgoing, const std::vector<skin::SkinFile>& old,
-                   device::DeviceLink& link, const std::string& folder, StatusSink& status,
-                   const StopRequest& stop, TransferReport& report) {
+void SendOverCable(const std::string& appDir, const std::vector<Outgoing>& outgoing,
+                   const std::vector<skin::SkinFile>& old, device::DeviceLink& link,
+                   const std::string& folder, StatusSink& status, const StopRequest& stop,
+                   TransferReport& report) {
+    std::vector<std::string> oldNames;
+    for (const skin::SkinFile& file : old)
+        oldNames.push_back(file.name);
+    // A kill cannot take back what it wrote: the next device command does, from this note.
+    CableJournal journal(appDir, folder, oldNames);
     const auto wasThere = [&old](const std::string& name) {
         return std::any_of(old.begin(), old.end(),
                            [&name](const skin::SkinFile& f) { return f.name == name; });
@@ -226,6 +233,7 @@ void SendOverCable(const std::vector<Outgoing>& outgoing, const std::vector<skin
         }
         status.ShowStatus(kTransferringFileText + file.name);
         const auto path = device::ToDevicePath(folder + file.name);
+        journal.Writing(file.name);
         const CopyResult result =
             path ? CopyFileToDevice(file.desktopPath, *path, link, status, stop)
                  : CopyResult::NotStarted;
@@ -245,6 +253,7 @@ void SendOverCable(const std::vector<Outgoing>& outgoing, const std::vector<skin
         report.copied.push_back(file.name);
     }
     if (!report.interrupted && !broke) {
+        journal.Sent();
         for (const skin::SkinFile& gone : old)
             if (std::none_of(outgoing.begin(), outgoing.end(),
                              [&gone](const Outgoing& f) { return f.name == gone.name; }))
@@ -302,7 +311,7 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
     if (link.CanRenameFiles())
         SendWhole(appDir, outgoing, old, link, folder, status, stop, report);
     else
-        SendOverCable(outgoing, old, link, folder, status, stop, report);
+        SendOverCable(appDir, outgoing, old, link, folder, status, stop, report);
     return report;
 }
 
@@ -350,6 +359,9 @@ void OnTransfer(const std::string& appDir, device::DeviceLink& link, bool nandSe
         status.HideStatus();
         return;
     }
+    for (const std::string& line : RecoverCableTransfers(appDir, link))
+        prompter.Show({"Paltrune " + line + ".", "", platform::MessageButtons::Ok,
+                       platform::MessageIcon::None});
     const TransferReport report = TransferSkin(appDir, skinName, link, folder, status);
     OnUpdateDevice(link, nandSelected, deviceList, status, prompter);
     status.HideStatus();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "library/RecoverChanges.h"
 #include "platform/System.h"
 #include "skin/SkinTransaction.h"
 #include "support/FileFixture.h"
@@ -449,6 +450,85 @@ TEST(CopyFileToDeviceTest, AReadErrorEndsTheCopyAsIfTheFileHadEnded) {
     EXPECT_TRUE(link.CallsTo("WilDeleteFile").empty());
     EXPECT_EQ(link.OpenHandles(), 0u);
     EXPECT_FALSE(bar.m_progressVisible);
+}
+
+}  // namespace
+
+namespace {
+
+// What a kill at a write would leave: the handheld's files and the app folder's cable note.
+struct Snapshot {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string noteName, note;
+};
+
+// A kill at any write of a transfer over the cable, then the next device command: what the
+// transfer wrote is taken back, and when a page of the old skin had been written over, the rest
+// of the old skin goes too, so the handheld holds the old skin whole or none of it.
+TEST_F(TransferSkinTest, AKillDuringACableTransferIsTakenBackByTheNextDeviceCommand) {
+    AddArchiveFile("sky00.bmp", Pattern(25'000));
+    AddArchiveFile("sky00.txt", Pattern(300));
+    AddArchiveFile("sky01.bmp", Pattern(15'000));
+    struct Row {
+        const char* name;
+        Strings old;
+        Strings left;
+    };
+    const std::vector<Row> rows = {
+        {"a page of the old skin written over", {"sky00.bmp", "sky05.bmp"}, {}},
+        {"the old skin's pages untouched", {"sky07.bmp"}, {"sky07.bmp"}},
+    };
+    for (const Row& row : rows) {
+        for (int kill = 1; kill <= 6; ++kill) {
+            SCOPED_TRACE(std::string(row.name) + ", killed at write " + std::to_string(kill));
+            ScriptedDeviceLink device;
+            device.AddFolder(kNand);
+            for (const std::string& name : row.old)
+                device.AddFile(kNand + name, "old");
+            Snapshot at;
+            device.m_onWrite = [&](int write) {
+                if (write != kill)
+                    return;
+                for (const std::string& name : device.FilesIn(kNand))
+                    at.files.push_back({name, *device.FileBytes(kNand + name)});
+                for (const auto& entry : std::filesystem::directory_iterator(appDir.path()))
+                    if (entry.path().extension() == ".note") {
+                        at.noteName = entry.path().filename().string();
+                        at.note = testing_support::ReadTextFile(entry.path());
+                    }
+            };
+            const library::TransferReport report =
+                library::TransferSkin(appDir.str(), "sky", device, kNand, status);
+            EXPECT_EQ(report.now, library::HandheldSkin::New);
+            ASSERT_FALSE(at.note.empty());
+
+            testing_support::TempDir nextStart;
+            testing_support::WriteTextFile(nextStart.path() / at.noteName, at.note);
+            ScriptedDeviceLink after;
+            after.AddFolder(kNand);
+            for (const auto& [name, bytes] : at.files)
+                after.AddFile(kNand + name, bytes);
+            EXPECT_EQ(library::RecoverDevice(nextStart.str(), after).size(), 1u);
+            EXPECT_EQ(after.FilesIn(kNand), row.left);
+            EXPECT_TRUE(library::RecoverDevice(nextStart.str(), after).empty());
+        }
+    }
+}
+
+// A kill after every page arrived, while the old pages the new skin lacks were being deleted:
+// the next device command deletes the rest of them.
+TEST_F(TransferSkinTest, ACableTransferKilledAfterItsLastPageIsFinished) {
+    testing_support::WriteTextFile(appDir.path() / ".paltrune-cable-1-0.note",
+                                   "paltrune cable transfer\n" + kNand +
+                                       "\nsent\nold sky00.bmp\nold sky05.bmp\nold sky06.bmp\n"
+                                       "new sky00.bmp\n");
+    ScriptedDeviceLink device;
+    device.AddFile(kNand + "sky00.bmp", "new");
+    device.AddFile(kNand + "sky06.bmp", "old");
+    EXPECT_EQ(library::RecoverDevice(appDir.str(), device),
+              Strings{"finished an interrupted transfer to the BE300's " + kNand});
+    EXPECT_EQ(device.FilesIn(kNand), Strings{"sky00.bmp"});
+    EXPECT_TRUE(testing_support::EntryNames(appDir.path()).empty());
 }
 
 }  // namespace
