@@ -128,3 +128,32 @@ TEST(SuggestFontColor, CandidatesHoldTheEndsTheTemplateAndThePagesTones) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages so far are the staged bitmaps before the page index, each measured on its own text
+// areas, then the page being blended; a page whose bitmap is not staged is passed over.
+TEST(SuggestFontColor, WeighsTheStagedPagesSoFarAndTheCurrentOne) {
+    testing_support::TempDir app;
+    fs::create_directories(app.path() / "temp123");
+    fs::create_directories(app.path() / "templates" / "T");
+    skin::SkinWorkspace ws;
+    ws.m_strAppDir = app.str();
+    ws.m_strTemplateDir = app.str() + "templates/T/";
+    ws.m_strSkinName = "S";
+    ws.m_aPageNumbers = {"00", "01", "02"};
+    ws.m_nPageCount = 3;
+    ws.m_nPageIndex = 2;
+    testing_support::WriteBmp24(app.path() / "temp123" / "S00.bmp",
+                                Surface(240, 294, Rgb(250, 250, 250)));
+    testing_support::WriteTextFile(app.path() / "templates" / "T" / "text00.txt",
+                                   "255,255,255\r\nlist=0,0,10,10\r\n");
+    const Surface current(240, 294, Rgb(5, 5, 5));
+    const wizard::PageTextPixels pages = wizard::SkinTextPixelsSoFar(ws, current);
+    ASSERT_EQ(pages.size(), 2u) << "S01.bmp is not staged";
+    EXPECT_EQ(pages[0], std::vector<Color>(100, Rgb(250, 250, 250)));
+    EXPECT_EQ(pages[1].size(), 240u * 294u);
+    EXPECT_EQ(wizard::TemplateFontColor(ws), Rgb(255, 255, 255));
+}
+
+}  // namespace
