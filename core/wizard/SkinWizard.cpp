@@ -39,6 +39,9 @@ void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWiza
     Release(workspace.m_pMaskWeights);
     Release(workspace.m_pPictureColors);
     Release(workspace.m_pTemplateColors);
+    // The picture and its levels, a few hundred megabytes for a large photograph, are not kept
+    // for a next run: the picture page loads its path again then.
+    workspace.m_picture.FreePicture();
     // Only a staging folder no other build holds is cleared.
     std::string busy;
     if (HoldStagingLock(workspace, busy))

@@ -1,6 +1,7 @@
 #include "gui/app/LibraryServices.h"
 
 #include "gui/wizard/SkinWizardPages.h"
+#include "platform/MemoryReturn.h"
 
 namespace app::ui {
 
@@ -12,6 +13,7 @@ library::ui::CLibraryDlg::Services LibraryServices(skin::SkinWorkspace& workspac
         if (shown.owner == nullptr)
             shown.owner = &owner;
         wizard::ui::RunSkinWizard(workspace, availableList, shown);
+        platform::TrimFreedMemory();
     };
     return services;
 }

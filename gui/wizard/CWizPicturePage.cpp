@@ -88,6 +88,11 @@ void CWizPicturePage::OnInitDialog() {
     m_controls.counter->setText(
         QString::fromStdString(CounterText(m_workspace.m_nPageIndex, m_workspace.m_nPageCount)));
     LoadLayoutImage();
+    // The wizard frees the picture when a run ends; the next run offers the same one again.
+    if (m_workspace.m_picture.IsEmpty() && !m_workspace.m_strPicturePath.empty()) {
+        WaitCursor wait;
+        (void)m_workspace.m_picture.LoadFromFile(m_workspace.m_strPicturePath);
+    }
     RenderView();
     // Opens the chooser once the page is on the screen.
     QTimer::singleShot(kChooserDelayMs, Window(), [this] { OnTimer(); });

@@ -477,3 +477,19 @@ TEST_F(CWizPicturePageTest, APictureChosenAgainCancelsTheLevelsOfTheLastOne) {
     EXPECT_EQ(m_workspace.m_picture.GetPixelSize(platform::Surface(1, 1)),
               (imaging::PixelSize{240, 100}));
 }
+
+// A run of the wizard frees the picture when it ends; the next run's page loads the path kept
+// and shows the same picture at once, without the chooser.
+TEST_F(CWizPicturePageTest, APictureFreedWithTheLastRunIsLoadedAgainFromItsPath) {
+    m_workspace.m_strPicturePath = PathOf("red.bmp");
+    ASSERT_TRUE(m_workspace.m_picture.IsEmpty());
+    PageScript script;
+    script.Then(gui_testing::Inspect(
+        [](TemplateDialog& page) {
+            EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 137), kRed);
+        },
+        ids::kContinue));
+    EXPECT_EQ(Run(script), wizard::StepNext);
+    EXPECT_EQ(m_choosers.FileChoosersShown(), 0);
+    EXPECT_FALSE(m_workspace.m_picture.IsEmpty());
+}

@@ -147,6 +147,20 @@ TEST(RunSkinWizardTest, BuffersLiveForTheRunOnly) {
     EXPECT_TRUE(run.workspace.m_pTemplateColors.empty());
 }
 
+// The picture is the largest thing a run holds: it goes with the run, its path stays for the next.
+TEST(RunSkinWizardTest, ThePictureIsFreedWhenTheRunEndsAndItsPathKept) {
+    WizardRun run;
+    platform::Surface pixels(64, 48, 0x336699);
+    imaging::DecodedImage image;
+    image.pixels = std::move(pixels);
+    ASSERT_TRUE(run.workspace.m_picture.LoadFromDecoded(std::move(image)));
+    run.workspace.m_strPicturePath = "/somewhere/photo.jpg";
+    run.pages[0].Script({wizard::StepQuit});
+    run.Run();
+    EXPECT_TRUE(run.workspace.m_picture.IsEmpty());
+    EXPECT_EQ(run.workspace.m_strPicturePath, "/somewhere/photo.jpg");
+}
+
 TEST(RunSkinWizardTest, EndClearsStagingAndListsTheArchive) {
     WizardRun run;
     WriteTextFile(run.dir.path() / "temp123" / "left00.bmp");
