@@ -13,6 +13,7 @@
 #include "skin/AppFolders.h"
 #include "skin/ArchiveLock.h"
 #include "skin/FolderFiles.h"
+#include "skin/SkinFileList.h"
 #include "skin/SkinTransaction.h"
 
 namespace library {
@@ -112,8 +113,8 @@ std::vector<std::string> RecoverArchive(const std::string& appDir) {
         Add(lines, skin::DescribeRecovery(skin::RecoverFolder(*files), archive));
         const std::size_t older = ClearOlderLeftovers(*files) + ClearPlacingFolders(archive);
         if (older > 0)
-            lines.push_back("settled " + std::to_string(older) +
-                            " files an interrupted change left in " + archive);
+            lines.push_back("settled " + std::to_string(older) + (older == 1 ? " file" : " files") +
+                            " an interrupted change left in " + archive);
     }
     if (ClearDeadStaging(appDir))
         lines.push_back("emptied the staging folder of a build that was interrupted");
@@ -134,11 +135,14 @@ std::vector<std::string> RecoverDevice(const std::string& appDir, device::Device
         Add(lines, skin::DescribeRecovery(skin::RecoverFolder(*files), "the BE300's " + folder));
         std::size_t parts = 0;
         for (const std::string& name : files->Names())
-            if (EndsWith(name, ".part") && files->Remove(name) == FileResult::Ok)
+            // Only what an older transfer named so: a skin file's name + ".part".
+            if (EndsWith(name, ".part") &&
+                skin::BelongsToSomeSkin(name.substr(0, name.size() - 5)) &&
+                files->Remove(name) == FileResult::Ok)
                 ++parts;
         if (parts > 0)
-            lines.push_back("deleted " + std::to_string(parts) +
-                            " files an interrupted transfer left in the BE300's " + folder);
+            lines.push_back("deleted " + std::to_string(parts) + (parts == 1 ? " file" : " files") +
+                            " an interrupted transfer left in the BE300's " + folder);
     }
     return lines;
 }
