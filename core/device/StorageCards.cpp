@@ -87,7 +87,7 @@ CardChoice ChooseStorageCard(const std::string& environment, const std::string& 
     if (found.size() > 1)
         return {CardState::SeveralCards, "", found};
     if (!standIn.empty())
-        return {CardState::Chosen, standIn, {}};
+        return {CardState::Chosen, standIn, {}, true};
     return {};
 }
 

@@ -32,6 +32,7 @@ struct CardChoice {
     CardState state = CardState::NoCard;
     std::string folder;
     std::vector<std::string> candidates;
+    bool standIn = false;  // folder is the stand-in's own: no card is mounted
 };
 
 // In order: the folder the user chose, PALTRUNE_STORAGE_CARD's value, the one card found, and

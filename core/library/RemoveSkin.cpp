@@ -62,16 +62,25 @@ platform::Message RemoveFailureMessage(const std::string& skinName, const Remove
     return {text, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation};
 }
 
+bool AskRemoveSkin(const platform::ListModel& deviceList, platform::Prompter& prompter) {
+    return deviceList.GetCurSel() >= 0 &&
+           prompter.Show({kRemoveQuestionText, kRemoveQuestionCaption,
+                          platform::MessageButtons::YesNo, platform::MessageIcon::None}) ==
+               platform::MessageResult::Yes;
+}
+
 void OnRemoveSkin(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
                   platform::ListModel& deviceList, StatusSink& status,
                   platform::Prompter& prompter) {
+    if (AskRemoveSkin(deviceList, prompter))
+        RemoveSelectedSkin(appDir, link, nandSelected, deviceList, status, prompter);
+}
+
+void RemoveSelectedSkin(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
+                        platform::ListModel& deviceList, StatusSink& status,
+                        platform::Prompter& prompter) {
     const int selection = deviceList.GetCurSel();
     if (selection < 0)
-        return;
-    const platform::MessageResult answer =
-        prompter.Show({kRemoveQuestionText, kRemoveQuestionCaption, platform::MessageButtons::YesNo,
-                       platform::MessageIcon::None});
-    if (answer != platform::MessageResult::Yes)
         return;
     const std::string folder = DeviceSkinsFolder(nandSelected);
     const std::string skinName = deviceList.GetText(selection);

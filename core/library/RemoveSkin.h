@@ -34,6 +34,15 @@ RemoveReport RemoveDeviceSkin(const std::string& appDir, device::DeviceLink& lin
 // The message naming the files of the skin the handheld would not delete.
 platform::Message RemoveFailureMessage(const std::string& skinName, const RemoveReport& report);
 
+// The removal question for the skin selected in deviceList: true when one is and the user said
+// Yes. Nothing selected: nothing is asked.
+bool AskRemoveSkin(const platform::ListModel& deviceList, platform::Prompter& prompter);
+// What "Remove" does once the user said Yes: removes the skin selected in deviceList from the
+// folder the buttons choose and lists the folder again, then names the files that would not go.
+void RemoveSelectedSkin(const std::string& appDir, device::DeviceLink& link, bool nandSelected,
+                        platform::ListModel& deviceList, StatusSink& status,
+                        platform::Prompter& prompter);
+
 // The "Remove" button: asks, then removes the skin selected in deviceList from the folder the
 // buttons choose and lists the folder again, then names the files that would not go. Nothing
 // selected: nothing at all happens; No: the handheld is not contacted.

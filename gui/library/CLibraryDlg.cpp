@@ -25,6 +25,7 @@
 #include "device/DeviceLink.h"
 #include "device/FolderDeviceLink.h"
 #include "device/StorageCards.h"
+#include "device/Utf16.h"
 #include "dialogs/ControlIds.h"
 #include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtListModel.h"
@@ -43,6 +44,7 @@
 #include "library/SkinZip.h"
 #include "library/TransferSkin.h"
 #include "platform/FileOps.h"
+#include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ProgramFolders.h"
 #include "skin/SkinWorkspace.h"
@@ -53,6 +55,7 @@ namespace {
 namespace ids = dialogs::ids::library;
 
 constexpr char kNotUpdated[] = "Not Updated";
+constexpr char kNoCardEntry[] = "No CF card found";
 constexpr char kNoCardText[] =
     "No CF card found. Put the card in a card reader, then click \"CF\" again.";
 constexpr char kSkinZipFilter[] = "Skin zips (*.zip)";
@@ -360,10 +363,14 @@ bool CLibraryDlg::ReachStorageCard() {
         }
     }
     if (choice.state != device::CardState::Chosen) {
+        // The list says so, as "Not Updated" does; the panel stays for operations that run.
         m_workspace.m_pDeviceList->ResetContent();
-        m_pStatus->ShowStatus(kNoCardText);
+        m_workspace.m_pDeviceList->AddString(kNoCardEntry);
+        m_pStatus->HideStatus();
+        Control(ids::kDeviceList)->setToolTip(QString::fromLatin1(kNoCardText));
         return false;
     }
+    m_bStandInCard = choice.standIn;
     if (choice.folder != m_strLinkCard) {
         m_pOwnLink = device::CreateFolderDeviceLink(
             device::DeviceRootFolder(m_workspace.m_strAppDir), choice.folder);
@@ -409,6 +416,7 @@ bool CLibraryDlg::OnInitDialog() {
     ControlAs<QRadioButton>(ids::kCard)->setChecked(false);
     ControlAs<QRadioButton>(ids::kNand)->setChecked(true);
     m_workspace.m_pDeviceList->AddString(kNotUpdated);
+    Control(ids::kDeviceList)->setToolTip(QString::fromStdString(DeviceWhere()));
     // Until the first handheld operation takes the panel, as the no-card note does.
     if (!notice.empty())
         m_pStatus->ShowStatus(notice);
@@ -470,9 +478,33 @@ void CLibraryDlg::OnDeleteSkin() {
         OnSelChangeAvailable();
 }
 
+std::string CLibraryDlg::DeviceWhere() const {
+    const bool nand = IsNandSelected();
+    const std::string button = nand ? "Nand" : "CF";
+    const auto* folderLink = dynamic_cast<const device::FolderDeviceLink*>(m_services.link);
+    if (folderLink == nullptr)
+        return button + ": on the BE300, through the cable";
+    const std::string folder = library::DeviceSkinsFolder(nand);
+    const auto wide = device::ToDevicePath(folder.substr(0, folder.size() - 1));
+    const auto path = wide ? folderLink->Resolve(*wide) : std::nullopt;
+    if (!path)
+        return button + ": no folder";
+    const std::string shown = platform::Utf8FromPath(*path);
+    if (!nand && m_bStandInCard)
+        return "CF: the stand-in folder " + shown + " (no CF card is mounted)";
+    return button + ": " + shown;
+}
+
+void CLibraryDlg::SayWhere() {
+    const std::string where = DeviceWhere();
+    m_pStatus->SetWhere(where);
+    Control(ids::kDeviceList)->setToolTip(QString::fromStdString(where));
+}
+
 void CLibraryDlg::OnUpdateDevice() {
     if (!ReachStorageCard())
         return;
+    SayWhere();
     library::OnUpdateDevice(*m_services.link, IsNandSelected(), *m_workspace.m_pDeviceList,
                             *m_pStatus, *m_services.prompter);
 }
@@ -483,6 +515,7 @@ void CLibraryDlg::OnTransfer() {
     if (selection >= 0) {
         if (!ReachStorageCard())
             return;
+        SayWhere();
         // Before the first byte goes: the user sees what would fail and may stop.
         std::vector<std::string> problems =
             library::CheckSkin(m_workspace.m_strAppDir, available.GetText(selection),
@@ -498,10 +531,13 @@ void CLibraryDlg::OnTransfer() {
 }
 
 void CLibraryDlg::OnRemoveSkin() {
-    if (m_workspace.m_pDeviceList->GetCurSel() >= 0 && !ReachStorageCard())
+    // Asked first: a No needs no card.
+    if (!library::AskRemoveSkin(*m_workspace.m_pDeviceList, *m_services.prompter) ||
+        !ReachStorageCard())
         return;
-    library::OnRemoveSkin(m_workspace.m_strAppDir, *m_services.link, IsNandSelected(),
-                          *m_workspace.m_pDeviceList, *m_pStatus, *m_services.prompter);
+    SayWhere();
+    library::RemoveSelectedSkin(m_workspace.m_strAppDir, *m_services.link, IsNandSelected(),
+                                *m_workspace.m_pDeviceList, *m_pStatus, *m_services.prompter);
 }
 
 void CLibraryDlg::RunSkinWizard() {

@@ -117,6 +117,11 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     // With "CF" on, points our own link's "\storage card\" at the card in a card reader; false,
     // with the status panel saying so, when there is none (or the user chose none of several).
     bool ReachStorageCard();
+    // The desktop folder (or "the cable") the chosen handheld folder stands for, one line; shown
+    // under the status text of every handheld operation and in the handheld list's tooltip.
+    std::string DeviceWhere() const;
+    // Before a handheld operation: the status panel's second line and the list's tooltip.
+    void SayWhere();
 
     skin::SkinWorkspace& m_workspace;
     Services m_services;
@@ -128,6 +133,7 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     dialogs::ui::PaintedPicture* m_pPreview = nullptr;  // the painted preview, for screen readers
     std::string m_strChosenCard;                        // of several cards, the one the user chose
     std::string m_strLinkCard;                          // the card our own link reaches
+    bool m_bStandInCard = false;  // "CF" is the stand-in's own folder: no card is mounted
 };
 
 }  // namespace library::ui

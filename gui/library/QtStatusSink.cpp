@@ -8,7 +8,7 @@
 namespace library::ui {
 
 void QtStatusSink::ShowStatus(const std::string& text) {
-    m_panel.setText(QString::fromStdString(text));
+    m_panel.setText(QString::fromStdString(m_where.empty() ? text : text + "\n" + m_where));
     m_panel.show();
     m_window.repaint();
     // A panel shown just now is not yet painted whole by the window's repaint (its edges stay

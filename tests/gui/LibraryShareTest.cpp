@@ -23,6 +23,7 @@
 #include "gui/library/CLibraryDlg.h"
 #include "imaging/PageBitmapWriter.h"
 #include "library/CheckSkin.h"
+#include "library/RemoveSkin.h"
 #include "library/SkinZip.h"
 #include "platform/Utf8Path.h"
 #include "skin/SkinWorkspace.h"
@@ -271,18 +272,31 @@ class CardEnvironment {
     }
 };
 
-TEST_F(LibraryShareTest, CfWithoutACardSaysSoInTheStatusPanel) {
+TEST_F(LibraryShareTest, CfWithoutACardSaysSoInTheList) {
     const CardEnvironment environment;
     fs::create_directories(m_appDir.path() / "device" / "nand disk" / "my documents" / "skins");
     auto window = OpenWindow(true);
     window->ControlAs<QAbstractButton>(ids::kCard)->click();
-    EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
-    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible()) << "nothing runs";
+    auto* list = window->ControlAs<QListWidget>(ids::kDeviceList);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("No CF card found"));
+    EXPECT_EQ(list->toolTip(),
               QStringLiteral("No CF card found. Put the card in a card reader, then click \"CF\" "
                              "again."));
-    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kDeviceList)->count(), 0);
     gui_testing::SaveScreenshot(*window, QStringLiteral("library-no-card"));
     EXPECT_TRUE(m_prompter.Messages().empty());
+    // Remove asks before it looks for a card: No needs none, Yes finds none and removes nothing.
+    list->setCurrentRow(0);
+    m_prompter.Answer(platform::MessageResult::No);
+    window->ControlAs<QAbstractButton>(ids::kRemove)->click();
+    m_prompter.Answer(platform::MessageResult::Yes);
+    list->setCurrentRow(0);
+    window->ControlAs<QAbstractButton>(ids::kRemove)->click();
+    EXPECT_EQ(m_prompter.Texts(),
+              (Strings{library::kRemoveQuestionText, library::kRemoveQuestionText}));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("No CF card found"));
+    EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
     // "Nand" lists the Nand disk and hides the panel again.
     window->ControlAs<QAbstractButton>(ids::kNand)->click();
     EXPECT_FALSE(window->Control(ids::kStatusPanel)->isVisible());
@@ -299,6 +313,39 @@ TEST_F(LibraryShareTest, CfListsTheStandInsCardWhenNoRealOneIsMounted) {
     ASSERT_EQ(window->ControlAs<QListWidget>(ids::kDeviceList)->count(), 1);
     EXPECT_EQ(window->ControlAs<QListWidget>(ids::kDeviceList)->item(0)->text(),
               QStringLiteral("cf"));
+    const QString where =
+        QStringLiteral("CF: the stand-in folder ") +
+        QString::fromStdString(
+            (m_appDir.path() / "device" / "storage card" / "my documents" / "skins").string()) +
+        QStringLiteral(" (no CF card is mounted)");
+    EXPECT_EQ(window->Control(ids::kDeviceList)->toolTip(), where);
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+              QStringLiteral("Updating skin files list...\n") + where)
+        << "the text while listing";
+    gui_testing::SaveScreenshot(*window, QStringLiteral("library-stand-in-card"));
+}
+
+TEST_F(LibraryShareTest, TheHandheldListSaysWhichFolderCfAndNandStandFor) {
+    const CardEnvironment environment;
+    const fs::path device = m_appDir.path() / "device";
+    fs::create_directories(device / "nand disk" / "my documents" / "skins");
+    const testing_support::TempDir card;
+    fs::create_directories(card.path() / "My Documents");
+    ::setenv("PALTRUNE_STORAGE_CARD", card.path().string().c_str(), 1);
+    auto window = OpenWindow(true);
+    auto* list = window->ControlAs<QListWidget>(ids::kDeviceList);
+    const QString nand =
+        QStringLiteral("Nand: ") +
+        QString::fromStdString((device / "nand disk" / "my documents" / "skins").string());
+    EXPECT_EQ(list->toolTip(), nand) << "before the first listing";
+    window->ControlAs<QAbstractButton>(ids::kCard)->click();
+    const QString cf = QStringLiteral("CF: ") +
+                       QString::fromStdString((card.path() / "My Documents" / "skins").string());
+    EXPECT_EQ(list->toolTip(), cf);
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+              QStringLiteral("Updating skin files list...\n") + cf);
+    window->ControlAs<QAbstractButton>(ids::kNand)->click();
+    EXPECT_EQ(list->toolTip(), nand);
 }
 
 }  // namespace

@@ -397,6 +397,16 @@ TEST_F(LibraryWindowTest, TabVisitsTheTabStopsInTemplateOrderAndTheRadioGroupOnc
     EXPECT_EQ(window->Control(ids::kNand)->focusPolicy() & Qt::TabFocus, 0);
 }
 
+TEST_F(LibraryWindowTest, OverTheCableTheListSaysSo) {
+    WatchingLink cable(m_link, [] {});  // a link that is no desktop folder
+    auto window = OpenWindow(&cable);
+    Click(*window, ids::kUpdateDevice);
+    EXPECT_EQ(window->Control(ids::kDeviceList)->toolTip(),
+              QStringLiteral("Nand: on the BE300, through the cable"));
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+              QStringLiteral("Updating skin files list...\nNand: on the BE300, through the cable"));
+}
+
 TEST_F(LibraryWindowTest, RemoveAsksThenDeletesTheHandheldSkin) {
     WriteTextFile(m_nand / "sky00.bmp");
     WriteTextFile(m_nand / "sky99.bmp");
