@@ -13,7 +13,9 @@
 #include "imaging/Dither16.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
+#include "imaging/decoders/PictureDecoder.h"
 #include "platform/FileOps.h"
+#include "platform/FileSearch.h"
 #include "platform/ListModel.h"
 #include "platform/PathResolve.h"
 #include "platform/Utf8Path.h"
@@ -48,11 +50,13 @@ struct PageSettings {
 struct BuildOptions {
     std::string templateName;
     std::string skinName;
+    bool nameGiven = false;
     std::optional<std::string> fontColor;  // "R,G,B" or "suggest"
     bool dither = false;
     std::optional<std::string> description;
     PageSettings base;
     std::vector<std::pair<std::string, PageSettings>> pages;  // --page NN and its settings
+    std::string progress;  // "(2/5) " before the line of a skin built in a batch
 };
 
 // Settings go to the page named by the last --page before them, or to the whole skin.
@@ -154,6 +158,8 @@ int Report(const Problem& p) {
 std::optional<Problem> UsageProblem(const BuildOptions& o) {
     if (!o.base.picture)
         return Problem{"", "build: --picture is required"};
+    if (!o.nameGiven)
+        return Problem{"", "build: --name is required (or a folder as --picture)"};
     if (o.skinName.empty())
         return Problem{"", "build: the skin name (--name) is empty"};
     if (auto problem = skin::SkinNameProblem(o.skinName))
@@ -419,9 +425,87 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
         return Interrupted(o.skinName);
     if (const int rc = FinishInArchive(ws, archiveDir); rc != kExitOk)
         return rc;
-    std::printf("Built %s: %d pages in the archive\n", TerminalSafe(o.skinName).c_str(),
-                ws.m_nPageCount);
+    std::printf("%sBuilt %s: %d pages in the archive\n", o.progress.c_str(),
+                TerminalSafe(o.skinName).c_str(), ws.m_nPageCount);
+    std::fflush(stdout);
     return kExitOk;
+}
+
+// The files of a folder whose first bytes name a picture format, in a stable order.
+std::vector<std::string> PicturesIn(const std::string& folder, std::size_t& skipped) {
+    std::vector<std::string> pictures;
+    platform::FileSearch search(folder + "/*");
+    platform::FoundEntry entry;
+    while (search.Next(entry)) {
+        if (entry.isFolder)
+            continue;
+        const std::string path = search.Folder() + entry.name;
+        const auto head = platform::ReadFileStart(path, imaging::kSniffBytes);
+        if (head && imaging::CodecFor(*head))
+            pictures.push_back(path);
+        else
+            ++skipped;
+    }
+    return pictures;
+}
+
+// One skin per picture of the folder, each named after its file; a failed one is reported and
+// the rest are still built.
+int RunBatch(const BuildOptions& o, const CommonOptions& common) {
+    const std::string folder = *o.base.picture;
+    if (o.nameGiven) {
+        ReportFailure(folder,
+                      "a folder of pictures builds one skin per picture, named after "
+                      "each file; --name cannot be given with it");
+        return kExitUsage;
+    }
+    const std::string appDir = AppDirOf(common);
+    if (!ListedTemplate(appDir, SharedDirOf(common), o.templateName))
+        return ReportFailure(o.templateName, "no template of that name");
+    std::size_t skipped = 0;
+    const std::vector<std::string> pictures = PicturesIn(folder, skipped);
+    if (pictures.empty())
+        return ReportFailure(folder,
+                             "no BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF picture in "
+                             "this folder");
+    std::vector<std::string> failed;
+    std::size_t built = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (InterruptScope::Interrupted()) {
+            ReportFailure("interrupted; the pictures after this one were not built");
+            break;
+        }
+        BuildOptions one = o;
+        const std::filesystem::path file = platform::PathFromUtf8(pictures[i]);
+        one.skinName = platform::Utf8FromPath(file.stem());
+        one.nameGiven = true;
+        one.base.picture = pictures[i];
+        one.progress = "(" + std::to_string(i + 1) + "/" + std::to_string(pictures.size()) + ") ";
+        std::fflush(stdout);
+        if (RunBuild(one, common) == kExitOk)
+            ++built;
+        else
+            failed.push_back(one.skinName);
+        std::fflush(stderr);
+    }
+    std::string summary =
+        "Built " + std::to_string(built) + " of " + std::to_string(pictures.size()) + " skins";
+    if (!failed.empty()) {
+        summary += "; failed: ";
+        for (std::size_t i = 0; i < failed.size(); ++i)
+            summary += (i ? ", " : "") + failed[i];
+    }
+    if (skipped > 0)
+        summary += "; " + std::to_string(skipped) + " file" + (skipped == 1 ? "" : "s") +
+                   " in the folder not a picture, skipped";
+    std::printf("%s\n", TerminalSafe(summary).c_str());
+    return built == pictures.size() ? kExitOk : kExitFailure;
+}
+
+int RunBuildOrBatch(const BuildOptions& o, const CommonOptions& common) {
+    if (o.base.picture && platform::KindOf(*o.base.picture) == platform::FileKind::Folder)
+        return RunBatch(o, common);
+    return RunBuild(o, common);
 }
 
 }  // namespace
@@ -436,7 +520,14 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
         "apply to every page.\n\n" +
         sub->get_footer());
     sub->add_option("--template", o->templateName, "Template name (see: templates)")->required();
-    sub->add_option("--name", o->skinName, "Name of the new skin")->required();
+    sub->add_option_function<std::string>(
+        "--name",
+        [o](const std::string& v) {
+            o->skinName = v;
+            o->nameGiven = true;
+        },
+        "Name of the new skin (required, unless --picture is a folder: one skin per picture, "
+        "named after its file)");
     sub->add_option_function<std::string>(
            "--font-color", [o](const std::string& v) { o->fontColor = v; },
            "Font colour R,G,B, or suggest: the colour that reads best on the built pages "
@@ -456,9 +547,11 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
         "Description shown in the library (at most 259 bytes; longer text is cut; default: the "
         "template's)");
     const CLI::Validator any([](std::string&) { return std::string(); }, "");
-    AddPageOption<std::string>(*sub, o, "--picture", &PageSettings::picture,
-                               "Picture: BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF (required)",
-                               "FILE", any);
+    AddPageOption<std::string>(
+        *sub, o, "--picture", &PageSettings::picture,
+        "Picture: BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF, or a folder of them "
+        "(required)",
+        "FILE", any);
     AddPageOption<std::string>(*sub, o, "--scale", &PageSettings::scale,
                                "Scale: the picture is drawn at 100/N of its size; 100 ... 800, or "
                                "up to the scale that fits the whole picture, or fit (100)",
@@ -479,7 +572,8 @@ void SetupBuild(CLI::App& app, Invocation& invocation) {
            },
            "Page number NN whose own settings follow")
         ->trigger_on_parse();
-    sub->callback([o, &invocation] { invocation.exitCode = RunBuild(*o, invocation.common); });
+    sub->callback(
+        [o, &invocation] { invocation.exitCode = RunBuildOrBatch(*o, invocation.common); });
 }
 
 }  // namespace cli

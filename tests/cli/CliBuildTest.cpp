@@ -330,6 +330,7 @@ TEST_F(CliBuild, BadUsageExitsTwoAndChangesNothing) {
         {"hpos out of range", {"--hpos", "101"}, "101"},
         {"depth 8", {"--depth", "8"}, "16,24"},
         {"a value with control characters", {"--blend", "\x1b[2J\x07"}, "[2J"},
+        {"a folder of pictures with a name", {"--picture", Path("templates")}, "--name cannot"},
     };
     for (const Row& r : rows) {
         auto extra = r.extra;
@@ -362,7 +363,6 @@ TEST_F(CliBuild, FailuresExitOneNamingTheFile) {
         {"picture not a picture",
          {"--picture", Path("notes.txt")},
          Path("notes.txt") + ": is not a BMP, JPEG, GIF, PNG, WebP, HEIC or AVIF picture"},
-        {"picture a folder", {"--picture", Path("templates")}, Path("templates")},
         {"template without masks", {"--template", "Bare"}, "templates/Bare/: no page masks"},
     };
     for (const Row& r : rows) {
@@ -553,6 +553,68 @@ TEST_F(CliBuild, AFileThatCannotBePlacedInTheArchiveIsNamed) {
     EXPECT_NE(result.err.find("could not be placed whole"), std::string::npos) << result.err;
     EXPECT_FALSE(Exists("archive/dusk00.bmp"));
     EXPECT_FALSE(Exists("temp123"));
+}
+
+// A folder of pictures: one skin per picture, named after its file, the settings applied to
+// every one; a broken picture is reported and the others are built all the same.
+TEST_F(CliBuild, AFolderOfPicturesBuildsOneSkinPerPicture) {
+    fs::create_directories(m_dir.path() / "pics");
+    fs::copy_file(Path("one.bmp"), Path("pics/lake.bmp"));
+    fs::copy_file(Path("two.bmp"), Path("pics/dusk sky.dib"));
+    Write("pics/broken.bmp", "BM this is no bitmap");
+    Write("pics/notes.txt", "not a picture, skipped");
+    Write("archive/lake00.bmp", "old");
+    const std::vector<std::string> args = {"--app-dir", m_dir.str(), "build",      "--template",
+                                           "Plain",     "--picture", Path("pics"), "--depth",
+                                           "24",        "--blend",   "150"};
+    const auto refused = RunCli(args);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(Text("archive/lake00.bmp"), "old");
+    EXPECT_NE(refused.err.find("broken.bmp"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--yes"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out,
+              "(2/3) Built dusk sky: 2 pages in the archive\n"
+              "Built 1 of 3 skins; failed: broken, lake; 1 file in the folder not a picture, "
+              "skipped\n");
+
+    auto withYes = args;
+    withYes.push_back("--yes");
+    const auto result = RunCli(withYes);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "(2/3) Built dusk sky: 2 pages in the archive\n"
+              "(3/3) Built lake: 2 pages in the archive\n"
+              "Built 2 of 3 skins; failed: broken; 1 file in the folder not a picture, skipped\n");
+    const Page page{100, 50, 50, 150, 24};
+    EXPECT_EQ(ReadFileBytes(m_dir.path() / "archive/lake01.bmp"),
+              Expected("01", "pics/lake.bmp", page));
+    EXPECT_EQ(ReadFileBytes(m_dir.path() / "archive/dusk sky00.bmp"),
+              Expected("00", "pics/dusk sky.dib", page));
+    EXPECT_FALSE(Exists("archive/broken00.bmp"));
+    EXPECT_FALSE(Exists("temp123"));
+
+    fs::remove(Path("pics/broken.bmp"));
+    const auto allBuilt = RunCli(withYes);
+    EXPECT_EQ(allBuilt.exitCode, 0) << allBuilt.err;
+}
+
+TEST_F(CliBuild, AFolderPictureWhoseNameBreaksTheRulesFailsAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "such a file name cannot be made here";
+#else
+    fs::create_directories(m_dir.path() / "pics");
+    fs::copy_file(Path("one.bmp"), Path("pics/a*b.bmp"));
+    fs::copy_file(Path("one.bmp"), Path("pics/fine.bmp"));
+    const auto result = RunCli(
+        {"--app-dir", m_dir.str(), "build", "--template", "Plain", "--picture", Path("pics")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("a*b: A skin name cannot contain"), std::string::npos) << result.err;
+    EXPECT_TRUE(Exists("archive/fine00.bmp"));
+    const auto empty = RunCli({"--app-dir", m_dir.str(), "build", "--template", "Plain",
+                               "--picture", Path("archive/../templates")});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.err.find("no BMP, JPEG"), std::string::npos) << empty.err;
+#endif
 }
 
 }  // namespace
