@@ -16,6 +16,7 @@ class QtChoosers final : public Choosers {
         : m_owner(owner), m_lastChosen(std::move(lastChosen)) {}
 
     std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
+    void StartAt(const std::string& lastChosen) override { m_lastChosen = lastChosen; }
     std::optional<Color> ChooseColor(Color initial) override;
 
   private:

@@ -30,6 +30,7 @@
 #include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtListModel.h"
 #include "gui/framework/QtPrompter.h"
+#include "gui/framework/RememberedPlaces.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/library/QtStatusSink.h"
 #include "gui/library/SkinPagesWindow.h"
@@ -287,6 +288,16 @@ void CLibraryDlg::ListAndSelect(const std::string& skin) {
     OnSelChangeAvailable();
 }
 
+namespace {
+
+// The folder of the last skin zip exported or imported, ending in '/', or empty.
+std::string ShareFolder() {
+    const QString folder = platform::ui::Remembered(platform::ui::RememberedPlace::ShareFolder);
+    return folder.isEmpty() ? std::string() : QFile::encodeName(folder).toStdString() + "/";
+}
+
+}  // namespace
+
 void CLibraryDlg::OnExportSkin() {
     platform::ListModel& available = *m_workspace.m_pAvailableList;
     const int selection = available.GetCurSel();
@@ -294,17 +305,20 @@ void CLibraryDlg::OnExportSkin() {
         return;
     const std::string skin = available.GetText(selection);
     std::optional<std::string> zip;
+    const std::string suggested = ShareFolder() + skin + ".skin.zip";
     if (m_services.chooseZip) {
-        zip = m_services.chooseZip(true, skin + ".skin.zip");
+        zip = m_services.chooseZip(true, suggested);
     } else {
-        const QString chosen = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Export Skin"), QString::fromStdString(skin + ".skin.zip"),
-            QString::fromLatin1(kSkinZipFilter));
+        const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export Skin"),
+                                                            QString::fromStdString(suggested),
+                                                            QString::fromLatin1(kSkinZipFilter));
         if (!chosen.isEmpty())
             zip = QFile::encodeName(chosen).toStdString();
     }
     if (!zip)
         return;
+    platform::ui::RememberFolderOf(platform::ui::RememberedPlace::ShareFolder,
+                                   QFile::decodeName(QByteArray::fromStdString(*zip)));
     if (const auto refusal = library::ExportSkinZip(m_workspace.m_strAppDir, skin, *zip))
         m_services.prompter->Show(
             {"The skin cannot be exported.\n\n" + refusal->entry + ": " + refusal->reason, "",
@@ -314,15 +328,19 @@ void CLibraryDlg::OnExportSkin() {
 void CLibraryDlg::OnImportSkin() {
     std::optional<std::string> zip;
     if (m_services.chooseZip) {
-        zip = m_services.chooseZip(false, "");
+        zip = m_services.chooseZip(false, ShareFolder());
     } else {
-        const QString chosen = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Import Skin"), QString(), QString::fromLatin1(kSkinZipFilter));
+        const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Import Skin"),
+                                                            QString::fromStdString(ShareFolder()),
+                                                            QString::fromLatin1(kSkinZipFilter));
         if (!chosen.isEmpty())
             zip = QFile::encodeName(chosen).toStdString();
     }
-    if (zip)
-        ImportSkinZip(*zip);
+    if (!zip)
+        return;
+    platform::ui::RememberFolderOf(platform::ui::RememberedPlace::ShareFolder,
+                                   QFile::decodeName(QByteArray::fromStdString(*zip)));
+    ImportSkinZip(*zip);
 }
 
 void CLibraryDlg::ImportSkinZip(const std::string& path) {

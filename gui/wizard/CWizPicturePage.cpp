@@ -9,6 +9,7 @@
 
 #include "dialogs/ControlIds.h"
 #include "gui/framework/PaintedPicture.h"
+#include "gui/framework/RememberedPlaces.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "gui/wizard/WaitCursor.h"
@@ -118,8 +119,19 @@ void CWizPicturePage::OnTimer() {
 }
 
 void CWizPicturePage::ChoosePicture() {
-    if (auto chosen = Choosers(m_workspace.m_strPicturePath).ChooseOpenFile(kPictureFilter))
+    // Before a picture of this skin is chosen, the chooser starts where the last one was found.
+    std::string startAt = m_workspace.m_strPicturePath;
+    if (startAt.empty()) {
+        const QString folder =
+            platform::ui::Remembered(platform::ui::RememberedPlace::PictureFolder);
+        if (!folder.isEmpty())
+            startAt = QFile::encodeName(folder).toStdString() + "/";
+    }
+    if (auto chosen = Choosers(startAt).ChooseOpenFile(kPictureFilter)) {
         m_workspace.m_strPicturePath = *chosen;
+        platform::ui::RememberFolderOf(platform::ui::RememberedPlace::PictureFolder,
+                                       QFile::decodeName(QByteArray::fromStdString(*chosen)));
+    }
     ReloadPicture();
 }
 

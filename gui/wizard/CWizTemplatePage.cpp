@@ -12,6 +12,7 @@
 #include "dialogs/ControlIds.h"
 #include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtListModel.h"
+#include "gui/framework/RememberedPlaces.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "imaging/PageSize.h"
@@ -55,11 +56,11 @@ void CWizTemplatePage::BindControls(dialogs::ui::TemplateDialog& window) {
     QObject::connect(window.ControlAs<QPushButton>(ids::kContinue), &QPushButton::clicked, &window,
                      [this] { StageSkinFiles(); });
     AddDescriptionBox(window);
-    m_controls.preview =
-        new dialogs::ui::PaintedPicture(*window.Client(),
-                                        QRect(window.Client()->width() - kPreviewFromRight, kPreviewTop,
-                                              imaging::kPageWidth, imaging::kPageHeight),
-                                        QStringLiteral("Template preview"));
+    m_controls.preview = new dialogs::ui::PaintedPicture(
+        *window.Client(),
+        QRect(window.Client()->width() - kPreviewFromRight, kPreviewTop, imaging::kPageWidth,
+              imaging::kPageHeight),
+        QStringLiteral("Template preview"));
 }
 
 void CWizTemplatePage::AddDescriptionBox(dialogs::ui::TemplateDialog& window) {
@@ -79,12 +80,19 @@ void CWizTemplatePage::AddDescriptionBox(dialogs::ui::TemplateDialog& window) {
 void CWizTemplatePage::OnInitDialog() {
     platform::ui::QtListModel& list = *m_controls.templates;
     ListTemplates(m_workspace.m_strAppDir, list, m_workspace.m_strSharedDir);
-    // With no template at all nothing is chosen; "Continue" then says so.
-    list.SetCurSel(0);
-    m_workspace.m_strTemplateDir =
-        list.GetCount() > 0
-            ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(0), m_workspace.m_strSharedDir)
-            : std::string();
+    // With no template at all nothing is chosen; "Continue" then says so. The template chosen
+    // last time comes first while it is still listed.
+    int first = 0;
+    const std::string last =
+        platform::ui::Remembered(platform::ui::RememberedPlace::Template).toStdString();
+    for (int i = 0; i < list.GetCount() && !last.empty(); ++i)
+        if (list.GetText(i) == last)
+            first = i;
+    list.SetCurSel(first);
+    m_workspace.m_strTemplateDir = list.GetCount() > 0
+                                       ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(first),
+                                                       m_workspace.m_strSharedDir)
+                                       : std::string();
     m_controls.skinName->setText(QString::fromStdString(m_workspace.m_strSkinName));
     ShowTemplatePreview();
     ShowTemplateDescription();
@@ -103,6 +111,8 @@ void CWizTemplatePage::OnSelChangeTemplate() {
         return;
     m_workspace.m_strTemplateDir =
         TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected), m_workspace.m_strSharedDir);
+    platform::ui::Remember(platform::ui::RememberedPlace::Template,
+                           QString::fromStdString(list.GetText(selected)));
     ShowTemplatePreview();
     ShowTemplateDescription();
 }

@@ -111,8 +111,10 @@ platform::Prompter& DialogPage::Prompter() {
 }
 
 platform::Choosers& DialogPage::Choosers(std::string lastChosen) {
-    if (m_services.choosers != nullptr)
+    if (m_services.choosers != nullptr) {
+        m_services.choosers->StartAt(lastChosen);
         return *m_services.choosers;
+    }
     m_ownChoosers = std::make_unique<platform::ui::QtChoosers>(m_window, std::move(lastChosen));
     return *m_ownChoosers;
 }

@@ -221,6 +221,27 @@ TEST_F(CWizPicturePageTest, TheChooserOpensByItselfOnlyWhileNoPictureIsChosen) {
     EXPECT_EQ(Run(again), wizard::StepNext);
 }
 
+TEST_F(CWizPicturePageTest, TheNextWizardRunStartsTheChooserInTheLastPicturesFolder) {
+    fs::create_directories(m_appDir.path() / "photos");
+    gui_testing::MakePicture(m_appDir.path() / "photos" / "sea.bmp", 240, 100, Rgb(0, 0, 255));
+    m_choosers.ChooseFile((m_appDir.path() / "photos" / "sea.bmp").string());
+    m_choosers.ChooseFile(std::nullopt);
+    for (int run = 0; run < 2; ++run) {
+        // A new run of the wizard: no picture chosen yet.
+        m_workspace.m_strPicturePath.clear();
+        PageScript script;
+        script.Then([this, run](TemplateDialog& page) {
+            EXPECT_TRUE(gui_testing::WaitFor(
+                [this, run] { return m_choosers.FileChoosersShown() == run + 1; }));
+            page.ControlAs<QAbstractButton>(ids::kExit)->click();
+        });
+        Run(script);
+    }
+    ASSERT_EQ(m_choosers.StartedAt().size(), 2u);
+    EXPECT_EQ(m_choosers.StartedAt()[0], "") << "the first run ever starts where the chooser does";
+    EXPECT_EQ(m_choosers.StartedAt()[1], (m_appDir.path() / "photos").string() + "/");
+}
+
 TEST_F(CWizPicturePageTest, CancellingTheFirstChooserLeavesThePictureAreaBlank) {
     m_choosers.ChooseFile(std::nullopt);
     PageScript script;

@@ -114,6 +114,29 @@ TEST_F(CWizTemplatePageTest, ChoosingAnotherTemplateShowsItsPreview) {
     EXPECT_EQ(Run(script), wizard::StepQuit);
 }
 
+TEST_F(CWizTemplatePageTest, TheNextRunStartsWithTheTemplateChosenLast) {
+    gui_testing::MakeTemplate(Templates() / "A", {"00"});
+    gui_testing::MakeTemplate(Templates() / "B", {"00"});
+    const auto runChoosing = [this](int row, int expectedFirst) {
+        PageScript script;
+        script.Then([&](TemplateDialog& page) {
+            auto* list = page.ControlAs<QListWidget>(ids::kTemplateList);
+            EXPECT_EQ(list->currentRow(), expectedFirst);
+            if (row >= 0)
+                list->setCurrentRow(row);
+            page.ControlAs<QAbstractButton>(ids::kExit)->click();
+        });
+        EXPECT_EQ(Run(script), wizard::StepQuit);
+    };
+    runChoosing(1, 0);
+    runChoosing(-1, 1);
+    EXPECT_EQ(m_workspace.m_strTemplateDir, m_appDir.str() + "templates/B/");
+    // A remembered template that is gone leaves the first one chosen.
+    fs::remove_all(Templates() / "B");
+    gui_testing::MakeTemplate(Templates() / "C", {"00"});
+    runChoosing(-1, 0);
+}
+
 struct PreviewCase {
     const char* name;
     int width, height;  // of preview.bmp; 0: none, and no template00.bmp either

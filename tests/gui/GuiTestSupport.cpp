@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QListWidget>
 #include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +15,17 @@
 namespace gui_testing {
 
 void EnsureApplication() {
+    // What the windows remember goes to a folder of this test program alone, never the user's.
+    static const QTemporaryDir settings;
+    static const bool pointed = [] {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        return true;
+    }();
+    (void)pointed;
+    // Each test starts as a first run: nothing remembered from one before it.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Paltrune"),
+              QStringLiteral("paltrune"))
+        .clear();
     if (QApplication::instance() != nullptr)
         return;
     static int argc = 1;

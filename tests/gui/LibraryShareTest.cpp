@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -261,6 +263,40 @@ TEST_F(LibraryShareTest, ExportFromTheMenuWritesAZipThatImportsBack) {
     EXPECT_FALSE(read.refusal) << read.refusal->reason;
     EXPECT_EQ(read.content.files.size(), 2u);
     EXPECT_TRUE(m_prompter.Messages().empty());
+}
+
+// The folder of the zip exported or imported last is where the next chooser starts, also in a
+// later run of the program.
+TEST_F(LibraryShareTest, TheNextChooserStartsInTheFolderOfTheLastZip) {
+    const auto choose = [](CLibraryDlg& window, const QString& text) {
+        QTimer::singleShot(0, &window, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == text)
+                    action->trigger();
+            menu->close();
+        });
+        emit window.ControlAs<QListWidget>(ids::kAvailableList)
+            ->customContextMenuRequested(QPoint(5, 5));
+    };
+    m_chosenZip = (m_outside.path() / "chosen.zip").string();
+    {
+        auto window = OpenWindow();
+        window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(0);
+        choose(*window, QStringLiteral("Export…"));
+    }
+    m_chosenZip.reset();
+    auto window = OpenWindow();
+    window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(0);
+    choose(*window, QStringLiteral("Export…"));
+    choose(*window, QStringLiteral("Import…"));
+    const std::string folder =
+        QFileInfo(QString::fromStdString((m_outside.path() / "chosen.zip").string()))
+            .absolutePath()
+            .toStdString();
+    EXPECT_EQ(m_asked, (Strings{"save sky.skin.zip", "save " + folder + "/sky.skin.zip",
+                                "open " + folder + "/"}));
 }
 
 // The card is looked for only where the program looks, not where a test machine may have one.

@@ -14,6 +14,7 @@ class ScriptedChoosers final : public platform::Choosers {
   public:
     std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
     std::optional<platform::Color> ChooseColor(platform::Color initial) override;
+    void StartAt(const std::string& lastChosen) override { m_startedAt.push_back(lastChosen); }
 
     // The next open-file chooser picks this file; nothing cancels it.
     void ChooseFile(std::optional<std::string> path) { m_files.push_back(std::move(path)); }
@@ -24,12 +25,15 @@ class ScriptedChoosers final : public platform::Choosers {
     int FileChoosersShown() const { return static_cast<int>(m_filters.size()); }
     const std::vector<platform::Color>& ColorInitials() const { return m_initials; }
     int Unscripted() const { return m_unscripted; }
+    // Where each chooser was asked to start, in order (also the colour chooser's empty start).
+    const std::vector<std::string>& StartedAt() const { return m_startedAt; }
 
   private:
     std::deque<std::optional<std::string>> m_files;
     std::deque<std::optional<platform::Color>> m_colors;
     std::vector<std::string> m_filters;
     std::vector<platform::Color> m_initials;
+    std::vector<std::string> m_startedAt;
     int m_unscripted = 0;
 };
 
