@@ -134,9 +134,12 @@ int TransferToDevice(const std::string& appDir, device::DeviceLink& link, const 
                    {"copied", report.copied},
                    {"failed", report.failed},
                    {"skipped", report.skipped},
+                   {"sizesUnreported", report.sizesUnreported},
                    {"interrupted", report.interrupted}});
     else
         PrintLines(report.copied);
+    if (report.sizesUnreported)
+        std::fprintf(stderr, "paltrune-cli: %s\n", library::kSizesUnreportedText);
     for (const std::string& file : report.skipped)
         std::fprintf(stderr, "paltrune-cli: %s: skipped: a link to a file outside the archive\n",
                      TerminalSafe(file).c_str());

@@ -8,6 +8,7 @@ namespace {
 constexpr std::size_t kAttributesOffset = 0;
 constexpr std::size_t kSizeHighOffset = 28;
 constexpr std::size_t kSizeLowOffset = 32;
+constexpr std::size_t kNameOffset = 40;
 
 void PutLe32(FindData& data, std::size_t offset, std::uint32_t value) {
     for (std::size_t k = 0; k < 4; ++k)
@@ -25,6 +26,11 @@ std::uint32_t GetLe32(const FindData& data, std::size_t offset) {
 
 std::uint32_t FindDataAttributes(const FindData& data) {
     return GetLe32(data, kAttributesOffset);
+}
+
+bool FindDataEmptyBeforeName(const FindData& data) {
+    return std::all_of(data.bytes.begin(), data.bytes.begin() + kNameOffset,
+                       [](std::uint8_t byte) { return byte == 0; });
 }
 
 std::uint64_t FindDataSize(const FindData& data) {

@@ -20,6 +20,10 @@ std::uint32_t FindDataAttributes(const FindData& data);
 // The file size in the record: its high 32 bits at byte 28, its low 32 bits at byte 32.
 std::uint64_t FindDataSize(const FindData& data);
 
+// Whether every byte before the name is zero: a link that leaves the record empty but for the
+// name, whose size then says nothing.
+bool FindDataEmptyBeforeName(const FindData& data);
+
 // Fills the record the way the handheld does: attributes, size and name; a name longer than 259
 // units is cut there so the record always holds its terminator.
 void FillFindData(FindData& data, std::u16string_view name, std::uint32_t attributes,

@@ -59,8 +59,10 @@ ChunkEnd CopyChunks(std::FILE* desktop, device::DeviceLink& link, device::WilHan
     }
 }
 
-// The size of the handheld file as its folder lists it; nothing when it is not listed.
-std::optional<std::uint64_t> ListedSize(device::DeviceLink& link, const std::u16string& path) {
+// The size of the handheld file as its folder lists it; nothing when it is not listed. A record
+// empty before the name sets unreported and answers nothing.
+std::optional<std::uint64_t> ListedSize(device::DeviceLink& link, const std::u16string& path,
+                                        bool& unreported) {
     device::FindData data;
     const device::WilHandle search = link.WilFindFirstFile(path.c_str(), &data);
     if (search == device::kInvalidHandle)
@@ -69,8 +71,13 @@ std::optional<std::uint64_t> ListedSize(device::DeviceLink& link, const std::u16
     std::optional<std::uint64_t> size;
     // A name holding '?' or '*' matches more than itself.
     do {
-        if (device::FindDataName(data) == name)
+        if (device::FindDataName(data) == name) {
+            if (device::FindDataEmptyBeforeName(data)) {
+                unreported = true;
+                break;
+            }
             size = device::FindDataSize(data);
+        }
     } while (!size && link.WilFindNextFile(search, &data) != 0);
     link.WilFindClose(search);
     return size;
@@ -84,7 +91,8 @@ int TransferProgressMaximum(std::uint64_t size) {
 }
 
 CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string& handheldPath,
-                            device::DeviceLink& link, StatusSink& status, const StopRequest& stop) {
+                            device::DeviceLink& link, StatusSink& status, const StopRequest& stop,
+                            bool* sizeUnreported) {
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kTransferBufferSize]);
     if (!buffer)
         return CopyResult::NotStarted;
@@ -112,7 +120,11 @@ CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string
         link.WilCloseHandle(file);
     // Kept only when the handheld holds every byte sent; what a failed read ended stays, and the
     // caller names the file. Never a skin file cut short by the handheld or by a stop.
-    const bool whole = on && end != ChunkEnd::Stopped && ListedSize(link, handheldPath) == sent;
+    bool unreported = false;
+    const bool whole = on && end != ChunkEnd::Stopped &&
+                       (ListedSize(link, handheldPath, unreported) == sent || unreported);
+    if (unreported && sizeUnreported != nullptr)
+        *sizeUnreported = true;
     if (on && !whole)
         link.WilDeleteFile(handheldPath.c_str());
     status.HideProgress();
@@ -165,9 +177,9 @@ void SendWhole(const std::string& appDir, const std::vector<Outgoing>& outgoing,
         }
         status.ShowStatus(kTransferringFileText + file.name);
         const auto path = device::ToDevicePath(folder + skin::PreparedName(file.name));
-        const CopyResult result =
-            path ? CopyFileToDevice(file.desktopPath, *path, link, status, stop)
-                 : CopyResult::NotStarted;
+        const CopyResult result = path ? CopyFileToDevice(file.desktopPath, *path, link, status,
+                                                          stop, &report.sizesUnreported)
+                                       : CopyResult::NotStarted;
         if (result == CopyResult::Stopped) {
             report.interrupted = true;
             break;
@@ -234,9 +246,9 @@ void SendOverCable(const std::string& appDir, const std::vector<Outgoing>& outgo
         status.ShowStatus(kTransferringFileText + file.name);
         const auto path = device::ToDevicePath(folder + file.name);
         journal.Writing(file.name);
-        const CopyResult result =
-            path ? CopyFileToDevice(file.desktopPath, *path, link, status, stop)
-                 : CopyResult::NotStarted;
+        const CopyResult result = path ? CopyFileToDevice(file.desktopPath, *path, link, status,
+                                                          stop, &report.sizesUnreported)
+                                       : CopyResult::NotStarted;
         // A create, even one that then failed, may have emptied the old file.
         overwrote = overwrote || (result != CopyResult::NotStarted && wasThere(file.name));
         if (result == CopyResult::Stopped) {
@@ -370,6 +382,9 @@ void OnTransfer(const std::string& appDir, device::DeviceLink& link, bool nandSe
             {report.busy, "", platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
     if (!report.skipped.empty())
         prompter.Show(TransferSkippedMessage(report.skipped));
+    if (report.sizesUnreported)
+        prompter.Show(
+            {kSizesUnreportedText, "", platform::MessageButtons::Ok, platform::MessageIcon::None});
     if (!report.failed.empty()) {
         platform::Message told = TransferFailureMessage(report.failed);
         if (const std::string now = HandheldSkinText(report, skinName); !now.empty())

@@ -16,6 +16,9 @@ inline constexpr std::size_t kTransferBufferSize = 10'040;
 inline constexpr std::size_t kTransferChunkSize = 10'000;
 inline constexpr char kTransferringText[] = "Transfering skin files...";
 inline constexpr char kTransferringFileText[] = "Transferring file: ";
+inline constexpr char kSizesUnreportedText[] =
+    "The link does not report file sizes, so whether each file arrived whole could not be "
+    "checked.";
 
 enum class [[nodiscard]] CopyResult{
     Copied,
@@ -35,10 +38,11 @@ int TransferProgressMaximum(std::uint64_t size);
 // Copies one file in chunks of 10,000 bytes, replacing a handheld file of that name, with the
 // progress bar shown and advanced once before every read. Create, write, close, then the file's
 // size as the handheld lists it (the find data) must equal the bytes sent, or the file is
-// deleted: a write's own result is not trusted either way.
+// deleted: a write's own result is not trusted either way. A listing whose record is empty but
+// for the name cannot judge: the file is kept and *sizeUnreported set.
 CopyResult CopyFileToDevice(const std::string& desktopPath, const std::u16string& handheldPath,
                             device::DeviceLink& link, StatusSink& status,
-                            const StopRequest& stop = nullptr);
+                            const StopRequest& stop = nullptr, bool* sizeUnreported = nullptr);
 
 // What the handheld folder holds of the skin when a transfer ends.
 enum class HandheldSkin : std::uint8_t {
@@ -55,6 +59,7 @@ struct [[nodiscard]] TransferReport {
     std::vector<std::string> removed;  // deleted again when the cable's transfer was taken back
     std::vector<std::string> stuck;    // Mixed: the files caught between
     bool interrupted = false;          // stopped before the skin was placed
+    bool sizesUnreported = false;      // the link listed no sizes: files were kept unchecked
     std::string busy;                  // another transfer holds the handheld: nothing was sent
     HandheldSkin now = HandheldSkin::New;
 };

@@ -226,6 +226,18 @@ TEST_F(CliCableTest, TheListedSizeAloneDecidesWhetherAFileArrived) {
     }
 }
 
+TEST_F(CliCableTest, ALinkThatListsNoSizesKeepsWhatItSentAndSaysSoOnce) {
+    const CliResult result =
+        Run({"device", "transfer", "sky", "--yes"}, {{"PCLADP_RECORD", "empty"}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadTextFile(Skins() / "sky00.bmp"), Pattern(25'000));
+    EXPECT_EQ(ReadTextFile(Skins() / "sky00.txt"), Pattern(300));
+    const std::string line = "paltrune-cli: The link does not report file sizes";
+    const auto first = result.err.find(line);
+    EXPECT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(line, first + 1), std::string::npos) << "once per transfer";
+}
+
 TEST_F(CliCableTest, ASearchThatEndsEarlyListsWhatItFound) {
     fs::create_directories(Skins());
     for (const char* name : {"moon00.bmp", "sky00.bmp", "sun00.bmp"})

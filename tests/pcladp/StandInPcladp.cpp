@@ -15,6 +15,7 @@
 //
 // Built without WilDeleteFile when PCLADP_WITHOUT_DELETE is defined, to stand for a library that
 // lacks a function.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -50,9 +51,16 @@ struct StandIn {
         writeMatch = get("PCLADP_WRITE_MATCH");
         const std::string after = get("PCLADP_FIND_FAIL_AFTER");
         findFailAfter = after.empty() ? 0 : std::stoi(after);
+        // "empty": every found record holds the name and nothing before it, sizes included.
+        emptyRecords = get("PCLADP_RECORD") == "empty";
         const std::string logPath = get("PCLADP_LOG");
         if (!logPath.empty())
             log = platform::OpenFile(platform::PathFromUtf8(logPath), "ab");
+    }
+
+    void Record(device::FindData& record) const {
+        if (emptyRecords)
+            std::fill(record.bytes.begin(), record.bytes.begin() + 40, std::uint8_t{0});
     }
 
     void Log(const std::string& line) {
@@ -69,6 +77,7 @@ struct StandIn {
     std::string writeMode;
     std::string writeMatch;
     int findFailAfter = 0;
+    bool emptyRecords = false;
     std::FILE* log = nullptr;
     std::set<WilHandle> misbehavingFiles;
     std::map<WilHandle, int> namesGiven;
@@ -131,6 +140,7 @@ PCLADP_EXPORT WilHandle __cdecl WilFindFirstFile(const char16_t* pattern, void* 
     device::FindData record;
     const WilHandle handle = s.link->WilFindFirstFile(pattern, &record);
     if (handle != device::kInvalidHandle) {
+        s.Record(record);
         std::memcpy(data, record.bytes.data(), record.bytes.size());
         s.namesGiven[handle] = 1;
     }
@@ -147,6 +157,7 @@ PCLADP_EXPORT std::int32_t __cdecl WilFindNextFile(WilHandle search, void* data)
     device::FindData record;
     if (!s.link->WilFindNextFile(search, &record))
         return 0;
+    s.Record(record);
     std::memcpy(data, record.bytes.data(), record.bytes.size());
     ++s.namesGiven[search];
     return 1;

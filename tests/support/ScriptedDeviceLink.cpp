@@ -177,6 +177,8 @@ void ScriptedDeviceLink::FillFound(device::FindData& data, const std::string& fo
     device::FillFindData(data, device::Utf8ToUtf16(name),
                          isFolder ? device::kAttributeDirectory : device::kAttributeNormal,
                          entry && !isFolder ? entry->bytes.size() : 0);
+    if (m_emptyRecords)
+        std::fill(data.bytes.begin(), data.bytes.begin() + 40, std::uint8_t{0});
 }
 
 std::int32_t ScriptedDeviceLink::WilFindNextFile(device::WilHandle handle, device::FindData* data) {

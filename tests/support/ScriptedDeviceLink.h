@@ -51,8 +51,9 @@ class ScriptedDeviceLink final : public device::DeviceLink {
     int m_failCreate = 0;
     int m_failDelete = 0;
     int m_failRename = 0;
-    int m_failFindNext = 0;    // that WilFindNextFile ends its search although names remain
-    bool m_canRename = false;  // as the device-link library: no rename; true as a folder link
+    int m_failFindNext = 0;       // that WilFindNextFile ends its search although names remain
+    bool m_canRename = false;     // as the device-link library: no rename; true as a folder link
+    bool m_emptyRecords = false;  // found records hold the name and nothing before it
     // Called before every WilWriteFile, with its number from 1 (a stop asked for mid-file).
     std::function<void(int)> m_onWrite;
 

@@ -312,6 +312,36 @@ TEST_F(TransferSkinTest, AWriteReportedAsFailedThatArrivedWholeIsKept) {
     EXPECT_TRUE(device.CallsTo("WilDeleteFile").empty());
 }
 
+TEST_F(TransferSkinTest, ALinkThatReportsNoSizesKeepsTheFilesAndSaysSoOnce) {
+    AddArchiveFile("sky00.bmp", Pattern(25'000));
+    AddArchiveFile("sky00.txt", Pattern(300));
+    for (const bool renames : {false, true}) {
+        SCOPED_TRACE(renames ? "a link that renames" : "the cable");
+        ScriptedDeviceLink device;
+        device.AddFolder(kNand);
+        device.m_canRename = renames;
+        device.m_emptyRecords = true;
+        const library::TransferReport report =
+            library::TransferSkin(appDir.str(), "sky", device, kNand, status);
+        EXPECT_TRUE(report.sizesUnreported);
+        EXPECT_TRUE(report.failed.empty());
+        EXPECT_EQ(device.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt"}));
+        EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), Pattern(25'000));
+    }
+    link.m_emptyRecords = true;
+    Transfer("sky");
+    EXPECT_EQ(prompter.Texts(), Strings{library::kSizesUnreportedText}) << "once per transfer";
+    EXPECT_EQ(link.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt"}));
+    // A link that fills the record is judged as before: a short file goes.
+    link.m_emptyRecords = false;
+    link.m_failWrite = 1;
+    link.m_writeFault = WriteFault::Short;
+    prompter.Clear();
+    Transfer("sky");
+    const Strings told = prompter.Texts();
+    EXPECT_EQ(std::count(told.begin(), told.end(), std::string(library::kSizesUnreportedText)), 0);
+}
+
 // A link that can rename gets every file under a temporary name, renamed only once all arrived.
 TEST_F(TransferSkinTest, ARenamingLinkPutsTheFilesInPlaceOnlyWhenAllHaveArrived) {
     AddArchiveFile("sky00.bmp", Pattern(12'000));
