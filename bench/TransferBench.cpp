@@ -37,9 +37,10 @@ class QuietStatus final : public library::StatusSink {
     platform::NullProgress m_progress;
 };
 
-// An app folder with a 20-page skin in its archive and an empty handheld beside it.
+// An app folder with a 20-page skin in its archive and a handheld beside it holding `held` other
+// skins of five pages each.
 struct SkinFixture {
-    SkinFixture() {
+    explicit SkinFixture(int held = 0) {
         fs::remove_all(dir);
         fs::create_directories(dir / "archive");
         fs::create_directories(dir / "device" / "nand disk" / "my documents");
@@ -49,6 +50,15 @@ struct SkinFixture {
             std::ofstream(dir / "archive" / ("bench" + number + ".bmp"), std::ios::binary) << page;
             std::ofstream(dir / "archive" / ("bench" + number + ".txt")) << "000,000,000\r\n";
         }
+        const fs::path skins = dir / "device" / "nand disk" / "my documents" / "skins";
+        fs::create_directories(skins);
+        for (int skin = 0; skin < held; ++skin) {
+            for (const char* number : {"00", "01", "02", "03", "99"}) {
+                const std::string name = "held" + std::to_string(skin) + number;
+                std::ofstream(skins / (name + ".bmp"), std::ios::binary) << 'x';
+                std::ofstream(skins / (name + ".txt")) << "000,000,000\r\n";
+            }
+        }
     }
     ~SkinFixture() { fs::remove_all(dir); }
     std::string AppDir() const { return dir.string() + "/"; }
@@ -57,9 +67,10 @@ struct SkinFixture {
 };
 
 // The whole transfer of a 20-page skin to the desktop-folder handheld, each run replacing the
-// files of the last.
+// files of the last; the argument is how many other skins the handheld holds, which should not
+// change the time.
 void BM_TransferSkin(benchmark::State& state) {
-    SkinFixture fixture;
+    SkinFixture fixture(static_cast<int>(state.range(0)));
     device::FolderDeviceLink link(fixture.dir / "device");
     QuietStatus status;
     for (auto _ : state) {
@@ -70,7 +81,7 @@ void BM_TransferSkin(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kPages * (kPageBitmapBytes + 13));
 }
-BENCHMARK(BM_TransferSkin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransferSkin)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(50)->Arg(200);
 
 // The same files copied by the standard library, for a ratio.
 void BM_PlainCopyOfTheSkin(benchmark::State& state) {

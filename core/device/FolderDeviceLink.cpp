@@ -50,29 +50,83 @@ bool IsWithin(const fs::path& path, const fs::path& base) {
     return b == base.end();
 }
 
-// The entry of folder named like part: the exact name when it is there, otherwise the first one
-// equal without regard to case, otherwise the name as given (a file or folder still to be made).
-fs::path FindEntry(const fs::path& folder, const std::u16string& part) {
-    fs::path exact = folder / PathOf(part);
-    std::error_code ec;
-    // Where any spelling is found, only the listing below tells the one on disk.
-    if (!platform::NamesIgnoreCase() &&
-        fs::symlink_status(exact, ec).type() != fs::file_type::not_found)
-        return exact;
-    const std::u16string found =
-        platform::FirstNameIgnoringCase(std::u16string_view(part), [&](auto offer) {
-            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-                offer(NameOf(it->path()));
-        });
-    return found.empty() ? exact : folder / PathOf(found);
-}
-
 std::uint32_t AttributesOf(const fs::directory_entry& entry) {
     std::error_code ec;
     return entry.is_directory(ec) ? kAttributeDirectory : kAttributeNormal;
 }
 
 }  // namespace
+
+std::u16string FolderDeviceLink::NameIgnoringCase(const fs::path& folder,
+                                                  const std::u16string& name) const {
+    std::error_code ec;
+    const fs::file_time_type changed = fs::last_write_time(folder, ec);
+    if (ec) {
+        m_names.erase(folder);
+        return {};
+    }
+    auto kept = m_names.find(folder);
+    if (kept == m_names.end() || kept->second.changed != changed) {
+        FolderNames names{changed, {}};
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::u16string entry = NameOf(it->path());
+            names.byUpper[platform::UpperCasedName(std::u16string_view(entry))].push_back(
+                std::move(entry));
+        }
+        if (ec)
+            names.byUpper.clear();
+        kept = m_names.insert_or_assign(folder, std::move(names)).first;
+    }
+    const auto found =
+        kept->second.byUpper.find(platform::UpperCasedName(std::u16string_view(name)));
+    if (found == kept->second.byUpper.end() || found->second.empty())
+        return {};
+    return *std::min_element(found->second.begin(), found->second.end(),
+                             [](const std::u16string& a, const std::u16string& b) {
+                                 return platform::PrecedesInSearchOrder(std::u16string_view(a),
+                                                                        std::u16string_view(b));
+                             });
+}
+
+bool FolderDeviceLink::NamesCurrent(const fs::path& entry) const {
+    const auto kept = m_names.find(entry.parent_path());
+    if (kept == m_names.end())
+        return false;
+    std::error_code ec;
+    const fs::file_time_type changed = fs::last_write_time(entry.parent_path(), ec);
+    return !ec && changed == kept->second.changed;
+}
+
+void FolderDeviceLink::Changed(const fs::path& entry, bool current, bool added) const {
+    const fs::path folder = entry.parent_path();
+    std::error_code ec;
+    const fs::file_time_type changed = fs::last_write_time(folder, ec);
+    auto kept = m_names.find(folder);
+    if (!current || ec || kept == m_names.end()) {
+        m_names.erase(folder);
+        return;
+    }
+    const std::u16string name = NameOf(entry);
+    std::vector<std::u16string>& same =
+        kept->second.byUpper[platform::UpperCasedName(std::u16string_view(name))];
+    std::erase(same, name);
+    if (added)
+        same.push_back(name);
+    kept->second.changed = changed;
+}
+
+// The entry of folder named like part: the exact name when it is there, otherwise the first one
+// equal without regard to case, otherwise the name as given (a file or folder still to be made).
+fs::path FolderDeviceLink::FindEntry(const fs::path& folder, const std::u16string& part) const {
+    fs::path exact = folder / PathOf(part);
+    std::error_code ec;
+    // Where any spelling is found, only the listing tells the one on disk.
+    if (!platform::NamesIgnoreCase() &&
+        fs::symlink_status(exact, ec).type() != fs::file_type::not_found)
+        return exact;
+    const std::u16string found = NameIgnoringCase(folder, part);
+    return found.empty() ? exact : folder / PathOf(found);
+}
 
 FolderDeviceLink::FolderDeviceLink(fs::path root, fs::path storageCard)
     : m_root(std::move(root)), m_storageCard(std::move(storageCard)) {}
@@ -130,7 +184,10 @@ std::int32_t FolderDeviceLink::WilCreateDirectory(const char16_t* path, void*) {
     std::error_code ec;
     if (fs::symlink_status(*folder, ec).type() != fs::file_type::not_found)
         return 0;
-    return fs::create_directory(*folder, ec) && !ec ? 1 : 0;
+    const bool current = NamesCurrent(*folder);
+    const bool made = fs::create_directory(*folder, ec) && !ec;
+    Changed(*folder, current, made);
+    return made ? 1 : 0;
 }
 
 WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* data) {
@@ -146,7 +203,25 @@ WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* 
         return kInvalidHandle;
     Search search;
     std::error_code ec;
-    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // One name without wildcards, there as spelt: asked for alone, so a check of one file costs
+    // the same however many the folder holds. Anything else is looked for in the listing.
+    if (!namePattern.empty() && namePattern.find_first_of(u"*?") == std::u16string_view::npos &&
+        namePattern.size() < kMaxDevicePath && !platform::NamesIgnoreCase()) {
+        const fs::path found = FindEntry(*folder, std::u16string(namePattern));
+        if (fs::symlink_status(found, ec).type() != fs::file_type::not_found && !ec) {
+            const fs::directory_entry entry(found, ec);
+            std::error_code sizeError;
+            const std::uint64_t size =
+                entry.is_regular_file(sizeError) ? entry.file_size(sizeError) : 0;
+            search.names.push_back({NameOf(found), AttributesOf(entry), sizeError ? 0 : size});
+        }
+        if (search.names.empty())
+            return kInvalidHandle;
+        ec.clear();
+    }
+    const bool alone = !search.names.empty();
+    for (fs::directory_iterator it(*folder, ec), end; !alone && !ec && it != end;
+         it.increment(ec)) {
         std::u16string name = NameOf(it->path());
         if (name.size() >= kMaxDevicePath ||
             !platform::MatchesWildcards(std::u16string_view(name), namePattern))
@@ -198,10 +273,14 @@ WilHandle FolderDeviceLink::WilCreateFile(const char16_t* path, std::uint32_t ac
         return kInvalidHandle;
     // A new file rather than the old one emptied: another name of the old file (a hard link)
     // keeps what it held.
-    if (type != fs::file_type::not_found && !fs::remove(*file, ec))
+    const bool current = NamesCurrent(*file);
+    if (type != fs::file_type::not_found && !fs::remove(*file, ec)) {
+        Changed(*file, false, false);
         return kInvalidHandle;
+    }
     int error = 0;
     FilePtr stream(platform::CreateNewFile(*file, error));
+    Changed(*file, current, stream != nullptr);
     if (!stream)
         return kInvalidHandle;
     // Unbuffered, so that a full disk shows in the write that hit it.
@@ -243,7 +322,10 @@ std::int32_t FolderDeviceLink::RenameFile(const char16_t* from, const char16_t* 
     if (fs::symlink_status(*source, ec).type() != fs::file_type::regular ||
         fs::is_directory(fs::symlink_status(*target, ec)))
         return 0;
+    const bool sourceCurrent = NamesCurrent(*source), targetCurrent = NamesCurrent(*target);
     fs::rename(*source, *target, ec);
+    Changed(*source, sourceCurrent && !ec, false);
+    Changed(*target, targetCurrent && !ec, true);
     return ec ? 0 : 1;
 }
 
@@ -257,7 +339,10 @@ std::int32_t FolderDeviceLink::WilDeleteFile(const char16_t* path) {
     const fs::file_type type = fs::symlink_status(*file, ec).type();
     if (type == fs::file_type::not_found || type == fs::file_type::directory)
         return 0;
-    return fs::remove(*file, ec) && !ec ? 1 : 0;
+    const bool current = NamesCurrent(*file);
+    const bool removed = fs::remove(*file, ec) && !ec;
+    Changed(*file, current && removed, false);
+    return removed ? 1 : 0;
 }
 
 }  // namespace device

@@ -63,12 +63,30 @@ class FolderDeviceLink final : public DeviceLink {
     using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
     WilHandle NewHandle();
+    // The entry of folder named like name without regard to case (the first in search order
+    // where several are), or empty: from the folder's names as last read, read again only when
+    // the folder has changed since by another hand than this link's, so that a transfer's
+    // lookups cost the same however many files the folder holds.
+    std::filesystem::path FindEntry(const std::filesystem::path& folder,
+                                    const std::u16string& part) const;
+    std::u16string NameIgnoringCase(const std::filesystem::path& folder,
+                                    const std::u16string& name) const;
+    // Before this link adds or removes an entry: whether the names kept for its folder are
+    // still those on disk. After it: the kept names follow the change, or are dropped.
+    bool NamesCurrent(const std::filesystem::path& entry) const;
+    void Changed(const std::filesystem::path& entry, bool current, bool added) const;
+
+    struct FolderNames {
+        std::filesystem::file_time_type changed;
+        std::map<std::u16string, std::vector<std::u16string>> byUpper;
+    };
 
     std::filesystem::path m_root;
     std::filesystem::path m_storageCard;
     std::map<WilHandle, Search> m_searches;
     std::map<WilHandle, FilePtr> m_files;
     WilHandle m_nextHandle = 1;
+    mutable std::map<std::filesystem::path, FolderNames> m_names;
 };
 
 }  // namespace device

@@ -168,6 +168,42 @@ TEST_F(FolderDeviceLinkTest, SearchComesInUpperCasedOrderAndMatchesWithoutRegard
     EXPECT_TRUE(FindAll("\\nand disk\\missing\\*").empty());
 }
 
+// A name without wildcards is the check after each transferred file: it is answered with that
+// entry alone, as the listing would give it, whatever else the folder holds.
+TEST_F(FolderDeviceLinkTest, ASearchForOneNameGivesThatEntryAloneWithItsSize) {
+    WriteTextFile(Skins() / "sky00.bmp", "12345");
+    WriteTextFile(Skins() / "Moon00.BMP", "123");
+    fs::create_directory(Skins() / "sub");
+    struct Row {
+        const char* pattern;
+        const char* found;  // null: nothing
+        std::uint64_t size;
+        bool folder;
+    };
+    const Row rows[] = {
+        {"sky00.bmp", "sky00.bmp", 5, false},
+        {"moon00.bmp", "Moon00.BMP", 3, false},  // spelt otherwise: found as the folder spells it
+        {"sub", "sub", 0, true},
+        {"none.bmp", nullptr, 0, false},
+    };
+    for (const Row& row : rows) {
+        const std::string path = std::string("\\nand disk\\my documents\\skins\\") + row.pattern;
+        device::FindData data;
+        const device::WilHandle search = m_link.WilFindFirstFile(W(path).c_str(), &data);
+        if (row.found == nullptr) {
+            EXPECT_EQ(search, kInvalidHandle) << row.pattern;
+            continue;
+        }
+        ASSERT_NE(search, kInvalidHandle) << row.pattern;
+        EXPECT_EQ(device::Utf16ToUtf8(device::FindDataName(data)), row.found);
+        EXPECT_EQ(device::FindDataSize(data), row.size) << row.pattern;
+        EXPECT_EQ(device::FindDataAttributes(data) == device::kAttributeDirectory, row.folder)
+            << row.pattern;
+        EXPECT_EQ(m_link.WilFindNextFile(search, &data), 0) << row.pattern << ": one entry";
+        EXPECT_NE(m_link.WilFindClose(search), 0);
+    }
+}
+
 TEST_F(FolderDeviceLinkTest, SearchGoesOnWhileItsFilesAreDeleted) {
     for (const char* name : {"sky00.bmp", "sky00.txt", "sky01.bmp"})
         WriteTextFile(Skins() / name);
