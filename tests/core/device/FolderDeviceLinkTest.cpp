@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -202,6 +205,38 @@ TEST_F(FolderDeviceLinkTest, ASearchForOneNameGivesThatEntryAloneWithItsSize) {
         EXPECT_EQ(m_link.WilFindNextFile(search, &data), 0) << row.pattern << ": one entry";
         EXPECT_NE(m_link.WilFindClose(search), 0);
     }
+}
+
+// The names kept for case-blind lookups follow the link's own changes, and a file another hand
+// put there since (a later folder time) is found as the folder spells it.
+TEST_F(FolderDeviceLinkTest, CaseBlindLookupsSeeTheLinksOwnChangesAndOthers) {
+    const std::string skins = "\\nand disk\\my documents\\skins\\";
+    auto write = [this, &skins](const std::string& name, const std::string& text) {
+        const device::WilHandle file = Create(skins + name);
+        ASSERT_NE(file, kInvalidHandle) << name;
+        std::uint32_t written = 0;
+        EXPECT_NE(m_link.WilWriteFile(file, text.data(), static_cast<std::uint32_t>(text.size()),
+                                      &written, nullptr),
+                  0);
+        EXPECT_NE(m_link.WilCloseHandle(file), 0);
+    };
+    write("Sky00.bmp", "one");
+    write("SKY00.BMP", "two");  // the same file on the handheld: replaced, not a second one
+    EXPECT_EQ(testing_support::EntryNames(Skins()), std::vector<std::string>{"Sky00.bmp"});
+    EXPECT_EQ(ReadTextFile(Skins() / "Sky00.bmp"), "two");
+    EXPECT_NE(m_link.RenameFile(W(skins + "sky00.bmp").c_str(), W(skins + "Moon00.bmp").c_str()),
+              0);
+    write("MOON00.bmp", "three");
+    EXPECT_EQ(testing_support::EntryNames(Skins()), std::vector<std::string>{"Moon00.bmp"});
+    EXPECT_NE(m_link.WilDeleteFile(W(skins + "moon00.BMP").c_str()), 0);
+    EXPECT_TRUE(testing_support::EntryNames(Skins()).empty());
+    // Past the folder time's resolution, so the other hand's change shows in it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    WriteTextFile(Skins() / "Star00.bmp", "four");
+    EXPECT_EQ(FindAll(skins + "STAR00.BMP"), std::vector<std::string>{"Star00.bmp"});
+    write("star00.bmp", "five");
+    EXPECT_EQ(testing_support::EntryNames(Skins()), std::vector<std::string>{"Star00.bmp"});
+    EXPECT_EQ(ReadTextFile(Skins() / "Star00.bmp"), "five");
 }
 
 TEST_F(FolderDeviceLinkTest, SearchGoesOnWhileItsFilesAreDeleted) {
