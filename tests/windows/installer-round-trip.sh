@@ -86,8 +86,11 @@ fi
 
 before=$(tree "$instdir")
 cli="$instdir/bin/paltrune-cli.exe"
-templates=$(wine "$cli" templates 2>/dev/null | tr -d '\r' | cut -d: -f1 | tr '\n' , || true)
-[ "$templates" = "Classic,Horizon," ] || fail "the installed command line lists the templates '$templates'"
+templates=$(wine "$cli" templates 2>/dev/null | tr -d '\r' | cut -d: -f1 | LC_ALL=C sort |
+    tr '\n' , || true)
+installed=$(cd "$instdir/share/paltrune/templates" && ls | LC_ALL=C sort | tr '\n' ,)
+[ -n "$installed" ] && [ "$templates" = "$installed" ] ||
+    fail "the installed command line lists the templates '$templates', not '$installed'"
 wine "$cli" build --template Classic --picture "$(winepath -w "$picture")" --name Packed \
     >/dev/null 2>&1 || fail "the installed command line did not build"
 listed=$(wine "$cli" list 2>/dev/null | tr -d '\r' | tr '\n' , || true)
