@@ -113,6 +113,10 @@ struct OnePixelCase {
     Color expected;
 };
 
+void PrintTo(const OnePixelCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class BmpOnePixelTest : public testing::TestWithParam<OnePixelCase> {};
 
 TEST_P(BmpOnePixelTest, DecodesTheOnePixel) {
@@ -301,6 +305,10 @@ struct RleCase {
     Bytes codes;
     std::vector<std::string> expected;  // 5 × 3, top row first
 };
+
+void PrintTo(const RleCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class BmpRleTest : public testing::TestWithParam<RleCase> {};
 
@@ -533,6 +541,10 @@ BmpFile With(void (*edit)(BmpFile&)) {
 Bytes Cut(Bytes b, std::size_t keep) {
     b.resize(keep);
     return b;
+}
+
+void PrintTo(const RefusedCase& row, std::ostream* os) {
+    *os << row.name;
 }
 
 class BmpRefusedTest : public testing::TestWithParam<RefusedCase> {};

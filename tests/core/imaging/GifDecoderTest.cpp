@@ -303,6 +303,10 @@ const SizeCase kSizes[] = {
     {"FrameZeroWidth", 4, 4, 0, 1, ImageError::DimensionsZero},
 };
 
+void PrintTo(const SizeCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class GifSizeLimit : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(GifSizeLimit, IsRefusedBeforeAnyPixelIsRead) {

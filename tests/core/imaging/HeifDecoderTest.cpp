@@ -30,6 +30,10 @@ struct Case {
     int height;
 };
 
+void PrintTo(const Case& row, std::ostream* os) {
+    *os << row.file;
+}
+
 class HeifKinds : public testing::TestWithParam<Case> {};
 
 TEST_P(HeifKinds, DecodeAsHeifConvertDoesWithAlphaOverWhite) {

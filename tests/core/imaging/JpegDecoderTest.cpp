@@ -208,6 +208,10 @@ const OrientationCase kOrientations[] = {
     {9, 32, 16, {kR, kG, kB, kW}},  // out of range: as stored
 };
 
+void PrintTo(const OrientationCase& row, std::ostream* os) {
+    *os << "orientation " << row.orientation;
+}
+
 class JpegOrientation : public testing::TestWithParam<OrientationCase> {};
 
 TEST_P(JpegOrientation, DecodesUprightInBothByteOrders) {
@@ -284,6 +288,10 @@ const SizeCase kSizes[] = {
     {"OverHundredMegapixels", 10001, 10000, ImageError::DimensionsTooLarge},
     {"LargestDeclarable", 65535, 65535, ImageError::DimensionsTooLarge},
 };
+
+void PrintTo(const SizeCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class JpegSizeLimit : public testing::TestWithParam<SizeCase> {};
 
@@ -368,6 +376,10 @@ const CmykCase kCmykCases[] = {
     {"PlainFullBlack", {0, 0, 0, 255}, false, Rgb(0, 0, 0)},
 };
 
+void PrintTo(const CmykCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class JpegCmyk : public testing::TestWithParam<CmykCase> {};
 
 TEST_P(JpegCmyk, ConvertsToRgb) {
@@ -424,6 +436,10 @@ const CostCase kCostCases[] = {
      ImageError::None},
     {"ProgressiveCmyk", [] { return ProgressiveJpeg(640, 480, 4); }, ImageError::None},
 };
+
+void PrintTo(const CostCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class JpegCost : public testing::TestWithParam<CostCase> {};
 

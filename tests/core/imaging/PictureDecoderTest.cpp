@@ -36,6 +36,10 @@ const SniffCase kSniffCases[] = {
     {"LowerCaseBmp", Bytes("bm\0\0"), PictureFormat::Unknown},
 };
 
+void PrintTo(const SniffCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class Sniff : public testing::TestWithParam<SniffCase> {};
 
 TEST_P(Sniff, RecognisesTheFormatFromItsFirstBytes) {

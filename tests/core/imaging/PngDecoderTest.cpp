@@ -207,6 +207,10 @@ const Case kCases[] = {
     {"Palette4InterlacedWithAlphas", With(Spec(PNG_COLOR_TYPE_PALETTE, 4), true, 5)},
 };
 
+void PrintTo(const Case& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class PngKinds : public testing::TestWithParam<Case> {};
 
 TEST_P(PngKinds, DecodeToWhatTheSamplesMean) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ using platform::MessageResult;
 using testing_support::EntryNames;
 using testing_support::ScriptedPrompter;
 using testing_support::TempDir;
+using testing_support::WriteBmp24;
 using testing_support::WriteTextFile;
 
 struct Archive {
@@ -192,5 +195,84 @@ TEST(OnDeleteSkinTest, EntryGoesEvenWhenNoFileWasThere) {
     EXPECT_TRUE(library::OnDeleteSkin(archive.workspace, archive.list, prompter));
     EXPECT_EQ(archive.list.GetCount(), 0);
 }
+
+// ShowArchivePreview: which page is shown and which description, for the files the archive holds.
+constexpr platform::Color kPage00 = platform::Rgb(10, 20, 30);
+constexpr platform::Color kPage99 = platform::Rgb(200, 100, 50);
+constexpr platform::Color kEarlier = platform::Rgb(1, 2, 3);
+
+// A bitmap when `bitmap` is set, else a text file of `text`.
+struct ArchiveFile {
+    const char* name;
+    std::optional<platform::Surface> bitmap;
+    const char* text = "";
+};
+
+struct PreviewCase {
+    const char* name;
+    std::vector<ArchiveFile> files;
+    bool selected;                             // "sky" selected, or only listed
+    std::optional<platform::Surface> preview;  // unset: not looked at
+    std::string description;
+};
+
+void PrintTo(const PreviewCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const ArchiveFile kSky00{"sky00.bmp", platform::Surface(3, 2, kPage00)};
+const platform::Surface kShownEarlier(2, 2, kEarlier);
+
+const PreviewCase kPreviewCases[] = {
+    {"PageNinetyNineShownWhenThere",
+     {kSky00,
+      {"sky99.bmp", platform::Surface(4, 5, kPage99)},
+      {"sky99.txt", {}, "Clouds over the bay*"}},
+     true,
+     platform::Surface(4, 5, kPage99),
+     "Clouds over the bay"},
+    {"PageZeroWithoutPageNinetyNine",
+     {kSky00, {"sky99.txt", {}, "a*b*c"}},
+     true,
+     platform::Surface(3, 2, kPage00),
+     "a*b"},
+    // sky99.bmp exists, so page 00 is not tried.
+    {"UnloadablePictureKeepsThePreviousOne",
+     {kSky00, {"sky99.bmp", {}, "not a bitmap"}, {"sky99.txt", {}, "Storm*"}},
+     true,
+     kShownEarlier,
+     "Storm"},
+    {"NoDescriptionEmptiesIt", {kSky00}, true, std::nullopt, ""},
+    {"NoSelectionLooksUpTheEmptyName", {kSky00}, false, kShownEarlier, ""},
+};
+
+class ShowArchivePreviewTest : public testing::TestWithParam<PreviewCase> {};
+
+TEST_P(ShowArchivePreviewTest, ShowsThePageAndDescriptionOfTheSelection) {
+    const PreviewCase& row = GetParam();
+    Archive archive({});
+    archive.workspace.m_hPreviewDC = kShownEarlier;
+    for (const ArchiveFile& file : row.files) {
+        const std::filesystem::path path = archive.dir.path() / "archive" / file.name;
+        if (file.bitmap)
+            WriteBmp24(path, *file.bitmap);
+        else
+            WriteTextFile(path, file.text);
+    }
+    const int index = archive.list.AddString("sky");
+    if (row.selected)
+        archive.list.SetCurSel(index);
+    std::string description = "earlier text";
+    library::ShowArchivePreview(archive.workspace, archive.list, description);
+    if (row.preview) {
+        EXPECT_EQ(archive.workspace.m_hPreviewDC, *row.preview);
+    }
+    EXPECT_EQ(description, row.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archive, ShowArchivePreviewTest, testing::ValuesIn(kPreviewCases),
+                         [](const testing::TestParamInfo<PreviewCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -57,6 +57,10 @@ const GeometryRow kGeometry[] = {
     {"FitLargestSide", 32767, 32767, 13653, 50, 50, 0.007324397563934326, 239, 239, 0, 27},
 };
 
+void PrintTo(const GeometryRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class CanvasGeometryTable : public testing::TestWithParam<GeometryRow> {};
 
 TEST_P(CanvasGeometryTable, MatchesWorkedValues) {

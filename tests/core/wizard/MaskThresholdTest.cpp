@@ -27,6 +27,10 @@ const Row kRows[] = {
     {"White", Rgb(255, 255, 255), kWhite},
 };
 
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class MaskThresholdTable : public testing::TestWithParam<Row> {};
 
 TEST_P(MaskThresholdTable, ThresholdsTheSumOfTheChannels) {

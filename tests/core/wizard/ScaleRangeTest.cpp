@@ -30,6 +30,10 @@ const FitRow kFits[] = {
     {"LargestSide", 32767, 32767, 13653, 13653, 19, 2710},
 };
 
+void PrintTo(const FitRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class FitScaleTable : public testing::TestWithParam<FitRow> {};
 
 TEST_P(FitScaleTable, FitMaximumAndSteps) {

@@ -28,6 +28,10 @@ const Row kRows[] = {
     {"EndBringsBackScrollBarPosition", 8, 0, 55, 0},
 };
 
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class ScrollRuleTable : public testing::TestWithParam<Row> {};
 
 TEST_P(ScrollRuleTable, GivesTheNewPosition) {

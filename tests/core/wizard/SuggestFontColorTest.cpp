@@ -46,6 +46,10 @@ struct Picture {
     int vpos;
 };
 
+void PrintTo(const Picture& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class SuggestOnClassic : public ::testing::TestWithParam<Picture> {
   protected:
     testing_support::TempDir m_dir;

@@ -506,7 +506,7 @@ TEST_F(BlendPageTest, WithoutALayoutImageThePageMixesOntoWhite) {
 }
 
 TEST_F(BlendPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path source = fs::path(PALTRUNE_SOURCE_DIR);
     m_workspace.m_strTemplateDir = (source / "templates" / "Classic").string() + "/";
     ASSERT_TRUE(
         m_workspace.m_picture.LoadFromFile((source / "resources" / "landscape.jpg").string()));
@@ -548,7 +548,7 @@ namespace {
 // With the Classic template and the landscape: "Suggest" gives a colour that reads on the page
 // (the warning goes) and shows it at once in sample text; the window is saved for a look.
 TEST_F(BlendPageTest, ScreenshotAfterSuggestWithSampleText) {
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path source = fs::path(PALTRUNE_SOURCE_DIR);
     m_workspace.m_strTemplateDir = (source / "templates" / "Classic").string() + "/";
     m_workspace.m_aPageNumbers[0] = "01";
     ASSERT_TRUE(

@@ -2,6 +2,8 @@
 // control at the dialog font.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -53,6 +55,25 @@ INSTANTIATE_TEST_SUITE_P(AllTemplates, DialogScreenshotTest,
                          ::testing::Values(dialogs::kLibraryDialog, dialogs::kTemplatePage,
                                            dialogs::kPicturePage, dialogs::kCropPage,
                                            dialogs::kBlendPage, dialogs::kIntroPage,
-                                           dialogs::kFinishPage));
+                                           dialogs::kFinishPage),
+                         [](const ::testing::TestParamInfo<int>& info) -> std::string {
+                             switch (info.param) {
+                                 case dialogs::kLibraryDialog:
+                                     return "Library";
+                                 case dialogs::kTemplatePage:
+                                     return "TemplatePage";
+                                 case dialogs::kPicturePage:
+                                     return "PicturePage";
+                                 case dialogs::kCropPage:
+                                     return "CropPage";
+                                 case dialogs::kBlendPage:
+                                     return "BlendPage";
+                                 case dialogs::kIntroPage:
+                                     return "IntroPage";
+                                 case dialogs::kFinishPage:
+                                     return "FinishPage";
+                             }
+                             return "Template" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -690,7 +690,7 @@ TEST_F(CropPageTest, TabFollowsTheTemplateOrder) {
 }
 
 TEST_F(CropPageTest, ScreenshotWithTheClassicTemplateAndTheLandscape) {
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path source = fs::path(PALTRUNE_SOURCE_DIR);
     const fs::path classic = source / "templates" / "Classic";
     const fs::path landscape = source / "resources" / "landscape.jpg";
     ASSERT_TRUE(fs::exists(classic / "template00.bmp"));
