@@ -48,7 +48,7 @@ int RunDelete(const DeleteOptions& options, const CommonOptions& common) {
 void SetupDelete(CLI::App& app, Invocation& invocation) {
     auto options = std::make_shared<DeleteOptions>();
     CLI::App* sub = app.add_subcommand("delete", "Delete every file of a skin from the archive");
-    sub->add_option("skin", options->skin, "Skin name")->required();
+    sub->add_option("NAME", options->skin, "Skin name")->required();
     sub->callback(
         [options, &invocation] { invocation.exitCode = RunDelete(*options, invocation.common); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// paltrune-cli delete SKIN: every file of an archived skin, after a confirmation.
+// paltrune-cli delete NAME: every file of an archived skin, after a confirmation.
 #include <CLI/CLI.hpp>
 
 #include "cli/CliContext.h"

@@ -32,8 +32,8 @@ int RunDescribe(const DescribeOptions& options, const CommonOptions& common) {
 void SetupDescribe(CLI::App& app, Invocation& invocation) {
     auto options = std::make_shared<DescribeOptions>();
     CLI::App* sub = app.add_subcommand("describe", "Change an archived skin's description");
-    sub->add_option("skin", options->skin, "Skin name")->required();
-    sub->add_option("text", options->text,
+    sub->add_option("NAME", options->skin, "Skin name")->required();
+    sub->add_option("DESCRIPTION", options->text,
                     "The new description (at most 259 bytes; longer text is cut)")
         ->required();
     sub->callback(

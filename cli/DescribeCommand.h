@@ -1,5 +1,5 @@
 #pragma once
-// paltrune-cli describe SKIN TEXT: an archived skin's description, as the library shows it.
+// paltrune-cli describe NAME DESCRIPTION: an archived skin's description, as the library shows it.
 #include <CLI/CLI.hpp>
 
 #include "cli/CliContext.h"

@@ -272,11 +272,11 @@ void SetupDevice(CLI::App& app, Invocation& invocation) {
     AddAction(*device, invocation, Action::List, "list", "List the skins on the handheld", options);
     AddAction(*device, invocation, Action::Transfer, "transfer",
               "Copy an archive skin to the handheld", options)
-        ->add_option("SKIN", options->skin, "Skin name, as listed by the archive")
+        ->add_option("NAME", options->skin, "Skin name, as listed by the archive")
         ->required();
     AddAction(*device, invocation, Action::Remove, "remove", "Delete a skin from the handheld",
               options)
-        ->add_option("SKIN", options->skin, "Skin name, as listed by device list")
+        ->add_option("NAME", options->skin, "Skin name, as listed by device list")
         ->required();
     CLI::App* cards = device->add_subcommand(
         "cards",

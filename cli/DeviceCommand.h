@@ -1,5 +1,5 @@
 #pragma once
-// paltrune-cli device list | transfer SKIN | remove SKIN | cards: the handheld half of the library
+// paltrune-cli device list | transfer NAME | remove NAME | cards: the handheld half of the library
 // window. --card [PATH] chooses the storage card's Skins folder instead of the Nand disk's (the CF
 // card found among the mounted volumes, or the one at PATH); --json prints one JSON object on
 // stdout. --device-folder DIR (or PALTRUNE_DEVICE) takes a desktop folder for the handheld; without

@@ -28,8 +28,8 @@ void SetupRename(CLI::App& app, Invocation& invocation) {
     auto options = std::make_shared<RenameOptions>();
     CLI::App* sub =
         app.add_subcommand("rename", "Give every file of an archived skin a new skin name");
-    sub->add_option("old", options->from, "The skin's name")->required();
-    sub->add_option("new", options->to, "Its new name")->required();
+    sub->add_option("OLD", options->from, "The skin's name")->required();
+    sub->add_option("NEW", options->to, "Its new name")->required();
     sub->callback(
         [options, &invocation] { invocation.exitCode = RunRename(*options, invocation.common); });
 }

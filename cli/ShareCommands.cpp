@@ -19,7 +19,7 @@ namespace {
 
 struct ExportOptions {
     std::string skin;
-    std::string output;  // empty: SKIN.skin.zip in the current folder
+    std::string output;  // empty: NAME.skin.zip in the current folder
 };
 
 int RunExport(const ExportOptions& options, const CommonOptions& common) {

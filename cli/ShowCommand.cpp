@@ -98,7 +98,7 @@ void SetupShow(CLI::App& app, Invocation& invocation) {
     auto options = std::make_shared<ShowOptions>();
     CLI::App* sub =
         app.add_subcommand("show", "Show an archived skin's files, pages and description");
-    sub->add_option("skin", options->skin, "Skin name")->required();
+    sub->add_option("NAME", options->skin, "Skin name")->required();
     sub->add_flag("--json", options->json, "Print the skin as a JSON object");
     CLI::Option* sheet =
         sub->add_option("--contact-sheet", options->contactSheet,

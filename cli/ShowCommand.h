@@ -1,5 +1,5 @@
 #pragma once
-// paltrune-cli show SKIN: an archived skin's files, pages and description.
+// paltrune-cli show NAME: an archived skin's files, pages and description.
 #include <CLI/CLI.hpp>
 
 #include "cli/CliContext.h"
