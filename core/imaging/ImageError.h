@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "imaging/PictureLimits.h"
+
 namespace imaging {
 
 enum class [[nodiscard]] ImageError : std::uint8_t{
@@ -54,10 +56,6 @@ ImageError CatchOutOfMemory(Work&& work) {
         return ImageError::OutOfMemory;
     }
 }
-
-// Limits on any decoded picture, so a hostile header never causes a huge allocation.
-inline constexpr int kMaxPictureSide = 32767;
-inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 
 // DimensionsZero, DimensionsTooLarge or None, for a size a header declares.
 constexpr ImageError CheckPictureSize(std::int64_t width, std::int64_t height) {

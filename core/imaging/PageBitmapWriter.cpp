@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "imaging/PictureLimits.h"
 #include "platform/OutputFile.h"
 #include "platform/ReplaceFile.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kMasksSize = 12;
-constexpr std::int64_t kMaxSide = 32767;
 
 void Put16(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
@@ -177,7 +177,7 @@ std::vector<std::uint8_t> EncodePageBitmap(const platform::Surface& surface, int
     };
     if (depth != 16 && depth != 24)
         return fail(PageWriteError::UnsupportedDepth);
-    if (surface.Width() > kMaxSide || surface.Height() > kMaxSide)
+    if (surface.Width() > kMaxPictureSide || surface.Height() > kMaxPictureSide)
         return fail(PageWriteError::TooLarge);
     const auto w = static_cast<std::uint32_t>(surface.Width());
     const auto h = static_cast<std::uint32_t>(surface.Height());

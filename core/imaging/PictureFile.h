@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "imaging/ImageError.h"
+#include "imaging/PictureLimits.h"
 
 namespace imaging {
-
-// Larger than any picture of at most kMaxPicturePixels needs, in any of the formats read here.
-inline constexpr std::uint64_t kMaxPictureFileBytes = 256ull << 20;
 
 // Whether the first bytes of a file (up to 16) may begin a picture of the kind wanted.
 using FirstBytesCheck = bool (*)(std::span<const std::uint8_t> head);
@@ -20,7 +18,8 @@ bool BeginsAnyPicture(std::span<const std::uint8_t> head);  // any format of Pic
 bool BeginsBitmap(std::span<const std::uint8_t> head);      // "BM", or "BA" (an OS/2 array)
 
 // The whole file into bytes, or the reason it was refused: FileOpen, NotAFile, Empty,
-// FileTooLarge, UnknownFormat (told from the first bytes alone), OutOfMemory.
+// FileTooLarge (over kMaxPictureFileBytes), UnknownFormat (told from the first bytes alone),
+// OutOfMemory.
 ImageError ReadPictureFile(const std::string& path, std::vector<std::uint8_t>& bytes,
                            FirstBytesCheck check = BeginsAnyPicture);
 

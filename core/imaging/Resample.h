@@ -12,13 +12,12 @@
 // exact copy. Enlarging samples at pixel centres, the edge pixel repeated beyond the border.
 #include <cstdint>
 
+#include "imaging/PictureLimits.h"
 #include "platform/Surface.h"
 
 namespace imaging {
 
-// Longest source or destination extent the stretch accepts; longer ones draw nothing.
-inline constexpr int kMaxStretchExtent = 1 << 24;
-
+// Extents over kMaxStretchExtent (PictureLimits.h) draw nothing.
 // A read-only view of source pixels for the stretch.
 struct PixelPlane {
     enum class Alpha {

@@ -7,6 +7,7 @@
 
 #include "library/SkinZip.h"
 #include "library/ZipHandle.h"
+#include "library/ZipLimits.h"
 #include "platform/OutputFile.h"
 #include "platform/PathResolve.h"
 #include "skin/AppFolders.h"

@@ -9,6 +9,7 @@
 #include "library/PageBitmapCheck.h"
 #include "library/SkinZip.h"
 #include "library/ZipHandle.h"
+#include "library/ZipLimits.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
 #include "skin/SkinFiles.h"

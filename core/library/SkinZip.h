@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace library {
+#include "library/ZipLimits.h"
 
-inline constexpr std::uint64_t kMaxSkinZipBytes = 16u * 1024u * 1024u;
-inline constexpr std::size_t kMaxSkinZipEntries = 256;
+namespace library {
 
 // Why a zip is refused: the entry (or, for the whole zip, its path) and the reason.
 struct [[nodiscard]] ZipRefusal {

@@ -11,16 +11,11 @@
 #include <jpeglib.h>
 
 #include "imaging/ImageError.h"
+#include "imaging/PictureLimits.h"
 
 namespace imaging {
 
-// Coefficient buffers plus the decoded picture; a 100-megapixel 4:2:0 progressive photograph
-// (about 700 MB) fits, the same picture in CMYK or at 4:4:4 does not.
-inline constexpr std::uint64_t kMaxJpegDecodeBytes = 768ull << 20;
-// Component samples entropy-decoded over all scans, at about a nanosecond each: a 100-megapixel
-// 4:2:0 progressive photograph of the usual scan script needs 0.8 G.
-inline constexpr std::uint64_t kMaxJpegScanWork = 1'200'000'000ull;
-inline constexpr int kMaxJpegScans = 500;
+// The bounds, kMaxJpegDecodeBytes, kMaxJpegScanWork and kMaxJpegScans, are in PictureLimits.h.
 
 // The progress monitor that counts scan work. Install it before jpeg_read_header; once it has
 // refused the picture it stops libjpeg through error_exit and refusal names why.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "imaging/PictureLimits.h"
 #include "imaging/decoders/AlphaOverWhite.h"
 #include "imaging/decoders/ExifOrientation.h"
 #include "imaging/decoders/PictureDecoder.h"
@@ -22,10 +23,6 @@
 namespace imaging {
 
 namespace {
-
-// The largest ancillary chunk libpng will hold: an eXIf block of any real camera fits.
-constexpr png_alloc_size_t kMaxPngChunkBytes = 1u << 20;
-constexpr png_uint_32 kMaxPngChunks = 1000;
 
 struct Reader {
     std::span<const std::uint8_t> bytes;
