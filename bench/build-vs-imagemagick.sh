@@ -5,8 +5,9 @@
 #     DCT scale, -scale it to the page's scale, cut the page out, blend it into each page's layout
 #     image through that page's mask, write each page as a 16-bit (RGB555) bitmap;
 #   - paltrune_least_work (bench/LeastWork.cpp): the least work the job needs;
-# at scales 800 and 100, the same photograph stored on its side with EXIF orientation 6, and the
-# peak memory of the build.
+# at scales 800 and 100, the same photograph stored on its side with EXIF orientation 6, the same
+# photograph stored progressive (beside `djpeg -scale 1/8` of it, its floor), and the peak memory
+# of the build.
 #   bench/build-vs-imagemagick.sh [BUILD_DIR]     (default: build; a Release build is the fair one)
 # Installs ImageMagick and hyperfine with apt when they are missing. Every ratio is measured in
 # one run, so a busy machine changes it less than it changes the times.
@@ -21,12 +22,13 @@ pages=(00 01 02 03 99)
     { echo "no $cli or $least: build first (cmake --build $build)" >&2; exit 1; }
 [ -f "$horizon/mask99.bmp" ] || { echo "no five-page template in $horizon" >&2; exit 1; }
 
-if ! [ -x /usr/bin/convert-im6.q16 ] && ! [ -x /usr/bin/magick ] || ! command -v hyperfine >/dev/null; then
+if ! [ -x /usr/bin/convert-im6.q16 ] && ! [ -x /usr/bin/magick ] || ! command -v hyperfine >/dev/null ||
+    ! command -v djpeg >/dev/null; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-        imagemagick hyperfine
+        imagemagick hyperfine libjpeg-turbo-progs
 fi
 # The program itself rather than a wrapper in front of it, so its start-up is what is timed.
 if [ -x /usr/bin/magick ]; then im=(/usr/bin/magick)
@@ -57,6 +59,8 @@ open(sys.argv[2], "wb").write(data[:2] + app1 + data[2:])
 PY
     rm -f "$work/side.jpg"
 fi
+progressive=$work/picture-24mp-progressive.jpg
+[ -f "$progressive" ] || jpegtran -progressive -copy all "$picture" >"$progressive"
 
 # At scale s the picture is drawn at 6000/(s/100) x 4000/(s/100); positions 50, 50 centre it.
 ours() {  # scale picture
@@ -100,7 +104,9 @@ hyperfine -N --warmup 3 --runs "${RUNS:-15}" --export-json "$json" \
     -n ours100 "$(ours 100 "$picture")" \
     -n least100 "$(least "$picture" 100)" \
     -n ours800turned "$(ours 800 "$turned")" \
-    -n ours100turned "$(ours 100 "$turned")" >&2
+    -n ours100turned "$(ours 100 "$turned")" \
+    -n ours800progressive "$(ours 800 "$progressive")" \
+    -n djpeg8progressive "djpeg -scale 1/8 -outfile /dev/null $progressive" >&2
 
 median() { jq -r --arg n "$1" '.results[] | select(.command == $n) | .median' "$json"; }
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
@@ -113,8 +119,9 @@ echo "scale 800: ours / least work                        $(ratio ours800 least8
 echo "scale 100: ours / least work                        $(ratio ours100 least100)   (target <= 1.5)"
 echo "orientation 6 / none, scale 800                     $(ratio ours800turned ours800)   (target <= 1.1)"
 echo "orientation 6 / none, scale 100                     $(ratio ours100turned ours100)   (target <= 1.1)"
+echo "progressive, scale 800: ours / djpeg -scale 1/8     $(ratio ours800progressive djpeg8progressive)   (target <= 1.3)"
 for scale in 800 100; do
-    for which in picture turned; do
+    for which in picture turned progressive; do
         kb=$(peak $(ours $scale "${!which}"))
         echo "peak memory, scale $scale, $which: $((kb / 1024)) MiB   (target <= 64)"
     done
