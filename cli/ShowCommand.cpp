@@ -1,15 +1,19 @@
 #include "cli/ShowCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "imaging/FreeTypeSheetText.h"
 #include "imaging/PngWriter.h"
 #include "library/ArchiveCatalogue.h"
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
 #include "platform/OutputFile.h"
+#include "platform/SystemFont.h"
 #include "skin/AppFolders.h"
 #include "skin/SkinFileList.h"
 
@@ -23,12 +27,25 @@ struct ShowOptions {
     bool sampleText = false;   // sample entries on the contact sheet's pages
 };
 
+// The labels' font: PALTRUNE_SHEET_FONT names a font file (empty: the bitmap font), else the
+// system's sans-serif font; the bitmap font when none can be read.
+std::unique_ptr<imaging::SheetText> SheetFont() {
+    std::optional<std::string> file;
+    if (const char* chosen = std::getenv("PALTRUNE_SHEET_FONT"))
+        file = *chosen ? std::optional<std::string>(chosen) : std::nullopt;
+    else
+        file = platform::FindSansFontFile();
+    return file ? imaging::LoadFreeTypeSheetText(*file) : nullptr;
+}
+
 int WriteContactSheet(const std::string& appDir, const ShowOptions& options) {
     const library::SkinPages pages =
         library::ReadSkinPages(skin::ArchiveFolder(appDir), options.skin);
     std::string reason;
     library::SheetLayout layout;
     layout.sampleText = options.sampleText;
+    const std::unique_ptr<imaging::SheetText> font = SheetFont();
+    layout.text = font.get();
     if (!imaging::WritePng(options.contactSheet, library::RenderPagesSheet(pages, layout), &reason))
         return ReportFailure(options.contactSheet, reason);
     return kExitOk;

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libexif-dev libpng-dev
-    libwebp-dev libheif-dev
+    libwebp-dev libheif-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libzip-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     help2man dpkg-dev file
     xvfb xauth fonts-liberation

@@ -6,20 +6,17 @@
 
 #include "imaging/PageSize.h"
 #include "imaging/Resample.h"
-#include "imaging/TinyFont.h"
 #include "skin/SampleText.h"
 
 namespace library {
 
 namespace {
 
+using imaging::TextRole;
+
 constexpr int kMargin = 12;
 constexpr int kGap = 16;
-constexpr int kTextScale = 2;
-constexpr int kLine = (imaging::kTinyGlyphHeight + 3) * kTextScale;
-constexpr int kTitleScale = 3;
-constexpr int kTitleLine = (imaging::kTinyGlyphHeight + 3) * kTitleScale;
-constexpr int kSwatch = imaging::kTinyGlyphHeight * kTextScale + 2;
+constexpr int kSwatchGap = 6;
 constexpr int kMinSheetWidth = 480;
 constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
 constexpr platform::Color kInk = platform::Rgb(0, 0, 0);
@@ -40,7 +37,16 @@ std::string ColorText(platform::Color c) {
            std::to_string(platform::BlueOf(c));
 }
 
+const imaging::SheetText& TextOf(const SheetLayout& layout) {
+    return layout.text != nullptr ? *layout.text : imaging::TinySheetText();
+}
+
+int SwatchOf(const imaging::SheetText& text) {
+    return text.CapHeight(TextRole::Body) + 2;
+}
+
 Cell MakeCell(const SkinPage& page, const SheetLayout& layout) {
+    const imaging::SheetText& text = TextOf(layout);
     Cell cell;
     cell.page = &page;
     const int w = page.pixels.IsEmpty() ? imaging::kPageWidth : page.pixels.Width();
@@ -55,20 +61,21 @@ Cell MakeCell(const SkinPage& page, const SheetLayout& layout) {
     }
     int textWidth = 0;
     for (const std::string& line : cell.lines)
-        textWidth = std::max(textWidth, imaging::TinyTextWidth(line, kTextScale));
+        textWidth = std::max(textWidth, text.Width(line, TextRole::Body));
     int rows = static_cast<int>(cell.lines.size());
     if (layout.details && page.fontColor) {
-        textWidth =
-            std::max(textWidth, kSwatch + kTextScale * 3 +
-                                    imaging::TinyTextWidth(ColorText(*page.fontColor), kTextScale));
+        textWidth = std::max(textWidth, SwatchOf(text) + kSwatchGap +
+                                            text.Width(ColorText(*page.fontColor), TextRole::Body));
         ++rows;
     }
     cell.width = std::max(cell.imageWidth + 2, textWidth);
-    cell.height = cell.imageHeight + 2 + 4 + rows * kLine;
+    cell.height = cell.imageHeight + 2 + 4 + rows * text.LineHeight(TextRole::Body);
     return cell;
 }
 
 void DrawCell(platform::Surface& sheet, int x, int y, const Cell& cell, const SheetLayout& layout) {
+    const imaging::SheetText& text = TextOf(layout);
+    const int swatch = SwatchOf(text);
     sheet.FillRect(x, y, x + cell.imageWidth + 2, y + cell.imageHeight + 2, kFrame);
     platform::Surface withText;
     if (layout.sampleText && cell.page->fontColor && !cell.page->pixels.IsEmpty()) {
@@ -85,22 +92,20 @@ void DrawCell(platform::Surface& sheet, int x, int y, const Cell& cell, const Sh
         sheet.BitBlt(x + 1, y + 1, pixels.Width(), pixels.Height(), pixels, 0, 0);
     int ty = y + cell.imageHeight + 2 + 4;
     for (const std::string& line : cell.lines) {
-        imaging::DrawTinyText(sheet, x, ty, line, kInk, kTextScale);
-        ty += kLine;
+        text.Draw(sheet, x, ty, line, kInk, TextRole::Body);
+        ty += text.LineHeight(TextRole::Body);
     }
     if (layout.details && cell.page->fontColor) {
-        sheet.FillRect(x, ty, x + kSwatch, ty + kSwatch, kInk);
-        sheet.FillRect(x + 1, ty + 1, x + kSwatch - 1, ty + kSwatch - 1, *cell.page->fontColor);
-        imaging::DrawTinyText(sheet, x + kSwatch + kTextScale * 3, ty + 1,
-                              ColorText(*cell.page->fontColor), kInk, kTextScale);
+        sheet.FillRect(x, ty, x + swatch, ty + swatch, kInk);
+        sheet.FillRect(x + 1, ty + 1, x + swatch - 1, ty + swatch - 1, *cell.page->fontColor);
+        text.Draw(sheet, x + swatch + kSwatchGap, ty + 1, ColorText(*cell.page->fontColor), kInk,
+                  TextRole::Body);
     }
 }
 
 // Words of text on lines of at most width pixels; a word longer than a line is cut.
-std::vector<std::string> Wrap(const std::string& text, int width, int scale) {
-    const auto fits = [&](const std::string& s) {
-        return imaging::TinyTextWidth(s, scale) <= width;
-    };
+std::vector<std::string> Wrap(const std::string& text, int width, const imaging::SheetText& font) {
+    const auto fits = [&](const std::string& s) { return font.Width(s, TextRole::Body) <= width; };
     std::vector<std::string> lines;
     std::string line;
     std::size_t at = 0;
@@ -145,6 +150,7 @@ std::string GroupedNumber(std::uintmax_t value) {
 }
 
 platform::Surface RenderPagesSheet(const SkinPages& skin, const SheetLayout& layout) {
+    const imaging::SheetText& text = TextOf(layout);
     std::vector<Cell> cells;
     int across = 0;
     int down = 0;
@@ -160,18 +166,20 @@ platform::Surface RenderPagesSheet(const SkinPages& skin, const SheetLayout& lay
     std::vector<std::string> heading;
     if (layout.heading) {
         width = std::max(width, kMinSheetWidth);
-        heading = Wrap(skin.description, width - 2 * kMargin, kTextScale);
+        heading = Wrap(skin.description, width - 2 * kMargin, text);
     }
+    const int line = text.LineHeight(TextRole::Body);
+    const int titleLine = text.LineHeight(TextRole::Title);
     const int headingHeight =
-        layout.heading ? kTitleLine + static_cast<int>(heading.size()) * kLine + kGap : 0;
+        layout.heading ? titleLine + static_cast<int>(heading.size()) * line + kGap : 0;
     platform::Surface sheet(width, headingHeight + down + 2 * kMargin, kWhite);
     int y = kMargin;
     if (layout.heading) {
-        imaging::DrawTinyText(sheet, kMargin, y, skin.skin, kInk, kTitleScale);
-        y += kTitleLine;
-        for (const std::string& line : heading) {
-            imaging::DrawTinyText(sheet, kMargin, y, line, kInk, kTextScale);
-            y += kLine;
+        text.Draw(sheet, kMargin, y, skin.skin, kInk, TextRole::Title);
+        y += titleLine;
+        for (const std::string& words : heading) {
+            text.Draw(sheet, kMargin, y, words, kInk, TextRole::Body);
+            y += line;
         }
         y += kGap;
     }

@@ -1,7 +1,9 @@
 #pragma once
-// The pages of a skin side by side on one white sheet, labelled in the tiny font: the pages window
+// The pages of a skin side by side on one white sheet, labelled in the given text (the tiny font
+// unless another is given): the pages window
 // and the command line's contact sheet show it at full size with every detail, the finish page
 // shows a strip of it at half size with the page numbers alone.
+#include "imaging/SheetText.h"
 #include "library/SkinPages.h"
 #include "platform/Surface.h"
 
@@ -13,6 +15,7 @@ struct SheetLayout {
     bool heading = true;      // the skin's name and its description above the pages
     bool vertical = false;    // one page under the other instead of side by side
     bool sampleText = false;  // sample entries in the font colour where the text file places text
+    const imaging::SheetText* text = nullptr;  // the labels' font; null: the tiny bitmap font
 };
 
 // Each page gets a cell: the page (a grey box when its file did not read) framed in grey, then

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/framework/QtSheetText.h"
 #include "gui/framework/SurfacePainter.h"
 #include "library/PagesSheet.h"
 
@@ -68,6 +69,7 @@ void SkinPagesWindow::ShowSheet(bool sampleText) {
     SheetLayout layout;
     layout.heading = false;
     layout.sampleText = sampleText;
+    layout.text = &platform::ui::DialogSheetText();
     m_sheet = RenderPagesSheet(m_pages, layout);
     if (m_pSheetLabel) {
         m_pSheetLabel->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_sheet)));

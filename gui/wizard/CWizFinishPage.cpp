@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/QtSheetText.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
 #include "library/PagesSheet.h"
@@ -35,6 +36,7 @@ library::SheetLayout StripLayout() {
     layout.details = false;
     layout.heading = false;
     layout.vertical = true;
+    layout.text = &platform::ui::DialogSheetText();
     return layout;
 }
 

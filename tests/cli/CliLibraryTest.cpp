@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "imaging/FreeTypeSheetText.h"
 #include "imaging/PageBitmapWriter.h"
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
 #include "platform/System.h"
+#include "platform/SystemFont.h"
 #include "platform/Utf8Path.h"
 #include "skin/ArchiveLock.h"
 #include "skin/SkinTransaction.h"
@@ -288,8 +290,30 @@ TEST_F(CliLibrary, RenameMovesEveryFileOrRefuses) {
     EXPECT_EQ(Run({"rename", "sea", "a/b"}).exitCode, 1);
 }
 
+// The contact sheet's font for one test: a font file, or empty for the bitmap font.
+class SheetFontChoice {
+  public:
+    explicit SheetFontChoice(const std::string& file) {
+#ifdef _WIN32
+        _putenv_s("PALTRUNE_SHEET_FONT", file.empty() ? " " : file.c_str());
+#else
+        ::setenv("PALTRUNE_SHEET_FONT", file.c_str(), 1);
+#endif
+    }
+    ~SheetFontChoice() {
+#ifdef _WIN32
+        _putenv_s("PALTRUNE_SHEET_FONT", "");
+#else
+        ::unsetenv("PALTRUNE_SHEET_FONT");
+#endif
+    }
+    SheetFontChoice(const SheetFontChoice&) = delete;
+    SheetFontChoice& operator=(const SheetFontChoice&) = delete;
+};
+
 // The sheet is the core's rendering of the archived pages, the view the pages window shows.
 TEST_F(CliLibrary, ContactSheetIsOnePngOfEveryPage) {
+    const SheetFontChoice bitmapFont("");
     platform::Surface page(240, 294, platform::Rgb(10, 200, 30));
     ASSERT_EQ(imaging::WritePageBitmap(m_dir.str() + "archive/sky00.bmp", page, 16),
               imaging::PageWriteError::None);
@@ -307,6 +331,7 @@ TEST_F(CliLibrary, ContactSheetIsOnePngOfEveryPage) {
 }
 
 TEST_F(CliLibrary, ContactSheetWithSampleText) {
+    const SheetFontChoice bitmapFont("");
     ASSERT_EQ(imaging::WritePageBitmap(m_dir.str() + "archive/sky00.bmp",
                                        platform::Surface(240, 294, platform::Rgb(10, 20, 30)), 16),
               imaging::PageWriteError::None);
@@ -325,6 +350,39 @@ TEST_F(CliLibrary, ContactSheetWithSampleText) {
     const auto alone = Run({"show", "sky", "--sample-text"});
     EXPECT_EQ(alone.exitCode, 2);
     EXPECT_NE(alone.err.find("--contact-sheet"), std::string::npos) << alone.err;
+}
+
+// Without a choice the labels are set in the system's sans-serif font, the same bytes each time;
+// a font file that does not read leaves the bitmap font.
+TEST_F(CliLibrary, ContactSheetLabelsAreSetInTheSystemsFont) {
+    const auto font = platform::FindSansFontFile();
+    if (!font)
+        GTEST_SKIP() << "no sans-serif font on this system";
+    ASSERT_EQ(imaging::WritePageBitmap(m_dir.str() + "archive/sky00.bmp",
+                                       platform::Surface(240, 294, platform::Rgb(10, 20, 30)), 16),
+              imaging::PageWriteError::None);
+    const library::SkinPages pages = library::ReadSkinPages(m_dir.str() + "archive/", "sky");
+    const auto text = imaging::LoadFreeTypeSheetText(*font);
+    ASSERT_NE(text, nullptr) << *font;
+    library::SheetLayout layout;
+    layout.text = text.get();
+    const platform::Surface expected = library::RenderPagesSheet(pages, layout);
+    EXPECT_NE(expected, library::RenderPagesSheet(pages));
+    for (int run = 0; run < 2; ++run) {
+        const std::string png = m_dir.str() + "sheet" + std::to_string(run) + ".png";
+        const auto result = Run({"show", "sky", "--contact-sheet", png});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto read = testing_support::ReadPng(png);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->pixels, expected) << "run " << run;
+    }
+    testing_support::WriteTextFile(m_dir.path() / "notafont.ttf", "not a font");
+    const SheetFontChoice broken(m_dir.str() + "notafont.ttf");
+    const std::string png = m_dir.str() + "tiny.png";
+    ASSERT_EQ(Run({"show", "sky", "--contact-sheet", png}).exitCode, 0);
+    const auto read = testing_support::ReadPng(png);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pixels, library::RenderPagesSheet(pages));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "dialogs/ControlIds.h"
 #include "gui/app/LibraryServices.h"
 #include "gui/framework/QtListModel.h"
+#include "gui/framework/QtSheetText.h"
 #include "gui/library/CLibraryDlg.h"
 #include "gui/library/SkinPagesWindow.h"
 #include "imaging/PageBitmapWriter.h"
@@ -660,6 +661,8 @@ TEST_F(LibraryWindowTest, DoubleClickOrPagesOpensEveryPageWithItsDetails) {
     EXPECT_EQ(pages->Pages().pages[1].depth, 16);
     library::SheetLayout layout;
     layout.heading = false;
+    // Labelled in the dialogs' font, as the window's other text is.
+    layout.text = &platform::ui::DialogSheetText();
     EXPECT_EQ(pages->Sheet(), library::RenderPagesSheet(pages->Pages(), layout));
     bool describedAsText = false;
     for (QLabel* label : pages->findChildren<QLabel*>())
@@ -700,6 +703,8 @@ TEST(SkinPagesWindowTest, SampleTextBoxRedrawsTheSheet) {
     sample->click();
     library::SheetLayout layout;
     layout.heading = false;
+    // Labelled in the dialogs' font, as the window's other text is.
+    layout.text = &platform::ui::DialogSheetText();
     layout.sampleText = true;
     EXPECT_EQ(window.Sheet(), library::RenderPagesSheet(window.Pages(), layout));
     EXPECT_NE(window.Sheet(), plain);
