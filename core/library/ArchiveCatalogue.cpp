@@ -4,6 +4,8 @@
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
+#include "platform/System.h"
+#include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ArchiveLock.h"
 #include "skin/FolderFiles.h"
@@ -79,8 +81,31 @@ std::optional<std::string> DeleteArchiveSkinFiles(const std::string& appDir,
            "\" could not be deleted: " + skin::DescribeChangeFailure(report) + ".";
 }
 
+std::optional<std::string> TrashArchiveSkinFiles(const std::string& appDir,
+                                                 const std::string& skinName) {
+    std::string busy;
+    const auto lock = skin::LockArchive(appDir, busy);
+    if (!lock)
+        return busy;
+    std::vector<std::filesystem::path> paths;
+    const std::string archive = skin::ArchiveFolder(appDir);
+    for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
+        paths.push_back(platform::PathFromUtf8(archive + file.name));
+    if (paths.empty())
+        return "The skin \"" + skinName + "\" has no files in the archive.";
+    if (const std::string problem = platform::MoveFilesToTrash(paths); !problem.empty())
+        return "The skin \"" + skinName +
+               "\" was not moved to the trash, and nothing was deleted: " + problem + ".";
+    return std::nullopt;
+}
+
+std::string TrashedText(const std::string& skinName, std::size_t files) {
+    return "Moved the skin \"" + skinName + "\" (" + std::to_string(files) +
+           (files == 1 ? " file" : " files") + ") to the trash.";
+}
+
 bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
-                  platform::Prompter& prompter) {
+                  platform::Prompter& prompter, bool toTrash, std::size_t* trashed) {
     const platform::Message question{
         "The delete skin will no longer be available for download.\n\nDo you wish to continue?",
         "Delete Skin", platform::MessageButtons::YesNo, platform::MessageIcon::None};
@@ -89,11 +114,18 @@ bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
     const int index = list.GetCurSel();
     if (index < 0)
         return false;
-    if (const auto problem = DeleteArchiveSkinFiles(workspace.m_strAppDir, list.GetText(index))) {
+    const std::string skinName = list.GetText(index);
+    const std::size_t files =
+        skin::FilesOnly(skin::ArchiveSkinFiles(workspace.m_strAppDir, skinName)).size();
+    const auto problem = toTrash ? TrashArchiveSkinFiles(workspace.m_strAppDir, skinName)
+                                 : DeleteArchiveSkinFiles(workspace.m_strAppDir, skinName);
+    if (problem) {
         prompter.Show({*problem, "Delete Skin", platform::MessageButtons::Ok,
                        platform::MessageIcon::Exclamation});
         return false;
     }
+    if (trashed != nullptr)
+        *trashed = files;
     list.DeleteString(index);
     if (list.GetCount() > 0)
         list.SetCurSel(index > 0 ? index - 1 : 0);

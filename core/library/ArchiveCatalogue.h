@@ -35,6 +35,14 @@ void ShowArchivePreview(skin::SkinWorkspace& workspace, const platform::ListMode
 [[nodiscard]] std::optional<std::string> DeleteArchiveSkinFiles(const std::string& appDir,
                                                                 const std::string& skin);
 
+// Moves every file of the skin from the archive to the desktop's trash (platform/System.h), all of
+// them or none, under the archive's lock. Nothing on success; otherwise the message for the user,
+// every file then kept: no trash takes them, another change holds the archive, or one would not go.
+[[nodiscard]] std::optional<std::string> TrashArchiveSkinFiles(const std::string& appDir,
+                                                               const std::string& skin);
+// "Moved the skin "sky" (4 files) to the trash."
+std::string TrashedText(const std::string& skin, std::size_t files);
+
 // DeleteArchiveSkinFiles for a caller that holds the archive's lock (the wizard, from staging on).
 skin::ChangeReport RemoveSkinFilesWhole(const std::string& appDir, const std::string& skin);
 
@@ -42,7 +50,10 @@ skin::ChangeReport RemoveSkinFilesWhole(const std::string& appDir, const std::st
 // entry above it (the first when it was the first). Returns true when the caller must show the
 // preview again and repaint; false when the user said No, nothing was selected or the skin could
 // not be deleted (told in a box captioned "Delete Skin"; the entry stays).
+// With toTrash the files go to the desktop's trash instead (TrashArchiveSkinFiles); trashed then
+// counts them.
 bool OnDeleteSkin(skin::SkinWorkspace& workspace, platform::ListModel& list,
-                  platform::Prompter& prompter);
+                  platform::Prompter& prompter, bool toTrash = false,
+                  std::size_t* trashed = nullptr);
 
 }  // namespace library

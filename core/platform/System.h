@@ -41,6 +41,12 @@ std::error_code RenameReplacing(const std::filesystem::path& from, const std::fi
 // Renames a file unless something is at to, in one step where the system offers it.
 std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Moves the files to the desktop's trash, all of them or none: a file that will not go brings the
+// ones moved before it back. On Linux the user's home trash in the freedesktop.org layout
+// ($XDG_DATA_HOME/Trash: files/ and a .trashinfo each in info/), which takes files of its own file
+// system only; on Windows the Recycle Bin. Empty on success; otherwise why nothing was moved.
+std::string MoveFilesToTrash(const std::vector<std::filesystem::path>& files);
+
 // At most maxBytes from the start of a regular file (never a FIFO or a device, which could block);
 // nothing when it cannot be opened as one.
 std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesystem::path& path,

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -227,5 +229,110 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 }
 
 void PrepareStandardStreams() {}
+
+namespace {
+
+// A path as a .trashinfo's Path= holds it: every byte but unreserved ones and '/' as %XX.
+std::string TrashInfoPath(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::strchr("-._~/", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<fs::path> HomeTrash() {
+    const auto data = EnvironmentVariable("XDG_DATA_HOME");
+    if (data && !data->empty() && (*data)[0] == '/')
+        return fs::path(*data) / "Trash";
+    const auto home = EnvironmentVariable("HOME");
+    if (home && !home->empty())
+        return fs::path(*home) / ".local" / "share" / "Trash";
+    return std::nullopt;
+}
+
+struct Trashed {
+    fs::path from, to, info;
+};
+
+}  // namespace
+
+std::string MoveFilesToTrash(const std::vector<fs::path>& files) {
+    const auto trash = HomeTrash();
+    if (!trash)
+        return "there is no trash: neither XDG_DATA_HOME nor HOME names a folder";
+    std::error_code ec;
+    fs::create_directories(*trash / "files", ec);
+    fs::create_directories(*trash / "info", ec);
+    struct stat trashStat {};
+    if (::stat((*trash / "files").c_str(), &trashStat) != 0 ||
+        ::access((*trash / "info").c_str(), W_OK) != 0)
+        return "the trash " + trash->string() + " cannot be written";
+    // One file system: a rename is what moves a file there, whole, and what brings it back.
+    for (const fs::path& file : files) {
+        struct stat fileStat {};
+        if (::lstat(file.c_str(), &fileStat) != 0)
+            return file.filename().string() + ": " + std::strerror(errno);
+        if (fileStat.st_dev != trashStat.st_dev)
+            return "no trash takes files from " + file.parent_path().string() +
+                   " (the home trash " + trash->string() + " is on another file system)";
+    }
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    struct tm local {};
+    ::localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    std::vector<Trashed> done;
+    const auto undo = [&done] {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            std::error_code ignored;
+            if (!RenameNoReplace(it->to, it->from))
+                fs::remove(it->info, ignored);
+        }
+    };
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        const fs::path absolute = fs::absolute(file, ec);
+        // The .trashinfo is made first, exclusively: it reserves the name in files/ too.
+        Trashed entry;
+        std::FILE* info = nullptr;
+        for (int n = 1; n < 10000 && info == nullptr; ++n) {
+            const std::string stem = n == 1 ? name : name + "." + std::to_string(n);
+            entry.to = *trash / "files" / stem;
+            entry.info = *trash / "info" / (stem + ".trashinfo");
+            if (::access(entry.to.c_str(), F_OK) == 0)
+                continue;
+            int err = 0;
+            info = CreateNewFile(entry.info, err);
+            if (info == nullptr && err != EEXIST)
+                break;
+        }
+        if (info == nullptr) {
+            undo();
+            return "the trash " + trash->string() + " cannot take " + name;
+        }
+        const std::string text = "[Trash Info]\nPath=" + TrashInfoPath(absolute.string()) +
+                                 "\nDeletionDate=" + date + "\n";
+        const bool written = std::fwrite(text.data(), 1, text.size(), info) == text.size();
+        const bool closed = std::fclose(info) == 0;
+        entry.from = file;
+        if (!written || !closed || ::rename(file.c_str(), entry.to.c_str()) != 0) {
+            const int err = errno;
+            fs::remove(entry.info, ec);
+            undo();
+            return name + " cannot be moved to the trash: " + std::strerror(err);
+        }
+        done.push_back(entry);
+    }
+    return {};
+}
 
 }  // namespace platform

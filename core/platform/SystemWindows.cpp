@@ -2,6 +2,8 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cerrno>
 #include <cwchar>
@@ -277,6 +279,32 @@ void PrepareStandardStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
+}
+
+std::string MoveFilesToTrash(const std::vector<fs::path>& files) {
+    if (files.empty())
+        return {};
+    // A list of full paths, each ended by a zero, the list by one more.
+    std::wstring list;
+    for (const fs::path& file : files) {
+        std::error_code ec;
+        list += fs::absolute(file, ec).wstring();
+        list.push_back(L'\0');
+    }
+    list.push_back(L'\0');
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = list.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT |
+                       // A drive without a Recycle Bin would delete for good: asked, not done.
+                       FOF_WANTNUKEWARNING;
+    const int result = SHFileOperationW(&operation);
+    if (result != 0)
+        return "the files cannot be moved to the Recycle Bin (error " + std::to_string(result) +
+               ")";
+    if (operation.fAnyOperationsAborted)
+        return "moving the files to the Recycle Bin was stopped";
+    return {};
 }
 
 }  // namespace platform

@@ -60,6 +60,7 @@ constexpr char kNoCardEntry[] = "No CF card found";
 constexpr char kNoCardText[] =
     "No CF card found. Put the card in a card reader, then click \"CF\" again.";
 constexpr char kSkinZipFilter[] = "Skin zips (*.zip)";
+constexpr int kNoteMilliseconds = 5000;
 
 // The one .zip file a drag carries, or nothing.
 std::optional<std::string> DraggedZip(const QMimeData* data) {
@@ -492,8 +493,22 @@ void CLibraryDlg::OnUpdateArchive() {
 }
 
 void CLibraryDlg::OnDeleteSkin() {
-    if (library::OnDeleteSkin(m_workspace, *m_workspace.m_pAvailableList, *m_services.prompter))
-        OnSelChangeAvailable();
+    const int selected = m_workspace.m_pAvailableList->GetCurSel();
+    const std::string skin = selected >= 0 ? m_workspace.m_pAvailableList->GetText(selected) : "";
+    std::size_t files = 0;
+    // A slip is forgiven: the skin goes to the desktop's trash, whence it can be put back.
+    if (!library::OnDeleteSkin(m_workspace, *m_workspace.m_pAvailableList, *m_services.prompter,
+                               /*toTrash=*/true, &files))
+        return;
+    OnSelChangeAvailable();
+    ShowNote(library::TrashedText(skin, files));
+}
+
+void CLibraryDlg::ShowNote(const std::string& text) {
+    m_pStatus->SetWhere("");
+    m_pStatus->ShowStatus(text);
+    // Long enough to read; then the panel no longer lies over the buttons.
+    QTimer::singleShot(kNoteMilliseconds, this, [this] { m_pStatus->HideStatus(); });
 }
 
 std::string CLibraryDlg::DeviceWhere() const {

@@ -122,6 +122,8 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     std::string DeviceWhere() const;
     // Before a handheld operation: the status panel's second line and the list's tooltip.
     void SayWhere();
+    // A note in the status panel that hides itself after a few seconds (what a delete did).
+    void ShowNote(const std::string& text);
 
     skin::SkinWorkspace& m_workspace;
     Services m_services;

@@ -226,6 +226,31 @@ TEST_F(CliLibrary, DeleteWithYesRemovesTheSkinAndNothingElse) {
     EXPECT_TRUE(Exists("archive/moon00.bmp"));
 }
 
+TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheTrashWholeOrSaysWhyNot) {
+    TempDir data;
+    ::setenv("XDG_DATA_HOME", data.path().string().c_str(), 1);
+    const auto result = Run({"delete", "--trash", "sky", "--yes"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Moved the skin \"sky\" (5 files) to the trash.\n");
+    for (const char* gone : {"sky00.bmp", "sky00.txt", "Sky01.bmp", "sky99.bmp", "sky99.txt"}) {
+        EXPECT_FALSE(Exists("archive/" + std::string(gone))) << gone;
+        EXPECT_TRUE(fs::exists(data.path() / "Trash" / "files" / gone)) << gone;
+        EXPECT_TRUE(
+            fs::exists(data.path() / "Trash" / "info" / (std::string(gone) + ".trashinfo")));
+    }
+    EXPECT_TRUE(Exists("archive/skyline00.bmp"));
+    // A trash that cannot be made: nothing is deleted.
+    testing_support::WriteTextFile(data.path() / "blocked", "a file, not a folder");
+    ::setenv("XDG_DATA_HOME", (data.path() / "blocked").string().c_str(), 1);
+    const auto refused = Run({"delete", "--trash", "moon", "--yes"});
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("was not moved to the trash, and nothing was deleted"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(Exists("archive/moon00.bmp"));
+}
+
 // A skin file that is a link to a file outside the archive is neither read nor shown; deleting
 // the skin removes the link and leaves what it pointed to.
 TEST_F(CliLibrary, LinksOutOfTheArchiveAreSkippedWithANoteAndNeverFollowed) {

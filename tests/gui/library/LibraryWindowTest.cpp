@@ -97,6 +97,9 @@ class LibraryWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gui_testing::EnsureApplication();
+        // Delete moves skins to the trash: one of the test's own.
+        m_savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(m_data.path().string()));
         m_archive = m_appDir.path() / "archive";
         m_nand = m_device / "nand disk" / "my documents" / "skins";
         fs::create_directories(m_archive);
@@ -104,6 +107,16 @@ class LibraryWindowTest : public ::testing::Test {
         fs::create_directories(m_device / "storage card" / "my documents");
         AddSkin("sky", platform::Rgb(30, 90, 200), "Clouds over the bay*");
         AddSkin("Moon", platform::Rgb(200, 200, 40), "A full moon*ignored");
+    }
+
+    void TearDown() override {
+        if (m_savedData.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_savedData);
+    }
+    fs::path Trashed(const std::string& name) const {
+        return m_data.path() / "Trash" / "files" / name;
     }
 
     void AddSkin(const std::string& name, platform::Color colour, const std::string& text) {
@@ -138,6 +151,8 @@ class LibraryWindowTest : public ::testing::Test {
     }
 
     testing_support::TempDir m_appDir;
+    testing_support::TempDir m_data;
+    QByteArray m_savedData;
     fs::path m_archive;
     fs::path m_device = m_appDir.path() / "device";
     fs::path m_nand;
@@ -227,10 +242,30 @@ TEST_F(LibraryWindowTest, DeleteWithYesRemovesTheSkinAndShowsTheNext) {
     EXPECT_FALSE(fs::exists(m_archive / "Moon00.bmp"));
     EXPECT_FALSE(fs::exists(m_archive / "Moon99.txt"));
     EXPECT_TRUE(fs::exists(m_archive / "sky00.bmp"));
+    for (const char* name : {"Moon00.bmp", "Moon00.txt", "Moon99.txt"})
+        EXPECT_TRUE(fs::exists(Trashed(name))) << name << ": in the trash, to be put back";
+    EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+              QStringLiteral("Moved the skin \"Moon\" (3 files) to the trash."));
+    gui_testing::SaveScreenshot(*window, QStringLiteral("library-trashed"));
     EXPECT_EQ(Entries(*window, ids::kAvailableList), QStringList{QStringLiteral("sky")});
     EXPECT_EQ(m_workspace.m_pAvailableList->GetCurSel(), 0);
     EXPECT_EQ(Description(*window), QStringLiteral("Clouds over the bay"));
     EXPECT_EQ(window->grab().toImage().pixel(100, 100), qRgb(30, 90, 200));
+}
+
+TEST_F(LibraryWindowTest, DeleteWhereNoTrashTakesTheSkinKeepsItAndSaysSo) {
+    testing_support::WriteTextFile(m_data.path() / "Trash", "a file where the trash would be");
+    auto window = OpenWindow();
+    m_prompter.Answer(MessageResult::Yes);
+    Click(*window, ids::kDelete);
+    ASSERT_EQ(m_prompter.Messages().size(), 2u);
+    EXPECT_NE(m_prompter.Texts()[1].find("was not moved to the trash, and nothing was deleted"),
+              std::string::npos)
+        << m_prompter.Texts()[1];
+    EXPECT_EQ(m_prompter.Messages()[1].caption, "Delete Skin");
+    EXPECT_TRUE(fs::exists(m_archive / "Moon00.bmp"));
+    EXPECT_EQ(Entries(*window, ids::kAvailableList).size(), 2);
 }
 
 TEST_F(LibraryWindowTest, UpdateListsTheArchiveAgainWithNothingSelected) {
