@@ -3,7 +3,7 @@
 # with Debian's mingw-w64, into build-win/ (the ready app folder is build-win/app/).
 #
 # Everything comes from Debian: the toolchain and wine as packages, libjpeg-turbo, giflib,
-# libexif, libpng, libwebp, libde265, dav1d, libheif and GoogleTest as Debian source packages
+# libexif, libpng, FreeType, libwebp, libde265, dav1d, libheif and GoogleTest as Debian source packages
 # built here as static libraries. Those libraries are kept in build-win/third-party/, so a second
 # run only builds the project.
 #
@@ -156,6 +156,14 @@ if [ ! -f "$PREFIX/lib/libpng.a" ]; then
     cross_cmake png "$(source_dir 'libpng1.6-*')" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
         -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON \
         -DSKIP_INSTALL_EXECUTABLES=ON
+fi
+if [ ! -f "$PREFIX/lib/libfreetype.a" ]; then
+    # The contact sheet's labels, set in a font of the Windows Fonts folder.
+    stamp "freetype"
+    fetch_source freetype 'freetype-*'
+    cross_cmake freetype "$(source_dir 'freetype-*')" -DBUILD_SHARED_LIBS=OFF \
+        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 fi
 if [ ! -f "$PREFIX/lib/libwebpdemux.a" ]; then
     stamp "libwebp"
