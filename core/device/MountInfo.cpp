@@ -1,5 +1,8 @@
 #include "device/MountInfo.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace device {
 namespace {
 
@@ -53,6 +56,12 @@ std::vector<MountedVolume> ParseMountInfo(std::string_view text) {
                            Unescape(fields[separator + 1]), Unescape(fields[separator + 2])});
     }
     return volumes;
+}
+
+std::vector<MountedVolume> ReadMountInfo() {
+    std::ifstream in("/proc/self/mountinfo");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ParseMountInfo(text);
 }
 
 }  // namespace device

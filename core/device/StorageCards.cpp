@@ -70,9 +70,7 @@ std::vector<std::string> FindStorageCards(const std::vector<MountedVolume>& volu
 }
 
 std::vector<std::string> FindStorageCards() {
-    std::ifstream in("/proc/self/mountinfo");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FindStorageCards(ParseMountInfo(text), SystemCardProbe());
+    return FindStorageCards(ReadMountInfo(), SystemCardProbe());
 }
 
 CardChoice ChooseStorageCard(const std::string& environment, const std::string& chosen,

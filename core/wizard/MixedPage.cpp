@@ -26,6 +26,13 @@ bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth, bool dither
                depth) == imaging::PageWriteError::None;
 }
 
+void MixedPageAsStored(const skin::SkinWorkspace& workspace, int depth, bool dither,
+                       platform::Surface& shown) {
+    platform::Surface dithered;
+    imaging::StoreAtDepth(imaging::PageForDepth(workspace.m_dcMix, depth, dither, dithered), depth,
+                          shown);
+}
+
 std::int16_t AdvancePageIndex(skin::SkinWorkspace& workspace) {
     workspace.m_nPageIndex = static_cast<std::int16_t>(workspace.m_nPageIndex + 1);
     const bool pagesLeft =

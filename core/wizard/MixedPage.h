@@ -24,6 +24,11 @@ void MixPage(skin::SkinWorkspace& workspace, float c);
 // 16-bit page (imaging/Dither16.h).
 bool WriteMixedPage(const skin::SkinWorkspace& workspace, int depth, bool dither = false);
 
+// The 16-bit preview: m_dcMix as WriteMixedPage's file shows it when read back (dithered when
+// asked, then every pixel as imaging::StoreAtDepth gives it), into shown.
+void MixedPageAsStored(const skin::SkinWorkspace& workspace, int depth, bool dither,
+                       platform::Surface& shown);
+
 // Moves on to the skin's next page number: StepNextPage while page numbers are left, StepNext once
 // the index reaches the page count. An index at or past the count, or past the recorded page
 // numbers, also gives StepNext, so a template without pages ends after one page.

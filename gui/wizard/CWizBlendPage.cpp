@@ -201,9 +201,7 @@ void CWizBlendPage::Mix() {
 }
 
 void CWizBlendPage::ShowMix() {
-    platform::Surface dithered;
-    imaging::StoreAtDepth(imaging::PageForDepth(m_workspace.m_dcMix, Depth(), Dithered(), dithered),
-                          Depth(), m_dcShown);
+    wizard::MixedPageAsStored(m_workspace, Depth(), Dithered(), m_dcShown);
     UpdateContrastWarning();
     UpdateSampleText();
     DescribePictures();
