@@ -56,6 +56,7 @@ int RunImport(const ImportOptions& options, const CommonOptions& common) {
                         report.files.size());
             return kExitOk;
         case library::ImportOutcome::Kept:
+        case library::ImportOutcome::OtherName:  // not offered here: --name is
             return ReportFailure(report.skinName,
                                  prompter.Unanswered()
                                      ? "a skin of that name is in the archive; replace it with "

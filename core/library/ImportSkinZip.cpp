@@ -12,7 +12,8 @@
 namespace library {
 
 ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath,
-                           const std::string& newName, platform::Prompter& prompter) {
+                           const std::string& newName, platform::Prompter& prompter,
+                           bool offerOtherName) {
     ImportReport report;
     if (!newName.empty()) {
         if (auto problem = skin::SkinNameProblem(newName)) {
@@ -52,12 +53,17 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
         report.files.clear();
         return report;
     }
-    if (!skin::FilesOnly(skin::ArchiveSkinFiles(appDir, report.skinName)).empty() &&
-        prompter.Show(skin::ExistingSkinQuestion(report.skinName, /*defaultNo=*/true)) !=
-            platform::MessageResult::Yes) {
-        report.outcome = ImportOutcome::Kept;
-        report.files.clear();
-        return report;
+    if (!skin::FilesOnly(skin::ArchiveSkinFiles(appDir, report.skinName)).empty()) {
+        const platform::MessageResult answer =
+            prompter.Show(offerOtherName ? ExistingSkinImportQuestion(report.skinName)
+                                         : skin::ExistingSkinQuestion(report.skinName,
+                                                                      /*defaultNo=*/true));
+        if (answer != platform::MessageResult::Yes) {
+            report.outcome = answer == platform::MessageResult::Rename ? ImportOutcome::OtherName
+                                                                       : ImportOutcome::Kept;
+            report.files.clear();
+            return report;
+        }
     }
     if (auto problem = PlaceSkinFiles(appDir, report.skinName, read.content.files)) {
         report.refusal = ZipRefusal{zipPath, *problem};
@@ -66,6 +72,14 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
     }
     report.outcome = ImportOutcome::Imported;
     return report;
+}
+
+platform::Message ExistingSkinImportQuestion(const std::string& skinName) {
+    return {"The skin named \"" + skinName +
+                "\" already exists in the skin Archive.\nReplace it, import the new one under "
+                "another name, or cancel?",
+            "Import Skin", platform::MessageButtons::ReplaceRenameCancel,
+            platform::MessageIcon::None, /*defaultNo=*/true};
 }
 
 platform::Message ImportRefusalMessage(const ZipRefusal& refusal) {

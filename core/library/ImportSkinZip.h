@@ -11,8 +11,9 @@ namespace library {
 
 enum class [[nodiscard]] ImportOutcome{
     Imported,
-    Refused,  // a check failed or the files could not be placed; refusal says why
-    Kept,     // a skin of that name is in the archive and the user kept it
+    Refused,    // a check failed or the files could not be placed; refusal says why
+    Kept,       // a skin of that name is in the archive and the user kept it
+    OtherName,  // the user asked to import it under another name: nothing was written
 };
 
 struct [[nodiscard]] ImportReport {
@@ -25,8 +26,15 @@ struct [[nodiscard]] ImportReport {
 // Reads and checks the zip (SkinZip.h), renames its files to newName when that is not empty,
 // asks the existing-skin question when the archive holds a skin of that name, then places the
 // files whole or not at all. Nothing is written unless every check passed and the user agreed.
+// With offerOtherName the question is ExistingSkinImportQuestion, whose "Import as…" ends the
+// import as OtherName.
 ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath,
-                           const std::string& newName, platform::Prompter& prompter);
+                           const std::string& newName, platform::Prompter& prompter,
+                           bool offerOtherName = false);
+
+// "The skin named "NAME" already exists in the skin Archive. ..." with Replace, Import as… and
+// Cancel, Cancel the default.
+platform::Message ExistingSkinImportQuestion(const std::string& skinName);
 
 // The application's message for a refused import: "ENTRY: REASON".
 platform::Message ImportRefusalMessage(const ZipRefusal& refusal);

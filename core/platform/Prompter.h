@@ -5,9 +5,11 @@
 
 namespace platform {
 
-enum class MessageButtons { Ok, YesNo };
+// ReplaceRenameCancel: "Replace" (Yes), "Import as…" (Rename) and "Cancel" (No); a terminal asks
+// it as Yes or No.
+enum class MessageButtons { Ok, YesNo, ReplaceRenameCancel };
 enum class MessageIcon { None, Exclamation };
-enum class MessageResult { Ok, Yes, No };
+enum class MessageResult { Ok, Yes, No, Rename };
 
 struct Message {
     std::string text;

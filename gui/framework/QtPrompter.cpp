@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include "gui/framework/DialogBuilder.h"
@@ -17,6 +18,17 @@ MessageResult QtPrompter::Show(const Message& message) {
                                                : QString::fromStdString(message.caption));
     box.setIcon(message.icon == MessageIcon::Exclamation ? QMessageBox::Warning
                                                          : QMessageBox::NoIcon);
+    if (message.buttons == MessageButtons::ReplaceRenameCancel) {
+        QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::YesRole);
+        QPushButton* rename = box.addButton(QStringLiteral("Import as…"), QMessageBox::ActionRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(message.defaultNo ? cancel : replace);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == replace)
+            return MessageResult::Yes;
+        return box.clickedButton() == rename ? MessageResult::Rename : MessageResult::No;
+    }
     if (message.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(message.defaultNo ? QMessageBox::No : QMessageBox::Yes);

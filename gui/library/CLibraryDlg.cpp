@@ -48,6 +48,7 @@
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ProgramFolders.h"
+#include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
 
 namespace library::ui {
@@ -82,6 +83,17 @@ std::optional<std::string> AskNewName(QWidget& owner, const std::string& skin) {
     const QString typed = QInputDialog::getText(
         &owner, QStringLiteral("Rename Skin"),
         QStringLiteral("New name for the skin \"%1\":").arg(QString::fromStdString(skin)),
+        QLineEdit::Normal, QString::fromStdString(skin), &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed.toStdString();
+}
+
+std::optional<std::string> AskImportName(QWidget& owner, const std::string& skin) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(
+        &owner, QStringLiteral("Import Skin"),
+        QStringLiteral("Import the skin \"%1\" under the name:").arg(QString::fromStdString(skin)),
         QLineEdit::Normal, QString::fromStdString(skin), &ok);
     if (!ok)
         return std::nullopt;
@@ -320,10 +332,13 @@ void CLibraryDlg::OnExportSkin() {
         return;
     platform::ui::RememberFolderOf(platform::ui::RememberedPlace::ShareFolder,
                                    QFile::decodeName(QByteArray::fromStdString(*zip)));
-    if (const auto refusal = library::ExportSkinZip(m_workspace.m_strAppDir, skin, *zip))
+    if (const auto refusal = library::ExportSkinZip(m_workspace.m_strAppDir, skin, *zip)) {
         m_services.prompter->Show(
             {"The skin cannot be exported.\n\n" + refusal->entry + ": " + refusal->reason, "",
              platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+        return;
+    }
+    ShowNote("Exported the skin \"" + skin + "\" to " + *zip + ".");
 }
 
 void CLibraryDlg::OnImportSkin() {
@@ -345,8 +360,30 @@ void CLibraryDlg::OnImportSkin() {
 }
 
 void CLibraryDlg::ImportSkinZip(const std::string& path) {
-    const library::ImportReport report =
-        library::ImportSkinZip(m_workspace.m_strAppDir, path, "", *m_services.prompter);
+    std::string name;
+    library::ImportReport report;
+    // "Import as…" asks for a name until one passes the name rules and is free, or the user
+    // cancels.
+    for (;;) {
+        report = library::ImportSkinZip(m_workspace.m_strAppDir, path, name, *m_services.prompter,
+                                        /*offerOtherName=*/true);
+        if (report.outcome != library::ImportOutcome::OtherName)
+            break;
+        std::optional<std::string> typed;
+        for (;;) {
+            typed = m_services.askNewName ? m_services.askNewName(report.skinName)
+                                          : AskImportName(*this, report.skinName);
+            if (!typed)
+                return;
+            const auto problem = skin::SkinNameProblem(*typed);
+            if (!problem)
+                break;
+            m_services.prompter->Show({"\"" + *typed + "\": " + *problem, "Import Skin",
+                                       platform::MessageButtons::Ok,
+                                       platform::MessageIcon::Exclamation});
+        }
+        name = *typed;
+    }
     if (report.outcome == library::ImportOutcome::Refused) {
         m_services.prompter->Show(library::ImportRefusalMessage(*report.refusal));
         return;

@@ -31,6 +31,7 @@
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/wizard/CWizPicturePage.h"
+#include "library/ImportSkinZip.h"
 #include "platform/ListModel.h"
 #include "platform/Surface.h"
 
@@ -228,6 +229,34 @@ TEST_F(QtAdaptersTest, PrompterShowsTheExactBoxAndReturnsTheAnswer) {
     EXPECT_EQ(ShowAndPress(certainToFail, &owner, QMessageBox::No, seen),
               platform::MessageResult::No);
     EXPECT_EQ(seen.defaultButton, QMessageBox::No) << "Enter answers No";
+
+    // Replace, Import as… and Cancel, Cancel the default: each button gives its answer.
+    const platform::Message three = library::ExistingSkinImportQuestion("sky");
+    const std::pair<QString, platform::MessageResult> presses[] = {
+        {QStringLiteral("Replace"), platform::MessageResult::Yes},
+        {QStringLiteral("Import as…"), platform::MessageResult::Rename},
+        {QStringLiteral("Cancel"), platform::MessageResult::No},
+    };
+    for (const auto& [caption, answer] : presses) {
+        QStringList captions;
+        QString defaultCaption;
+        QTimer::singleShot(0, [&, caption = caption] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* pick = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                captions << button->text();
+                if (button->text() == caption)
+                    pick = button;
+            }
+            defaultCaption = box->defaultButton()->text();
+            ASSERT_NE(pick, nullptr);
+            pick->click();
+        });
+        EXPECT_EQ(platform::ui::QtPrompter(&owner).Show(three), answer) << caption.toStdString();
+        EXPECT_EQ(captions.size(), 3);
+        EXPECT_EQ(defaultCaption, QStringLiteral("Cancel"));
+    }
 
     const platform::Message warning{"<b>Can not</b> establish", "", platform::MessageButtons::Ok,
                                     platform::MessageIcon::Exclamation};

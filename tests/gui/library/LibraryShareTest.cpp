@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -25,6 +24,7 @@
 #include "gui/library/CLibraryDlg.h"
 #include "imaging/PageBitmapWriter.h"
 #include "library/CheckSkin.h"
+#include "library/ImportSkinZip.h"
 #include "library/RemoveSkin.h"
 #include "library/SkinZip.h"
 #include "platform/Utf8Path.h"
@@ -70,6 +70,15 @@ class LibraryShareTest : public ::testing::Test {
             m_asked.push_back((save ? "save " : "open ") + suggested);
             return m_chosenZip;
         };
+        services.askNewName = [this](const std::string& skin) {
+            m_asked.push_back("name for " + skin);
+            std::optional<std::string> typed;
+            if (!m_names.empty()) {
+                typed = m_names.front();
+                m_names.erase(m_names.begin());
+            }
+            return typed;
+        };
         auto window = std::make_unique<CLibraryDlg>(m_workspace, services);
         QTimer::singleShot(0, window.get(), [w = window.get()] { w->EndDialog(0); });
         window->DoModal();
@@ -102,6 +111,7 @@ class LibraryShareTest : public ::testing::Test {
     std::string m_importAtStart;
     std::optional<std::string> m_chosenZip;  // what the file chooser answers
     Strings m_asked;
+    std::vector<std::optional<std::string>> m_names;  // what "Import as…" is answered
 };
 
 TEST_F(LibraryShareTest, ATransferTheCheckFaultsAsksFirstAndNoStopsIt) {
@@ -263,6 +273,51 @@ TEST_F(LibraryShareTest, ExportFromTheMenuWritesAZipThatImportsBack) {
     EXPECT_FALSE(read.refusal) << read.refusal->reason;
     EXPECT_EQ(read.content.files.size(), 2u);
     EXPECT_TRUE(m_prompter.Messages().empty());
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text().toStdString(),
+              "Exported the skin \"sky\" to " + zip.string() + ".");
+    EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
+}
+
+TEST_F(LibraryShareTest, AZipOfANameInTheArchiveIsReplacedImportedAsAnotherOrCancelled) {
+    const fs::path zip = m_outside.path() / "sky.skin.zip";
+    const std::vector<std::uint8_t> text = {'2', '5', '5', ',', '0', '0', '0', ',', '0', '0', '0'};
+    testing_support::WriteZip(zip, {{"sky00.bmp", Page(), {}}, {"sky00.txt", text, {}}});
+    auto window = OpenWindow();
+    const platform::Message question = library::ExistingSkinImportQuestion("sky");
+    EXPECT_EQ(question.buttons, platform::MessageButtons::ReplaceRenameCancel);
+    EXPECT_TRUE(question.defaultNo) << "Enter cancels";
+
+    m_prompter.Answer(platform::MessageResult::No);
+    Drop(*window, zip);
+    EXPECT_EQ(m_prompter.Messages(), std::vector<platform::Message>{question});
+    EXPECT_EQ(testing_support::ReadTextFile(Archive() / "sky00.txt"), "000,000,000 page text");
+
+    // Import as…: a name the rules refuse is told and asked again; a free one is imported.
+    m_prompter.Clear();
+    m_prompter.Answer(platform::MessageResult::Rename);
+    m_names = {"sky/2", "sky copy"};
+    Drop(*window, zip);
+    EXPECT_EQ(m_asked, (Strings{"name for sky", "name for sky"}));
+    ASSERT_EQ(m_prompter.Messages().size(), 2u);
+    EXPECT_EQ(m_prompter.Messages()[1].caption, "Import Skin");
+    EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("sky"), QStringLiteral("sky copy")}));
+    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kAvailableList)->currentRow(), 1);
+    EXPECT_EQ(testing_support::ReadTextFile(Archive() / "sky copy00.txt"), "255,000,000");
+    EXPECT_EQ(testing_support::ReadTextFile(Archive() / "sky00.txt"), "000,000,000 page text");
+
+    // Another taken name asks again; Replace then replaces.
+    m_prompter.Clear();
+    m_asked.clear();
+    m_prompter.Answer(platform::MessageResult::Rename);
+    m_prompter.Answer(platform::MessageResult::Yes);
+    m_names = {"sky copy"};
+    Drop(*window, zip);
+    EXPECT_EQ(m_prompter.Messages(),
+              (std::vector<platform::Message>{question,
+                                              library::ExistingSkinImportQuestion("sky copy")}));
+    EXPECT_EQ(m_asked, Strings{"name for sky"});
+    EXPECT_EQ(EntryNames(Archive()),
+              (Strings{"sky copy00.bmp", "sky copy00.txt", "sky00.bmp", "sky00.txt"}));
 }
 
 // The folder of the zip exported or imported last is where the next chooser starts, also in a
