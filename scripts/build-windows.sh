@@ -161,8 +161,9 @@ if [ ! -f "$PREFIX/lib/libfreetype.a" ]; then
     # The contact sheet's labels, set in a font of the Windows Fonts folder.
     stamp "freetype"
     fetch_source freetype 'freetype-*'
+    # Debian's zlib, not FreeType's own copy, whose symbols clash with it in one static link.
     cross_cmake freetype "$(source_dir 'freetype-*')" -DBUILD_SHARED_LIBS=OFF \
-        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 fi
 if [ ! -f "$PREFIX/lib/libwebpdemux.a" ]; then

@@ -227,6 +227,9 @@ TEST_F(CliLibrary, DeleteWithYesRemovesTheSkinAndNothingElse) {
 }
 
 TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheTrashWholeOrSaysWhyNot) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop.org trash; Windows has the Recycle Bin";
+#else
     TempDir data;
     ::setenv("XDG_DATA_HOME", data.path().string().c_str(), 1);
     const auto result = Run({"delete", "--trash", "sky", "--yes"});
@@ -249,6 +252,7 @@ TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheTrashWholeOrSaysWhyNot) {
               std::string::npos)
         << refused.err;
     EXPECT_TRUE(Exists("archive/moon00.bmp"));
+#endif
 }
 
 // A skin file that is a link to a file outside the archive is neither read nor shown; deleting
