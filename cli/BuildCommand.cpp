@@ -190,7 +190,7 @@ std::optional<Problem> PageProblem(const BuildOptions& o, const std::string& tem
 struct StagingGuard {
     skin::SkinWorkspace& ws;
     ~StagingGuard() {
-        if (ws.m_pStagingLock)
+        if (ws.m_stagingLock)
             wizard::ClearStagingFolder(ws.m_strAppDir);
         wizard::ReleaseStagingLock(ws);
     }
@@ -376,11 +376,11 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     // Each page is drawn once: decode only what it shows.
     ws.m_picture.SetDecodeOnDraw(true);
     ws.m_strAppDir = AppDirOf(common);
-    ws.m_strSharedDir = SharedDirOf(common);
-    const auto templateName = ListedTemplate(ws.m_strAppDir, ws.m_strSharedDir, o.templateName);
+    ws.m_sharedDir = SharedDirOf(common);
+    const auto templateName = ListedTemplate(ws.m_strAppDir, ws.m_sharedDir, o.templateName);
     if (!templateName)
         return ReportFailure(o.templateName, "no template of that name");
-    ws.m_strTemplateDir = wizard::TemplateDirOf(ws.m_strAppDir, *templateName, ws.m_strSharedDir);
+    ws.m_strTemplateDir = wizard::TemplateDirOf(ws.m_strAppDir, *templateName, ws.m_sharedDir);
     const auto templatePages = wizard::TemplatePageNumbers(ws.m_strTemplateDir);
     if (templatePages.empty())
         return ReportFailure(ws.m_strTemplateDir, "no page masks (maskNN.bmp) in the template");
@@ -407,7 +407,7 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     const bool suggest = o.fontColor == kSuggest;
     if (o.fontColor && !suggest)
         ws.m_crFontColor = *ParseRgbTriple(*o.fontColor);
-    ws.m_strDescription = o.description;
+    ws.m_description = o.description;
     if (o.description && !wizard::TemplateDescription(ws.m_strTemplateDir))
         std::fprintf(stderr,
                      "paltrune-cli: warning: the template %s has no page-99 text file "

@@ -25,9 +25,9 @@ constexpr int kSignals[] = {SIGINT, SIGTERM
 };
 
 #ifndef _WIN32
-struct sigaction g_aPrevious[std::size(kSignals)];
+struct sigaction g_previous[std::size(kSignals)];
 #else
-void (*g_aPrevious[std::size(kSignals)])(int);
+void (*g_previous[std::size(kSignals)])(int);
 #endif
 
 }  // namespace
@@ -40,9 +40,9 @@ InterruptScope::InterruptScope() {
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
-        sigaction(kSignals[i], &action, &g_aPrevious[i]);
+        sigaction(kSignals[i], &action, &g_previous[i]);
 #else
-        g_aPrevious[i] = std::signal(kSignals[i], OnInterrupt);
+        g_previous[i] = std::signal(kSignals[i], OnInterrupt);
 #endif
     }
 }
@@ -50,9 +50,9 @@ InterruptScope::InterruptScope() {
 InterruptScope::~InterruptScope() {
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
 #ifndef _WIN32
-        sigaction(kSignals[i], &g_aPrevious[i], nullptr);
+        sigaction(kSignals[i], &g_previous[i], nullptr);
 #else
-        std::signal(kSignals[i], g_aPrevious[i]);
+        std::signal(kSignals[i], g_previous[i]);
 #endif
     }
 }

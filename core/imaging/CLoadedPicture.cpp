@@ -169,14 +169,14 @@ void CLoadedPicture::FreePicture() {
 bool CLoadedPicture::LoadFromFile(const std::string& path) {
     FreePicture();
     std::vector<std::uint8_t> bytes;
-    m_nLastError = ReadPictureFile(path, bytes);
-    if (m_nLastError != ImageError::None)
+    m_lastError = ReadPictureFile(path, bytes);
+    if (m_lastError != ImageError::None)
         return false;
     if (IsJpeg(bytes))
         return LoadJpeg(std::move(bytes));
-    if (BmpHeader header; m_bDecodeOnDraw && ReadsBmpBlocks(bytes, header))
+    if (BmpHeader header; m_decodeOnDraw && ReadsBmpBlocks(bytes, header))
         return LoadBmpBlocks(header, std::move(bytes));
-    if (TopRowsLayout layout; m_bDecodeOnDraw) {
+    if (TopRowsLayout layout; m_decodeOnDraw) {
         if (const PictureCodec* codec = CodecFor(bytes); codec != nullptr &&
                                                          codec->readsTopRows != nullptr &&
                                                          codec->readsTopRows(bytes, layout))
@@ -188,16 +188,16 @@ bool CLoadedPicture::LoadFromFile(const std::string& path) {
 bool CLoadedPicture::LoadFromMemory(const std::uint8_t* data, std::uint32_t count) {
     FreePicture();
     if (data == nullptr || count == 0) {
-        m_nLastError = ImageError::Empty;
+        m_lastError = ImageError::Empty;
         return false;
     }
     try {
         const std::span<const std::uint8_t> bytes(data, count);
         if (IsJpeg(bytes))
             return LoadJpeg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        if (BmpHeader header; m_bDecodeOnDraw && ReadsBmpBlocks(bytes, header))
+        if (BmpHeader header; m_decodeOnDraw && ReadsBmpBlocks(bytes, header))
             return LoadBmpBlocks(header, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        if (TopRowsLayout layout; m_bDecodeOnDraw) {
+        if (TopRowsLayout layout; m_decodeOnDraw) {
             if (const PictureCodec* codec = CodecFor(bytes); codec != nullptr &&
                                                              codec->readsTopRows != nullptr &&
                                                              codec->readsTopRows(bytes, layout))
@@ -206,12 +206,12 @@ bool CLoadedPicture::LoadFromMemory(const std::uint8_t* data, std::uint32_t coun
         }
         DecodeResult result = DecodePicture(bytes);
         if (!result.ok()) {
-            m_nLastError = result.error;
+            m_lastError = result.error;
             return false;
         }
         return LoadFromDecoded(std::move(result.image));
     } catch (const std::bad_alloc&) {
-        m_nLastError = ImageError::OutOfMemory;
+        m_lastError = ImageError::OutOfMemory;
         return false;
     }
 }
@@ -219,13 +219,13 @@ bool CLoadedPicture::LoadFromMemory(const std::uint8_t* data, std::uint32_t coun
 bool CLoadedPicture::LoadFromDecoded(DecodedImage image) {
     FreePicture();
     if (image.pixels.IsEmpty()) {
-        m_nLastError = ImageError::DimensionsZero;
+        m_lastError = ImageError::DimensionsZero;
         return false;
     }
     const int w = image.pixels.Width(), h = image.pixels.Height();
     if (w > kMaxPictureSide || h > kMaxPictureSide ||
         static_cast<std::int64_t>(w) * h > kMaxPicturePixels) {
-        m_nLastError = ImageError::DimensionsTooLarge;
+        m_lastError = ImageError::DimensionsTooLarge;
         return false;
     }
     // A mask that marks nothing (or does not fit the picture) is dropped: opaque drawing is faster.
@@ -234,16 +234,16 @@ bool CLoadedPicture::LoadFromDecoded(DecodedImage image) {
         std::none_of(image.transparent.begin(), image.transparent.end(),
                      [](std::uint8_t t) { return t != 0; }))
         image.transparent = {};
-    m_nLastError = CatchOutOfMemory([&] {
+    m_lastError = CatchOutOfMemory([&] {
         m_pPicture = std::make_unique<PictureData>(std::move(image));
         return ImageError::None;
     });
-    return m_nLastError == ImageError::None;
+    return m_lastError == ImageError::None;
 }
 
 bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
     FreePicture();
-    m_nLastError = CatchOutOfMemory([&] {
+    m_lastError = CatchOutOfMemory([&] {
         JpegLayout layout;
         if (const ImageError e = ReadJpegLayout(bytes, layout); e != ImageError::None)
             return e;
@@ -252,7 +252,7 @@ bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
                                                   swaps ? layout.width : layout.height);
         // Drawn a few times (the command line), a file is kept and decoded at the scale a draw
         // needs: a single-scan one by blocks, a progressive one whole at that scale alone.
-        if (m_bDecodeOnDraw) {
+        if (m_decodeOnDraw) {
             data->bytes = std::move(bytes);
         } else if (const ImageError e = DecodeLevels(*data, std::move(bytes));
                    e != ImageError::None) {
@@ -261,7 +261,7 @@ bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
         m_pPicture = std::move(data);
         return ImageError::None;
     });
-    return m_nLastError == ImageError::None;
+    return m_lastError == ImageError::None;
 }
 
 // 1/8 first, alone: a file too costly to decode is refused by it before anything else begins.
@@ -342,24 +342,24 @@ ImageError CLoadedPicture::FinishLoading() {
 bool CLoadedPicture::LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes) {
     FreePicture();
     // Refused as the whole decode refuses it, before anything is held.
-    m_nLastError = CheckBmpPixels(bytes, header);
-    if (m_nLastError != ImageError::None)
+    m_lastError = CheckBmpPixels(bytes, header);
+    if (m_lastError != ImageError::None)
         return false;
-    m_nLastError = CatchOutOfMemory([&] {
+    m_lastError = CatchOutOfMemory([&] {
         m_pPicture = std::make_unique<PictureData>(header, std::move(bytes));
         return ImageError::None;
     });
-    return m_nLastError == ImageError::None;
+    return m_lastError == ImageError::None;
 }
 
 bool CLoadedPicture::LoadTopRows(const TopRowsLayout& layout, TopRowsDecode decode,
                                  std::vector<std::uint8_t> bytes) {
     FreePicture();
-    m_nLastError = CatchOutOfMemory([&] {
+    m_lastError = CatchOutOfMemory([&] {
         m_pPicture = std::make_unique<PictureData>(layout, decode, std::move(bytes));
         return ImageError::None;
     });
-    return m_nLastError == ImageError::None;
+    return m_lastError == ImageError::None;
 }
 
 std::int32_t CLoadedPicture::NaturalWidth() const {
@@ -459,14 +459,14 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
     RgbxBlock& whole = p.levels[static_cast<std::size_t>(level)];
     try {
         if (const ImageError e = p.AwaitLevel(level); e != ImageError::None) {
-            m_nLastError = e;
+            m_lastError = e;
             return false;
         }
         // Any block of a progressive file costs its whole decode: the level is kept whole.
         if (whole.rect.IsEmpty() && p.layout.multiScan && !p.bytes.empty()) {
             if (const ImageError e = DecodeUprightBlock(p.bytes, p.layout, level, {}, whole);
                 e != ImageError::None) {
-                m_nLastError = e;
+                m_lastError = e;
                 return false;
             }
         }
@@ -486,7 +486,7 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
             p.last = RgbxBlock{};
             if (ImageError e = DecodeUprightBlock(p.bytes, p.layout, level, stored, p.last);
                 e != ImageError::None) {
-                m_nLastError = e;
+                m_lastError = e;
                 return false;
             }
             p.lastLevel = level;
@@ -494,7 +494,7 @@ bool CLoadedPicture::DrawJpeg(platform::Surface& surface, std::int32_t x, std::i
         StretchPlane(surface, x, y, width, height,
                      WindowOfLevel(p.last.Plane(), p.last.rect, planeW, planeH), sx, sy);
     } catch (const std::bad_alloc&) {
-        m_nLastError = ImageError::OutOfMemory;
+        m_lastError = ImageError::OutOfMemory;
         return false;
     }
     return true;
@@ -531,7 +531,7 @@ bool CLoadedPicture::DrawBmpBlock(platform::Surface& surface, std::int32_t x, st
             if (ImageError e = p.topRows != nullptr ? p.topRows(p.bytes, pixels, read)
                                                     : DecodeBmpBlock(p.bytes, p.bmp, pixels, read);
                 e != ImageError::None) {
-                m_nLastError = e;
+                m_lastError = e;
                 return false;
             }
             p.lastImage.pixels = std::move(read);
@@ -542,13 +542,13 @@ bool CLoadedPicture::DrawBmpBlock(platform::Surface& surface, std::int32_t x, st
         int built = level;
         PixelPlane plane = p.lastPyramid->Plane(built);
         if (built != level) {
-            m_nLastError = ImageError::OutOfMemory;
+            m_lastError = ImageError::OutOfMemory;
             return false;
         }
         StretchPlane(surface, x, y, width, height,
                      WindowOfLevel(plane, p.lastBlock, planeW, planeH), sx, sy);
     } catch (const std::bad_alloc&) {
-        m_nLastError = ImageError::OutOfMemory;
+        m_lastError = ImageError::OutOfMemory;
         return false;
     }
     return true;

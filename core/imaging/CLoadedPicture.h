@@ -49,7 +49,7 @@ class CLoadedPicture {
     // AVIF are decoded whole). Off (the wizard, which redraws on every movement), a JPEG is
     // decoded whole at every DCT scale when it loads. Draws give the same pixels either way.
     // Takes effect at the next load.
-    void SetDecodeOnDraw(bool on) { m_bDecodeOnDraw = on; }
+    void SetDecodeOnDraw(bool on) { m_decodeOnDraw = on; }
     bool IsEmpty() const { return m_pPicture == nullptr; }
     // A JPEG loaded whole comes back once its smallest level (1/8) is decoded, enough for a
     // preview; the larger levels decode on workers meanwhile, and a draw that needs one waits
@@ -64,7 +64,7 @@ class CLoadedPicture {
         std::function<void(int level, const std::atomic<bool>& cancel)> gate);
     // Why the last load failed, or a later draw that decodes on draw; ImageError::None after a
     // success.
-    ImageError LastError() const { return m_nLastError; }
+    ImageError LastError() const { return m_lastError; }
 
     // Natural size in HIMETRIC (hundredths of a millimetre).
     std::int32_t NaturalWidth() const;
@@ -98,8 +98,8 @@ class CLoadedPicture {
 
     std::unique_ptr<PictureData> m_pPicture;
     // Why the last load, or the last draw that had to decode, failed.
-    mutable ImageError m_nLastError = ImageError::None;
-    bool m_bDecodeOnDraw = false;
+    mutable ImageError m_lastError = ImageError::None;
+    bool m_decodeOnDraw = false;
 };
 
 // The platform's MulDiv for the positive values that occur: rounded, halves upward.

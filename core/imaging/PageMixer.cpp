@@ -120,17 +120,17 @@ namespace {
 class ColumnReader {
   public:
     ColumnReader(const platform::Surface& surface, int x)
-        : m_pSurface(&surface),
-          m_nX(x),
-          m_nInsideHeight(x < surface.Width() ? std::min(surface.Height(), kPageHeight) : 0) {}
+        : m_surface(&surface),
+          m_x(x),
+          m_insideHeight(x < surface.Width() ? std::min(surface.Height(), kPageHeight) : 0) {}
 
     Color At(int y) const {
-        return y < m_nInsideHeight ? m_pSurface->Row(y)[m_nX] : platform::kInvalidColor;
+        return y < m_insideHeight ? m_surface->Row(y)[m_x] : platform::kInvalidColor;
     }
 
   private:
-    const platform::Surface* m_pSurface;
-    int m_nX, m_nInsideHeight;
+    const platform::Surface* m_surface;
+    int m_x, m_insideHeight;
 };
 
 }  // namespace

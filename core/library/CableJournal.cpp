@@ -21,7 +21,7 @@ constexpr char kNotePrefix[] = ".paltrune-cable-";
 constexpr char kNoteSuffix[] = ".note";
 constexpr char kFirstLine[] = "paltrune cable transfer";
 
-std::atomic<unsigned> g_nSerial{0};
+std::atomic<unsigned> g_serial{0};
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -54,52 +54,52 @@ std::optional<Note> ParseNote(const std::string& text) {
 
 CableJournal::CableJournal(const std::string& appDir, const std::string& folder,
                            std::vector<std::string> old)
-    : m_strFolder(folder), m_aOld(std::move(old)) {
+    : m_folder(folder), m_old(std::move(old)) {
     if (appDir.empty() || !platform::IsFolder(appDir))
         return;
     const std::string base = platform::ResolvePath(appDir) + kNotePrefix +
                              std::to_string(platform::ProcessId()) + "-" +
-                             std::to_string(g_nSerial++);
+                             std::to_string(g_serial++);
     platform::FileLock::Outcome outcome = platform::FileLock::Outcome::Failed;
-    m_pLock = platform::FileLock::TryLock(platform::PathFromUtf8(base), outcome);
-    if (!m_pLock)
+    m_lock = platform::FileLock::TryLock(platform::PathFromUtf8(base), outcome);
+    if (!m_lock)
         return;
-    m_strNote = base + kNoteSuffix;
+    m_note = base + kNoteSuffix;
     Save();
 }
 
 CableJournal::~CableJournal() {
-    if (!m_pLock)
+    if (!m_lock)
         return;
     std::error_code ec;
-    fs::remove(platform::PathFromUtf8(m_strNote), ec);
-    const std::string lock = m_strNote.substr(0, m_strNote.size() - (sizeof kNoteSuffix - 1));
-    m_pLock.reset();
+    fs::remove(platform::PathFromUtf8(m_note), ec);
+    const std::string lock = m_note.substr(0, m_note.size() - (sizeof kNoteSuffix - 1));
+    m_lock.reset();
     fs::remove(platform::PathFromUtf8(lock), ec);
 }
 
 void CableJournal::Writing(const std::string& name) {
-    m_aWritten.push_back(name);
+    m_written.push_back(name);
     Save();
 }
 
 void CableJournal::Sent() {
-    m_bSent = true;
+    m_sent = true;
     Save();
 }
 
 void CableJournal::Save() {
-    if (!m_pLock)
+    if (!m_lock)
         return;
     std::string text =
-        std::string(kFirstLine) + "\n" + m_strFolder + "\n" + (m_bSent ? "sent" : "sending") + "\n";
-    for (const std::string& name : m_aOld)
+        std::string(kFirstLine) + "\n" + m_folder + "\n" + (m_sent ? "sent" : "sending") + "\n";
+    for (const std::string& name : m_old)
         text += "old " + name + "\n";
-    for (const std::string& name : m_aWritten)
+    for (const std::string& name : m_written)
         text += "new " + name + "\n";
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     // A note that cannot be written leaves the transfer as it would be without one.
-    static_cast<void>(platform::ReplaceFileContents(m_strNote, bytes));
+    static_cast<void>(platform::ReplaceFileContents(m_note, bytes));
 }
 
 std::vector<std::string> RecoverCableTransfers(const std::string& appDir,

@@ -29,12 +29,12 @@ class CableJournal {
   private:
     void Save();
 
-    std::string m_strNote;
-    std::unique_ptr<platform::FileLock> m_pLock;
-    std::string m_strFolder;
-    std::vector<std::string> m_aOld;
-    std::vector<std::string> m_aWritten;
-    bool m_bSent = false;
+    std::string m_note;
+    std::unique_ptr<platform::FileLock> m_lock;
+    std::string m_folder;
+    std::vector<std::string> m_old;
+    std::vector<std::string> m_written;
+    bool m_sent = false;
 };
 
 // Takes back each noted transfer whose writer is gone (its files deleted, and the old skin's rest

@@ -33,27 +33,26 @@ FileSearch::FileSearch(const std::string& pattern) {
     const std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
     const std::string namePattern = pattern.substr(slash == std::string::npos ? 0 : slash + 1);
 
-    m_strFolder = folder.empty() ? "" : ResolvePath(folder);
-    if (!m_strFolder.empty() && m_strFolder.back() != '/')
-        m_strFolder += '/';
+    m_folder = folder.empty() ? "" : ResolvePath(folder);
+    if (!m_folder.empty() && m_folder.back() != '/')
+        m_folder += '/';
 
     std::error_code ec;
-    std::filesystem::directory_iterator it(PathFromUtf8(m_strFolder.empty() ? "." : m_strFolder),
-                                           ec);
+    std::filesystem::directory_iterator it(PathFromUtf8(m_folder.empty() ? "." : m_folder), ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::string name = Utf8FromPath(it->path().filename());
         if (MatchesPattern(name, namePattern))
-            m_aEntries.push_back(EntryOf(*it, std::move(name)));
+            m_entries.push_back(EntryOf(*it, std::move(name)));
     }
-    std::sort(m_aEntries.begin(), m_aEntries.end(), [](const FoundEntry& a, const FoundEntry& b) {
+    std::sort(m_entries.begin(), m_entries.end(), [](const FoundEntry& a, const FoundEntry& b) {
         return PrecedesInSearchOrder(std::string_view(a.name), std::string_view(b.name));
     });
 }
 
 bool FileSearch::Next(FoundEntry& entry) {
-    if (m_nNext >= m_aEntries.size())
+    if (m_next >= m_entries.size())
         return false;
-    entry = m_aEntries[m_nNext++];
+    entry = m_entries[m_next++];
     return true;
 }
 

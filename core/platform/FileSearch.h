@@ -25,12 +25,12 @@ class FileSearch {
     // FindFirstFile/FindNextFile: false when there is no further entry.
     bool Next(FoundEntry& entry);
     // The folder the search looks in, as resolved on disk, ending in '/'.
-    const std::string& Folder() const { return m_strFolder; }
+    const std::string& Folder() const { return m_folder; }
 
   private:
-    std::string m_strFolder;
-    std::vector<FoundEntry> m_aEntries;
-    std::size_t m_nNext = 0;
+    std::string m_folder;
+    std::vector<FoundEntry> m_entries;
+    std::size_t m_next = 0;
 };
 
 // Whether a name matches a pattern of '*' and '?', without regard to case.

@@ -4,19 +4,19 @@
 
 namespace platform {
 namespace {
-volatile std::sig_atomic_t g_nInterrupted = 0;
+volatile std::sig_atomic_t g_interrupted = 0;
 }  // namespace
 
 void NoteInterrupt() {
-    g_nInterrupted = 1;
+    g_interrupted = 1;
 }
 
 bool InterruptNoted() {
-    return g_nInterrupted != 0;
+    return g_interrupted != 0;
 }
 
 void ClearInterrupt() {
-    g_nInterrupted = 0;
+    g_interrupted = 0;
 }
 
 }  // namespace platform

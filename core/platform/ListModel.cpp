@@ -13,37 +13,37 @@ bool ListTextLess(const std::string& a, const std::string& b) {
 }
 
 void SortedStringList::ResetContent() {
-    m_aEntries.clear();
-    m_nSelection = -1;
+    m_entries.clear();
+    m_selection = -1;
 }
 
 int SortedStringList::AddString(const std::string& text) {
     // After equal entries, as a sorted list box places them.
-    auto at = std::upper_bound(m_aEntries.begin(), m_aEntries.end(), text, ListTextLess);
-    int index = static_cast<int>(at - m_aEntries.begin());
-    m_aEntries.insert(at, text);
-    if (m_nSelection >= index)
-        ++m_nSelection;
+    auto at = std::upper_bound(m_entries.begin(), m_entries.end(), text, ListTextLess);
+    int index = static_cast<int>(at - m_entries.begin());
+    m_entries.insert(at, text);
+    if (m_selection >= index)
+        ++m_selection;
     return index;
 }
 
 void SortedStringList::SetCurSel(int index) {
-    m_nSelection = (index >= 0 && index < GetCount()) ? index : -1;
+    m_selection = (index >= 0 && index < GetCount()) ? index : -1;
 }
 
 std::string SortedStringList::GetText(int index) const {
-    return (index >= 0 && index < GetCount()) ? m_aEntries[static_cast<std::size_t>(index)]
+    return (index >= 0 && index < GetCount()) ? m_entries[static_cast<std::size_t>(index)]
                                               : std::string();
 }
 
 void SortedStringList::DeleteString(int index) {
     if (index < 0 || index >= GetCount())
         return;
-    m_aEntries.erase(m_aEntries.begin() + index);
-    if (m_nSelection == index)
-        m_nSelection = -1;
-    else if (m_nSelection > index)
-        --m_nSelection;
+    m_entries.erase(m_entries.begin() + index);
+    if (m_selection == index)
+        m_selection = -1;
+    else if (m_selection > index)
+        --m_selection;
 }
 
 }  // namespace platform

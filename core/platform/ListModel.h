@@ -28,17 +28,17 @@ class SortedStringList final : public ListModel {
   public:
     void ResetContent() override;
     int AddString(const std::string& text) override;
-    int GetCount() const override { return static_cast<int>(m_aEntries.size()); }
-    int GetCurSel() const override { return m_nSelection; }
+    int GetCount() const override { return static_cast<int>(m_entries.size()); }
+    int GetCurSel() const override { return m_selection; }
     void SetCurSel(int index) override;
     std::string GetText(int index) const override;
     void DeleteString(int index) override;
 
-    const std::vector<std::string>& Entries() const { return m_aEntries; }
+    const std::vector<std::string>& Entries() const { return m_entries; }
 
   private:
-    std::vector<std::string> m_aEntries;
-    int m_nSelection = -1;
+    std::vector<std::string> m_entries;
+    int m_selection = -1;
 };
 
 }  // namespace platform

@@ -23,10 +23,10 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::atomic<unsigned> g_nSerial{0};
+std::atomic<unsigned> g_serial{0};
 
 std::mutex g_notesMutex;
-std::string g_strNotesFolder;  // where writers note their temporary files; empty: nowhere
+std::string g_notesFolder;  // where writers note their temporary files; empty: nowhere
 
 constexpr char kNotePrefix[] = ".paltrune-writing-";
 
@@ -49,7 +49,7 @@ class WriterNote {
         std::string folder;
         {
             const std::lock_guard<std::mutex> guard(g_notesMutex);
-            folder = g_strNotesFolder;
+            folder = g_notesFolder;
         }
         if (folder.empty())
             return;
@@ -108,7 +108,7 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, std::span<const std:
     const std::filesystem::path target = PathFromUtf8(path);
     std::filesystem::path tempPath;
     int err = 0;
-    const unsigned serial = g_nSerial++;
+    const unsigned serial = g_serial++;
     const WriterNote note(target.parent_path(), serial);
     FilePtr f = CreateTemp(target, serial, tempPath, err);
     if (!f)
@@ -151,7 +151,7 @@ std::string DescribeReplaceOutcome(const ReplaceOutcome& outcome) {
 
 void NoteTemporaryFilesIn(const std::string& folder) {
     const std::lock_guard<std::mutex> guard(g_notesMutex);
-    g_strNotesFolder = folder;
+    g_notesFolder = folder;
 }
 
 std::size_t DeleteKilledWritersFiles(const std::string& folder) {

@@ -12,10 +12,10 @@ namespace platform {
 Surface::Surface(int width, int height, Color fill) {
     if (width < 1 || height < 1)
         return;
-    m_nWidth = width;
-    m_nHeight = height;
-    m_aPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                     fill & 0x00FFFFFFu);
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                    fill & 0x00FFFFFFu);
 }
 
 void PreferHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
@@ -37,9 +37,9 @@ Surface Surface::FromRgbx(int width, int height,
         return s;
     for (Color& c : pixels)
         c &= 0x00FFFFFFu;
-    s.m_nWidth = width;
-    s.m_nHeight = height;
-    s.m_aPixels = std::move(pixels);
+    s.m_width = width;
+    s.m_height = height;
+    s.m_pixels = std::move(pixels);
     return s;
 }
 
@@ -47,18 +47,18 @@ Surface Surface::Uninitialized(int width, int height) {
     Surface s;
     if (width < 1 || height < 1)
         return s;
-    s.m_nWidth = width;
-    s.m_nHeight = height;
-    s.m_aPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    PreferHugePages(s.m_aPixels.data(), s.m_aPixels.size() * sizeof(Color));
+    s.m_width = width;
+    s.m_height = height;
+    s.m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    PreferHugePages(s.m_pixels.data(), s.m_pixels.size() * sizeof(Color));
     return s;
 }
 
 void Surface::FillRect(int left, int top, int right, int bottom, Color c) {
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, m_nWidth);
-    bottom = std::min(bottom, m_nHeight);
+    right = std::min(right, m_width);
+    bottom = std::min(bottom, m_height);
     // A rectangle wholly right of the surface clips to nothing, not to a reversed range.
     if (right <= left)
         return;

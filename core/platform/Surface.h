@@ -63,18 +63,18 @@ class Surface {
     static Surface FromRgbx(int width, int height,
                             std::vector<Color, DefaultInitAllocator<Color>>&& pixels);
 
-    int Width() const { return m_nWidth; }
-    int Height() const { return m_nHeight; }
-    bool IsEmpty() const { return m_nWidth == 0; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool IsEmpty() const { return m_width == 0; }
 
     Color GetPixel(int x, int y) const {
-        return Contains(x, y) ? m_aPixels[Index(x, y)] : kInvalidColor;
+        return Contains(x, y) ? m_pixels[Index(x, y)] : kInvalidColor;
     }
     void SetPixel(int x, int y, Color c) {
         if (Contains(x, y))
-            m_aPixels[Index(x, y)] = c & 0x00FFFFFFu;
+            m_pixels[Index(x, y)] = c & 0x00FFFFFFu;
     }
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
     // Rectangle from (left, top) to (right, bottom), right and bottom exclusive, clipped.
     void FillRect(int left, int top, int right, int bottom, Color c);
@@ -85,21 +85,21 @@ class Surface {
     void AndBlt(int dx, int dy, int width, int height, const Surface& src, int sx, int sy);
 
     // Row y, Width() values; y must lie inside.
-    Color* Row(int y) { return m_aPixels.data() + Index(0, y); }
-    const Color* Row(int y) const { return m_aPixels.data() + Index(0, y); }
-    std::span<const Color> Pixels() const { return m_aPixels; }
+    Color* Row(int y) { return m_pixels.data() + Index(0, y); }
+    const Color* Row(int y) const { return m_pixels.data() + Index(0, y); }
+    std::span<const Color> Pixels() const { return m_pixels; }
 
     friend bool operator==(const Surface&, const Surface&) = default;
 
   private:
     std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) +
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
                static_cast<std::size_t>(x);
     }
 
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    std::vector<Color, DefaultInitAllocator<Color>> m_aPixels;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Color, DefaultInitAllocator<Color>> m_pixels;
 };
 
 }  // namespace platform

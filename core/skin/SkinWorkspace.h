@@ -21,7 +21,7 @@ namespace skin {
 
 struct SkinWorkspace {
     std::string m_strAppDir;       // the executable's folder, ending in '/'
-    std::string m_strSharedDir;    // an installed program's share/paltrune/, else empty
+    std::string m_sharedDir;       // an installed program's share/paltrune/, else empty
     std::string m_strTemplateDir;  // m_strAppDir + "templates/" + name + "/"
     std::string m_strSkinName = "myskin";
     std::string m_strPicturePath;
@@ -30,12 +30,12 @@ struct SkinWorkspace {
     std::int16_t m_nPageIndex = 0;
     platform::Color m_crFontColor = 0;
     // The description typed for the skin; nothing keeps the template's page-99 text as it is.
-    std::optional<std::string> m_strDescription;
+    std::optional<std::string> m_description;
     // The skin the running (or last) wizard placed in the archive; empty while it placed none.
-    std::string m_strBuiltSkin;
+    std::string m_builtSkin;
     // The staging folder's lock, held from staging until the staging folder is cleared, so two
     // builds in one app folder never share it.
-    std::shared_ptr<platform::FileLock> m_pStagingLock;
+    std::shared_ptr<platform::FileLock> m_stagingLock;
 
     imaging::CLoadedPicture m_picture;
 

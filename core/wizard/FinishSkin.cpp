@@ -35,14 +35,14 @@ platform::Message FontColorFailureMessage(const std::string& name) {
 }
 
 std::optional<std::string> WriteStagedDescription(const skin::SkinWorkspace& workspace) {
-    if (!workspace.m_strDescription)
+    if (!workspace.m_description)
         return std::nullopt;
     const std::string path = skin::PageFilePath(skin::StagingFolder(workspace.m_strAppDir),
                                                 workspace.m_strSkinName, "99", ".txt");
     if (!platform::PathExists(path))
         return std::nullopt;
     const platform::ReplaceOutcome outcome = platform::ReplaceFileContents(
-        platform::ResolvePath(path), skin::DescriptionFileBytes(*workspace.m_strDescription));
+        platform::ResolvePath(path), skin::DescriptionFileBytes(*workspace.m_description));
     if (outcome.ok())
         return std::nullopt;
     return workspace.m_strSkinName + "99.txt: " + platform::DescribeReplaceOutcome(outcome);

@@ -32,7 +32,7 @@ struct [[nodiscard]] ArchiveMoveReport {
 
     bool Complete() const { return left.empty(); }
 };
-// Writes m_strDescription, when there is one, over the staged page-99 text file (S99.txt) in the
+// Writes m_description, when there is one, over the staged page-99 text file (S99.txt) in the
 // description format; a skin staged without that file keeps no description. Nothing on success
 // or when there is nothing to write; otherwise the file's name and why it failed.
 [[nodiscard]] std::optional<std::string> WriteStagedDescription(

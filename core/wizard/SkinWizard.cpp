@@ -22,7 +22,7 @@ void Release(std::vector<T>& buffer) {
 
 void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWizardPageCount> pages,
                    platform::ListModel& availableList) {
-    workspace.m_strBuiltSkin.clear();
+    workspace.m_builtSkin.clear();
     workspace.m_pMaskWeights.assign(imaging::kMixBufferElements, 0.0f);
     workspace.m_pPictureColors.assign(imaging::kMixBufferElements, 0);
     workspace.m_pTemplateColors.assign(imaging::kMixBufferElements, 0);
@@ -47,7 +47,7 @@ void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWiza
     if (HoldStagingLock(workspace, busy))
         ClearStagingFolder(workspace.m_strAppDir);
     ReleaseStagingLock(workspace);
-    workspace.m_strDescription.reset();  // the next run's skin starts from its template's words
+    workspace.m_description.reset();  // the next run's skin starts from its template's words
     library::ListArchiveSkins(workspace, availableList);
 }
 

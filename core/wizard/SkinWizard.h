@@ -14,7 +14,7 @@ inline constexpr int kWizardPageCount = 6;  // intro, template, picture, crop, b
 // Allocates the three mixer buffers, runs the pages from step 0 until the step reaches 10 or
 // more, then frees the buffers, clears the staging folder and lists the archive again (nothing
 // selected). A step below 0 or from 6 to 9, which no page's controls produce, has no page and
-// ends the wizard like an exit; so does a missing page. m_strBuiltSkin starts empty; the finish
+// ends the wizard like an exit; so does a missing page. m_builtSkin starts empty; the finish
 // page names in it the skin it placed.
 void RunSkinWizard(skin::SkinWorkspace& workspace, std::array<WizardPage*, kWizardPageCount> pages,
                    platform::ListModel& availableList);

@@ -210,13 +210,13 @@ std::vector<std::string> TemplatePageNumbers(const std::string& templateDir) {
 }
 
 bool HoldStagingLock(skin::SkinWorkspace& workspace, std::string& problem) {
-    if (!workspace.m_pStagingLock)
-        workspace.m_pStagingLock = skin::LockArchive(workspace.m_strAppDir, problem);
-    return workspace.m_pStagingLock != nullptr;
+    if (!workspace.m_stagingLock)
+        workspace.m_stagingLock = skin::LockArchive(workspace.m_strAppDir, problem);
+    return workspace.m_stagingLock != nullptr;
 }
 
 void ReleaseStagingLock(skin::SkinWorkspace& workspace) {
-    workspace.m_pStagingLock.reset();
+    workspace.m_stagingLock.reset();
 }
 
 std::optional<std::string> StagingFolderProblem(const std::string& appDir) {

@@ -145,13 +145,13 @@ CLibraryDlg::CLibraryDlg(skin::SkinWorkspace& workspace, Services services)
     // A window of its own with no owner: its own task-bar button.
     setParent(nullptr, windowFlags());
     if (m_services.prompter == nullptr) {
-        m_pOwnPrompter = std::make_unique<platform::ui::QtPrompter>(this);
-        m_services.prompter = m_pOwnPrompter.get();
+        m_ownPrompter = std::make_unique<platform::ui::QtPrompter>(this);
+        m_services.prompter = m_ownPrompter.get();
     }
-    m_pPreview =
+    m_preview =
         new dialogs::ui::PaintedPicture(*Client(), kPreviewFrame, QStringLiteral("Skin preview"));
-    m_pStatus = std::make_unique<QtStatusSink>(*this, *ControlAs<QLabel>(ids::kStatusPanel),
-                                               *ControlAs<QProgressBar>(ids::kProgressBar));
+    m_status = std::make_unique<QtStatusSink>(*this, *ControlAs<QLabel>(ids::kStatusPanel),
+                                              *ControlAs<QProgressBar>(ids::kProgressBar));
     ConnectHandlers();
 }
 
@@ -269,7 +269,7 @@ void CLibraryDlg::OnShowPages() {
         return;
     auto* window = new SkinPagesWindow(skin::ArchiveFolder(m_workspace.m_strAppDir),
                                        list.GetText(selected), this);
-    m_pPagesWindow = window;
+    m_pagesWindow = window;
     window->show();
 }
 
@@ -395,9 +395,9 @@ void CLibraryDlg::ImportSkinZip(const std::string& path) {
 
 bool CLibraryDlg::ReachStorageCard() {
     // A cable reaches the handheld's own card; only a folder standing in is pointed at a reader.
-    if (IsNandSelected() || dynamic_cast<device::FolderDeviceLink*>(m_pOwnLink.get()) == nullptr)
+    if (IsNandSelected() || dynamic_cast<device::FolderDeviceLink*>(m_ownLink.get()) == nullptr)
         return true;
-    device::CardChoice choice = device::ChooseStorageCard(m_workspace.m_strAppDir, m_strChosenCard);
+    device::CardChoice choice = device::ChooseStorageCard(m_workspace.m_strAppDir, m_chosenCard);
     if (choice.state == device::CardState::SeveralCards) {
         std::optional<std::string> card;
         if (m_services.chooseCard) {
@@ -414,7 +414,7 @@ bool CLibraryDlg::ReachStorageCard() {
                 card = QFile::encodeName(chosen).toStdString();
         }
         if (card) {
-            m_strChosenCard = *card;
+            m_chosenCard = *card;
             choice = {device::CardState::Chosen, *card, {}};
         }
     }
@@ -422,16 +422,16 @@ bool CLibraryDlg::ReachStorageCard() {
         // The list says so, as "Not Updated" does; the panel stays for operations that run.
         m_workspace.m_pDeviceList->ResetContent();
         m_workspace.m_pDeviceList->AddString(kNoCardEntry);
-        m_pStatus->HideStatus();
+        m_status->HideStatus();
         Control(ids::kDeviceList)->setToolTip(QString::fromLatin1(kNoCardText));
         return false;
     }
-    m_bStandInCard = choice.standIn;
-    if (choice.folder != m_strLinkCard) {
-        m_pOwnLink = device::CreateFolderDeviceLink(
+    m_standInCard = choice.standIn;
+    if (choice.folder != m_linkCard) {
+        m_ownLink = device::CreateFolderDeviceLink(
             device::DeviceRootFolder(m_workspace.m_strAppDir), choice.folder);
-        m_services.link = m_pOwnLink.get();
-        m_strLinkCard = choice.folder;
+        m_services.link = m_ownLink.get();
+        m_linkCard = choice.folder;
     }
     return true;
 }
@@ -452,7 +452,7 @@ bool CLibraryDlg::OnInitDialog() {
             return true;
         }
         m_workspace.m_strAppDir = folders.appDir;
-        m_workspace.m_strSharedDir = folders.sharedDir;
+        m_workspace.m_sharedDir = folders.sharedDir;
         notice = skin::ArchiveLocationNotice(folders);
     } else {
         m_workspace.m_strAppDir = m_services.appDir;
@@ -460,8 +460,8 @@ bool CLibraryDlg::OnInitDialog() {
     m_workspace.m_hPreviewDC = platform::Surface();
     if (m_services.link == nullptr) {
         // Made, not contacted: the handheld is reached only when the user asks for it.
-        m_pOwnLink = device::CreateDeviceLink(m_workspace.m_strAppDir);
-        m_services.link = m_pOwnLink.get();
+        m_ownLink = device::CreateDeviceLink(m_workspace.m_strAppDir);
+        m_services.link = m_ownLink.get();
     }
     const std::string settled = SettleInterruptedChanges();
     if (!settled.empty())
@@ -475,7 +475,7 @@ bool CLibraryDlg::OnInitDialog() {
     Control(ids::kDeviceList)->setToolTip(QString::fromStdString(DeviceWhere()));
     // Until the first handheld operation takes the panel, as the no-card note does.
     if (!notice.empty())
-        m_pStatus->ShowStatus(notice);
+        m_status->ShowStatus(notice);
     if (!m_services.importAtStart.empty())
         QTimer::singleShot(0, this, [this] { ImportSkinZip(m_services.importAtStart); });
     return true;
@@ -485,8 +485,8 @@ std::string CLibraryDlg::SettleInterruptedChanges() {
     std::vector<std::string> lines = library::RecoverArchive(m_workspace.m_strAppDir);
     // Only a link of the window's own: a folder costs nothing to look at, the cable is contacted
     // only when the user asks.
-    if (m_pOwnLink && m_pOwnLink->CanRenameFiles())
-        for (std::string& line : library::RecoverDevice(m_workspace.m_strAppDir, *m_pOwnLink))
+    if (m_ownLink && m_ownLink->CanRenameFiles())
+        for (std::string& line : library::RecoverDevice(m_workspace.m_strAppDir, *m_ownLink))
             lines.push_back(std::move(line));
     std::string text;
     for (const std::string& line : lines)
@@ -516,7 +516,7 @@ void CLibraryDlg::ShowPreviewAndDescription() {
     ShowArchivePreview(m_workspace, list, description);
     ControlAs<QLabel>(ids::kDescription)->setText(QString::fromStdString(description));
     const int selected = list.GetCurSel();
-    m_pPreview->Describe(
+    m_preview->Describe(
         PreviewDescription(m_workspace.m_strAppDir, selected >= 0 ? list.GetText(selected) : ""));
 }
 
@@ -542,10 +542,10 @@ void CLibraryDlg::OnDeleteSkin() {
 }
 
 void CLibraryDlg::ShowNote(const std::string& text) {
-    m_pStatus->SetWhere("");
-    m_pStatus->ShowStatus(text);
+    m_status->SetWhere("");
+    m_status->ShowStatus(text);
     // Long enough to read; then the panel no longer lies over the buttons.
-    QTimer::singleShot(kNoteMilliseconds, this, [this] { m_pStatus->HideStatus(); });
+    QTimer::singleShot(kNoteMilliseconds, this, [this] { m_status->HideStatus(); });
 }
 
 std::string CLibraryDlg::DeviceWhere() const {
@@ -560,14 +560,14 @@ std::string CLibraryDlg::DeviceWhere() const {
     if (!path)
         return button + ": no folder";
     const std::string shown = platform::Utf8FromPath(*path);
-    if (!nand && m_bStandInCard)
+    if (!nand && m_standInCard)
         return "CF: the stand-in folder " + shown + " (no CF card is mounted)";
     return button + ": " + shown;
 }
 
 void CLibraryDlg::SayWhere() {
     const std::string where = DeviceWhere();
-    m_pStatus->SetWhere(where);
+    m_status->SetWhere(where);
     Control(ids::kDeviceList)->setToolTip(QString::fromStdString(where));
 }
 
@@ -576,7 +576,7 @@ void CLibraryDlg::OnUpdateDevice() {
         return;
     SayWhere();
     library::OnUpdateDevice(*m_services.link, IsNandSelected(), *m_workspace.m_pDeviceList,
-                            *m_pStatus, *m_services.prompter);
+                            *m_status, *m_services.prompter);
 }
 
 void CLibraryDlg::OnTransfer() {
@@ -596,7 +596,7 @@ void CLibraryDlg::OnTransfer() {
             return;
     }
     library::OnTransfer(m_workspace.m_strAppDir, *m_services.link, IsNandSelected(),
-                        *m_workspace.m_pAvailableList, *m_workspace.m_pDeviceList, *m_pStatus,
+                        *m_workspace.m_pAvailableList, *m_workspace.m_pDeviceList, *m_status,
                         *m_services.prompter);
 }
 
@@ -607,7 +607,7 @@ void CLibraryDlg::OnRemoveSkin() {
         return;
     SayWhere();
     library::RemoveSelectedSkin(m_workspace.m_strAppDir, *m_services.link, IsNandSelected(),
-                                *m_workspace.m_pDeviceList, *m_pStatus, *m_services.prompter);
+                                *m_workspace.m_pDeviceList, *m_status, *m_services.prompter);
 }
 
 void CLibraryDlg::RunSkinWizard() {
@@ -615,8 +615,8 @@ void CLibraryDlg::RunSkinWizard() {
         return;
     m_services.runWizard(*this, *m_workspace.m_pAvailableList);
     // The new skin at hand, shown with its preview and description.
-    if (!m_workspace.m_strBuiltSkin.empty())
-        ListAndSelect(m_workspace.m_strBuiltSkin);
+    if (!m_workspace.m_builtSkin.empty())
+        ListAndSelect(m_workspace.m_builtSkin);
 }
 
 }  // namespace library::ui

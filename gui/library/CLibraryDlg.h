@@ -83,7 +83,7 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     std::vector<MenuCommand> ArchiveMenu() const;
     std::vector<MenuCommand> DeviceMenu() const;
     // The pages window last opened ("Pages…", a double-click), while it is open.
-    QWidget* PagesWindow() const { return m_pPagesWindow.data(); }
+    QWidget* PagesWindow() const { return m_pagesWindow.data(); }
 
   protected:
     bool OnInitDialog() override;
@@ -128,14 +128,14 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     skin::SkinWorkspace& m_workspace;
     Services m_services;
     QIcon m_hIcon;
-    std::unique_ptr<platform::Prompter> m_pOwnPrompter;
-    std::unique_ptr<device::DeviceLink> m_pOwnLink;
-    std::unique_ptr<QtStatusSink> m_pStatus;
-    QPointer<QWidget> m_pPagesWindow;
-    dialogs::ui::PaintedPicture* m_pPreview = nullptr;  // the painted preview, for screen readers
-    std::string m_strChosenCard;                        // of several cards, the one the user chose
-    std::string m_strLinkCard;                          // the card our own link reaches
-    bool m_bStandInCard = false;  // "CF" is the stand-in's own folder: no card is mounted
+    std::unique_ptr<platform::Prompter> m_ownPrompter;
+    std::unique_ptr<device::DeviceLink> m_ownLink;
+    std::unique_ptr<QtStatusSink> m_status;
+    QPointer<QWidget> m_pagesWindow;
+    dialogs::ui::PaintedPicture* m_preview = nullptr;  // the painted preview, for screen readers
+    std::string m_chosenCard;                          // of several cards, the one the user chose
+    std::string m_linkCard;                            // the card our own link reaches
+    bool m_standInCard = false;  // "CF" is the stand-in's own folder: no card is mounted
 };
 
 }  // namespace library::ui

@@ -38,7 +38,7 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     description->setText(m_pages.description.empty() ? QStringLiteral("(no description)")
                                                      : QString::fromStdString(m_pages.description));
     auto* sheet = new QLabel;
-    m_pSheetLabel = sheet;
+    m_sheetLabel = sheet;
     ShowSheet(false);
     sheet->setAccessibleName(QStringLiteral("Pages"));
     sheet->setAccessibleDescription(QString::fromStdString(DescribeSkinPages(m_pages)));
@@ -71,9 +71,9 @@ void SkinPagesWindow::ShowSheet(bool sampleText) {
     layout.sampleText = sampleText;
     layout.text = &platform::ui::DialogSheetText();
     m_sheet = RenderPagesSheet(m_pages, layout);
-    if (m_pSheetLabel) {
-        m_pSheetLabel->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_sheet)));
-        m_pSheetLabel->adjustSize();
+    if (m_sheetLabel) {
+        m_sheetLabel->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_sheet)));
+        m_sheetLabel->adjustSize();
     }
 }
 

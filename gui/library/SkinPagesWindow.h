@@ -25,7 +25,7 @@ class SkinPagesWindow final : public QDialog {
     void ShowSheet(bool sampleText);
 
     SkinPages m_pages;
-    QLabel* m_pSheetLabel = nullptr;
+    QLabel* m_sheetLabel = nullptr;
     platform::Surface m_sheet;
 };
 

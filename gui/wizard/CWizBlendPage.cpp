@@ -113,7 +113,7 @@ void CWizBlendPage::AddOwnControls(dialogs::ui::TemplateDialog& window) {
     sample->setAccessibleName(QStringLiteral("Show sample text"));
     m_controls.sampleText = sample;
     QObject::connect(sample, &QCheckBox::toggled, &window, [this](bool on) {
-        m_bSampleText = on;
+        m_sampleText = on;
         UpdateSampleText();
         const int right = Window()->Client()->width();
         Window()->Client()->repaint(
@@ -126,7 +126,7 @@ void CWizBlendPage::AddOwnControls(dialogs::ui::TemplateDialog& window) {
     QWidget::setTabOrder(window.ControlAs<QPushButton>(ids::kChange), suggest);
     QObject::connect(suggest, &QPushButton::clicked, &window, [this] { SuggestFontColor(); });
     QObject::connect(dither, &QCheckBox::toggled, &window, [this](bool on) {
-        m_bDither = on;
+        m_dither = on;
         ShowMix();
     });
     QObject::connect(m_controls.sixteenBits, &QRadioButton::toggled, dither,
@@ -138,11 +138,11 @@ int CWizBlendPage::Depth() const {
 }
 
 bool CWizBlendPage::Dithered() const {
-    return m_bDither && Depth() == 16;
+    return m_dither && Depth() == 16;
 }
 
 void CWizBlendPage::OnInitDialog() {
-    m_bPrepared = false;
+    m_prepared = false;
     QSlider* blend = m_controls.blend;
     blend->setRange(0, kBlendMax);
     blend->setSingleStep(1);
@@ -156,9 +156,9 @@ void CWizBlendPage::OnInitDialog() {
     m_controls.dither->setEnabled(true);
     {
         const QSignalBlocker quiet(m_controls.dither);
-        m_controls.dither->setChecked(m_bDither);
+        m_controls.dither->setChecked(m_dither);
         const QSignalBlocker still(m_controls.sampleText);
-        m_controls.sampleText->setChecked(m_bSampleText);
+        m_controls.sampleText->setChecked(m_sampleText);
     }
     ShowMix();
     // The buffers are prepared once the page is on the screen.
@@ -166,7 +166,7 @@ void CWizBlendPage::OnInitDialog() {
 }
 
 void CWizBlendPage::OnTimer() {
-    if (m_bPrepared)
+    if (m_prepared)
         return;
     QLabel* notice = m_controls.mixingNotice;
     QProgressBar* bar = m_controls.progress;
@@ -175,7 +175,7 @@ void CWizBlendPage::OnTimer() {
     Window()->Client()->repaint();
     platform::ui::QtProgressSink progress(*bar);
     wizard::PrepareMixBuffers(m_workspace, progress);
-    m_bPrepared = true;
+    m_prepared = true;
     notice->hide();
     bar->hide();
     Mix();
@@ -192,7 +192,7 @@ void CWizBlendPage::OnHScroll() {
 
 void CWizBlendPage::Mix() {
     // Before the buffers hold this page's samples a mix would show another page's.
-    if (!m_bPrepared)
+    if (!m_prepared)
         return;
     wizard::MixPage(m_workspace, imaging::BalanceFromBlendPos(m_nBlendPos));
     ShowMix();
@@ -201,7 +201,7 @@ void CWizBlendPage::Mix() {
 }
 
 void CWizBlendPage::ShowMix() {
-    wizard::MixedPageAsStored(m_workspace, Depth(), Dithered(), m_dcShown);
+    wizard::MixedPageAsStored(m_workspace, Depth(), Dithered(), m_shown);
     UpdateContrastWarning();
     UpdateSampleText();
     DescribePictures();
@@ -214,11 +214,11 @@ void CWizBlendPage::DescribePictures() {
     const int depth = m_controls.sixteenBits->isChecked() ? 16 : 24;
     const QString page = QString::fromStdString(CurrentPageNumber(m_workspace));
     m_controls.mix->Describe(
-        m_bPrepared ? QStringLiteral("Page %1 blended %2 % picture, at %3 bits")
-                          .arg(page)
-                          .arg(m_nBlendPos / 2.0)
-                          .arg(depth)
-                    : QStringLiteral("Layout of page %1, at %2 bits").arg(page).arg(depth));
+        m_prepared ? QStringLiteral("Page %1 blended %2 % picture, at %3 bits")
+                         .arg(page)
+                         .arg(m_nBlendPos / 2.0)
+                         .arg(depth)
+                   : QStringLiteral("Layout of page %1, at %2 bits").arg(page).arg(depth));
     const platform::Color c = m_workspace.m_crFontColor;
     m_controls.swatch->Describe(QStringLiteral("Font colour %1, %2, %3")
                                     .arg(platform::RedOf(c))
@@ -253,14 +253,13 @@ void CWizBlendPage::ChooseFontColor() {
 }
 
 void CWizBlendPage::SuggestFontColor() {
-    m_workspace.m_crFontColor =
-        wizard::SuggestFontColor(wizard::SkinTextPixelsSoFar(m_workspace, m_dcShown),
-                                 wizard::TemplateFontColor(m_workspace));
+    m_workspace.m_crFontColor = wizard::SuggestFontColor(
+        wizard::SkinTextPixelsSoFar(m_workspace, m_shown), wizard::TemplateFontColor(m_workspace));
     // The colour shows on the page only with text in it.
     if (!m_controls.sampleText->isChecked()) {
         const QSignalBlocker quiet(m_controls.sampleText);
         m_controls.sampleText->setChecked(true);
-        m_bSampleText = true;
+        m_sampleText = true;
     }
     RepaintAfterColourChange();
 }
@@ -268,7 +267,7 @@ void CWizBlendPage::SuggestFontColor() {
 void CWizBlendPage::RepaintAfterColourChange() {
     UpdateContrastWarning();
     DescribePictures();
-    if (m_bSampleText) {
+    if (m_sampleText) {
         UpdateSampleText();
         const int right = Window()->Client()->width();
         Window()->Client()->repaint(
@@ -278,16 +277,16 @@ void CWizBlendPage::RepaintAfterColourChange() {
 }
 
 void CWizBlendPage::UpdateSampleText() {
-    if (!m_bSampleText)
+    if (!m_sampleText)
         return;
-    m_dcSample = m_dcShown;
-    skin::DrawSampleText(m_dcSample, m_textLayout, m_workspace.m_crFontColor);
+    m_sample = m_shown;
+    skin::DrawSampleText(m_sample, m_textLayout, m_workspace.m_crFontColor);
 }
 
 void CWizBlendPage::UpdateContrastWarning() {
     QLabel* line = m_controls.contrastWarning;
-    const imaging::ContrastMeasure m = imaging::MeasureTextContrast(
-        m_dcShown, m_textLayout.Rectangles(), m_workspace.m_crFontColor);
+    const imaging::ContrastMeasure m =
+        imaging::MeasureTextContrast(m_shown, m_textLayout.Rectangles(), m_workspace.m_crFontColor);
     if (m.Readable()) {
         line->hide();
         return;

@@ -47,9 +47,9 @@ class CWizBlendPage final : public DialogPage {
 
     std::int16_t BlendPos() const { return m_nBlendPos; }
     // What the page shows: the mix as the file will hold it at the chosen depth.
-    const platform::Surface& Shown() const { return m_dcShown; }
+    const platform::Surface& Shown() const { return m_shown; }
     // What is painted: Shown(), with sample text on it when "Show sample text" is ticked.
-    const platform::Surface& Painted() const { return m_bSampleText ? m_dcSample : m_dcShown; }
+    const platform::Surface& Painted() const { return m_sampleText ? m_sample : m_shown; }
     // The swatch square in client coordinates: 20 × 20, 5 pixels right of "Current Color:" and
     // 3 pixels above its top.
     QRect SwatchRect() const;
@@ -95,16 +95,16 @@ class CWizBlendPage final : public DialogPage {
     skin::SkinWorkspace& m_workspace;
     BlendControls m_controls;
     // Whether the buffers hold the samples of the current showing.
-    bool m_bPrepared = false;
+    bool m_prepared = false;
     std::int16_t m_nBlendPos = 100;
     // "Smooth colours (dither)", kept from one page of the skin to the next.
-    bool m_bDither = false;
+    bool m_dither = false;
     // "Show sample text": the shown page with sample entries on it, painted instead of it.
-    bool m_bSampleText = false;
-    platform::Surface m_dcSample;
+    bool m_sampleText = false;
+    platform::Surface m_sample;
     // Where the current page's text file places text.
     skin::PageTextLayout m_textLayout;
-    platform::Surface m_dcShown;
+    platform::Surface m_shown;
     std::function<void()> m_onMixed;
 };
 

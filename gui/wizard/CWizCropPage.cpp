@@ -192,7 +192,7 @@ void CWizCropPage::OnInitDialog() {
     SetUpScrollBar(*m_controls.vert, m_nVertPos);
     const std::string page = CurrentPageNumber(m_workspace);
     m_dcLayout = LoadBitmapSurface(TemplatePagePath(m_workspace, "template", page));
-    m_dcLayoutHalf = HalfSize(m_dcLayout);
+    m_layoutHalf = HalfSize(m_dcLayout);
     m_workspace.m_dcMask = LoadBitmapSurface(TemplatePagePath(m_workspace, "mask", page));
     BuildMaskView(m_workspace.m_dcMask, m_dcMaskView);
     // The last position shows the whole picture, however large; a scale kept from a larger
@@ -214,7 +214,7 @@ void CWizCropPage::OnPaint(QPainter& painter, int right) {
     platform::ui::PaintSurface(painter, right - kCanvasFromRight, kCanvasTop,
                                m_workspace.m_dcCanvas, 0, 0, imaging::kPageWidth,
                                imaging::kPageHeight);
-    platform::ui::PaintSurface(painter, kLayoutOrigin.x(), kLayoutOrigin.y(), m_dcLayoutHalf, 0, 0,
+    platform::ui::PaintSurface(painter, kLayoutOrigin.x(), kLayoutOrigin.y(), m_layoutHalf, 0, 0,
                                kHalfWidth, kHalfHeight);
 }
 
@@ -275,17 +275,17 @@ void CWizCropPage::ScrollTo(bool horizontal, int code, int thumb) {
 }
 
 void CWizCropPage::OnCanvasPress() {
-    m_nDragHorz = m_nHorzPos;
-    m_nDragVert = m_nVertPos;
+    m_dragHorz = m_nHorzPos;
+    m_dragVert = m_nVertPos;
 }
 
 void CWizCropPage::OnCanvasDrag(const QPoint& from, const QPoint& to, bool done) {
     const imaging::PixelSize size = m_workspace.m_picture.GetPixelSize(m_workspace.m_dcCanvas);
     const CanvasGeometry geometry = ComputeCanvasGeometry(size.cx, size.cy, m_nScale, 0, 0);
     const std::int16_t horz =
-        DraggedPosition(m_nDragHorz, to.x() - from.x(), geometry.sw, imaging::kPageWidth);
+        DraggedPosition(m_dragHorz, to.x() - from.x(), geometry.sw, imaging::kPageWidth);
     const std::int16_t vert =
-        DraggedPosition(m_nDragVert, to.y() - from.y(), geometry.sh, imaging::kPageHeight);
+        DraggedPosition(m_dragVert, to.y() - from.y(), geometry.sh, imaging::kPageHeight);
     // As the thumbs move: tracking while the button is down, the position when it is let go.
     const int code = done ? kScrollThumbPosition : kScrollThumbTrack;
     OnHScroll(code, horz);

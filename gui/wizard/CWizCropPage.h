@@ -99,11 +99,11 @@ class CWizCropPage final : public DialogPage {
     std::int16_t m_nVertPos = 50;
     std::int16_t m_nHorzPos = 50;
     platform::Surface m_dcLayout;
-    platform::Surface m_dcLayoutHalf;  // the layout stretched to half size, made once a showing
+    platform::Surface m_layoutHalf;  // the layout stretched to half size, made once a showing
     std::function<void()> m_onComposed;
     // Where a drag began: the positions then.
-    std::int16_t m_nDragHorz = 50;
-    std::int16_t m_nDragVert = 50;
+    std::int16_t m_dragHorz = 50;
+    std::int16_t m_dragVert = 50;
     // The picture's point a turn of the wheel keeps under the pointer, while the pointer and the
     // positions stay where the last notch left them.
     struct WheelAnchor {

@@ -51,19 +51,19 @@ void CWizFinishPage::BindControls(dialogs::ui::TemplateDialog& window) {
     const QSize page = window.Client()->size();
     auto* caption = new QLabel(QStringLiteral("The pages of your skin:"), window.Client());
     caption->setGeometry(page.width() + kPanelGap, kPanelTop, 200, kCaptionHeight);
-    m_pStripArea = new QScrollArea(window.Client());
-    m_pStripArea->setFrameShape(QFrame::StyledPanel);
-    m_pStripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pStripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pStripArea->setFocusPolicy(Qt::NoFocus);
-    m_pStripArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_stripArea = new QScrollArea(window.Client());
+    m_stripArea->setFrameShape(QFrame::StyledPanel);
+    m_stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_stripArea->setFocusPolicy(Qt::NoFocus);
+    m_stripArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     library::SkinPages onePage;
     onePage.pages.resize(1);
     const int stripWidth = library::RenderPagesSheet(onePage, StripLayout()).Width();
-    const int areaWidth = stripWidth + 2 * m_pStripArea->frameWidth() +
-                          m_pStripArea->verticalScrollBar()->sizeHint().width();
-    m_pStripArea->setGeometry(page.width() + kPanelGap, kPanelTop + kCaptionHeight, areaWidth,
-                              page.height() - kPanelTop - kCaptionHeight - kPanelMargin);
+    const int areaWidth = stripWidth + 2 * m_stripArea->frameWidth() +
+                          m_stripArea->verticalScrollBar()->sizeHint().width();
+    m_stripArea->setGeometry(page.width() + kPanelGap, kPanelTop + kCaptionHeight, areaWidth,
+                             page.height() - kPanelTop - kCaptionHeight - kPanelMargin);
     window.SetClientSize(QSize(page.width() + kPanelGap + areaWidth + kPanelMargin, page.height()));
 }
 
@@ -77,21 +77,21 @@ void CWizFinishPage::OnInitDialog() {
     if (const auto report = MoveStagedFilesToArchive(m_workspace); !report.Complete())
         Prompter().Show(ArchiveMoveFailureMessage(report));
     else if (!report.moved.empty())
-        m_workspace.m_strBuiltSkin = m_workspace.m_strSkinName;
+        m_workspace.m_builtSkin = m_workspace.m_strSkinName;
     // The next skin starts from its own template's words.
-    m_workspace.m_strDescription.reset();
+    m_workspace.m_description.reset();
     ShowPagesStrip();
 }
 
 void CWizFinishPage::ShowPagesStrip() {
     const library::SkinPages pages = library::ReadSkinPages(
         skin::ArchiveFolder(m_workspace.m_strAppDir), m_workspace.m_strSkinName);
-    m_dcStrip = library::RenderPagesSheet(pages, StripLayout());
+    m_strip = library::RenderPagesSheet(pages, StripLayout());
     auto* strip = new QLabel;
-    strip->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_dcStrip)));
+    strip->setPixmap(QPixmap::fromImage(platform::ui::SurfaceToImage(m_strip)));
     strip->setAccessibleName(QStringLiteral("The pages of your skin"));
     strip->setAccessibleDescription(QString::fromStdString(library::DescribeSkinPages(pages)));
-    m_pStripArea->setWidget(strip);
+    m_stripArea->setWidget(strip);
 }
 
 void CWizFinishPage::OnCreateAnother() {

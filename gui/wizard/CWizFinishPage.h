@@ -23,7 +23,7 @@ class CWizFinishPage final : public DialogPage {
 
     // The strip of the showing: every page of the skin as the archive holds it, at half size
     // with its page number, one under the other.
-    const platform::Surface& Strip() const { return m_dcStrip; }
+    const platform::Surface& Strip() const { return m_strip; }
 
   private:
     void BindControls(dialogs::ui::TemplateDialog& window) override;
@@ -32,8 +32,8 @@ class CWizFinishPage final : public DialogPage {
     void ShowPagesStrip();
 
     skin::SkinWorkspace& m_workspace;
-    QScrollArea* m_pStripArea = nullptr;
-    platform::Surface m_dcStrip;
+    QScrollArea* m_stripArea = nullptr;
+    platform::Surface m_strip;
 };
 
 }  // namespace wizard::ui

@@ -101,10 +101,10 @@ void CWizPicturePage::OnInitDialog() {
 
 void CWizPicturePage::OnPaint(QPainter& painter, int right) {
     painter.drawImage(QPoint(0, 0), m_view);
-    if (!m_strNote.isEmpty()) {
+    if (!m_note.isEmpty()) {
         painter.setPen(Window()->palette().color(QPalette::WindowText));
         painter.drawText(PictureArea(right).adjusted(10, 0, -10, 0),
-                         Qt::AlignCenter | Qt::TextWordWrap, m_strNote);
+                         Qt::AlignCenter | Qt::TextWordWrap, m_note);
     }
 }
 
@@ -164,11 +164,10 @@ void CWizPicturePage::RenderView() {
         picture.DrawScaled(view, window.Client()->width() - kPictureFromRight, y, scale);
     }
     m_view = platform::ui::SurfaceToImage(view);
-    m_strNote.clear();
+    m_note.clear();
     if (picture.IsEmpty() && !m_workspace.m_strPicturePath.empty()) {
-        m_strNote = PrintableFileName(m_workspace.m_strPicturePath) + QLatin1Char(' ') +
-                    QString::fromUtf8(imaging::ImageErrorName(picture.LastError())) +
-                    QLatin1Char('.');
+        m_note = PrintableFileName(m_workspace.m_strPicturePath) + QLatin1Char(' ') +
+                 QString::fromUtf8(imaging::ImageErrorName(picture.LastError())) + QLatin1Char('.');
     }
     DescribePictures();
 }
@@ -185,7 +184,7 @@ void CWizPicturePage::DescribePictures() {
     if (m_workspace.m_strPicturePath.empty()) {
         m_controls.picture->Describe(QStringLiteral("No picture chosen"));
     } else if (picture.IsEmpty()) {
-        m_controls.picture->Describe(m_strNote);
+        m_controls.picture->Describe(m_note);
     } else {
         const imaging::PixelSize size = picture.GetPixelSize(m_workspace.m_dcCanvas);
         m_controls.picture->Describe(QStringLiteral("%1, %2 × %3 pixels")

@@ -67,7 +67,7 @@ class CWizPicturePage final : public DialogPage {
     platform::Surface m_dcLayout;  // empty: no layout image loaded
     // Both images drawn once per change into a window-sized image, so a paint only copies it.
     QImage m_view;
-    QString m_strNote;  // why the chosen file shows no picture; empty when it shows
+    QString m_note;  // why the chosen file shows no picture; empty when it shows
 };
 
 }  // namespace wizard::ui

@@ -79,7 +79,7 @@ void CWizTemplatePage::AddDescriptionBox(dialogs::ui::TemplateDialog& window) {
 
 void CWizTemplatePage::OnInitDialog() {
     platform::ui::QtListModel& list = *m_controls.templates;
-    ListTemplates(m_workspace.m_strAppDir, list, m_workspace.m_strSharedDir);
+    ListTemplates(m_workspace.m_strAppDir, list, m_workspace.m_sharedDir);
     // With no template at all nothing is chosen; "Continue" then says so. The template chosen
     // last time comes first while it is still listed.
     int first = 0;
@@ -89,10 +89,10 @@ void CWizTemplatePage::OnInitDialog() {
         if (list.GetText(i) == last)
             first = i;
     list.SetCurSel(first);
-    m_workspace.m_strTemplateDir = list.GetCount() > 0
-                                       ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(first),
-                                                       m_workspace.m_strSharedDir)
-                                       : std::string();
+    m_workspace.m_strTemplateDir =
+        list.GetCount() > 0
+            ? TemplateDirOf(m_workspace.m_strAppDir, list.GetText(first), m_workspace.m_sharedDir)
+            : std::string();
     m_controls.skinName->setText(QString::fromStdString(m_workspace.m_strSkinName));
     ShowTemplatePreview();
     ShowTemplateDescription();
@@ -110,7 +110,7 @@ void CWizTemplatePage::OnSelChangeTemplate() {
     if (selected < 0)
         return;
     m_workspace.m_strTemplateDir =
-        TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected), m_workspace.m_strSharedDir);
+        TemplateDirOf(m_workspace.m_strAppDir, list.GetText(selected), m_workspace.m_sharedDir);
     platform::ui::Remember(platform::ui::RememberedPlace::Template,
                            QString::fromStdString(list.GetText(selected)));
     ShowTemplatePreview();
@@ -128,27 +128,27 @@ void CWizTemplatePage::ShowTemplateDescription() {
                                 : QStringLiteral("This template has no description page."));
     // Words the user typed stay while templates are browsed (also past one without a
     // description page, which keeps none) and over a refused "Continue".
-    const bool typed = m_workspace.m_strDescription.has_value() && own.has_value();
-    m_bFillingDescription = true;
+    const bool typed = m_workspace.m_description.has_value() && own.has_value();
+    m_fillingDescription = true;
     box->setPlainText(
-        QString::fromStdString(typed ? *m_workspace.m_strDescription : own.value_or("")));
-    m_bFillingDescription = false;
+        QString::fromStdString(typed ? *m_workspace.m_description : own.value_or("")));
+    m_fillingDescription = false;
 }
 
 void CWizTemplatePage::OnDescriptionEdited() {
-    if (m_bFillingDescription)
+    if (m_fillingDescription)
         return;
     QPlainTextEdit* box = m_controls.description;
     const std::string typed = box->toPlainText().toStdString();
     const std::string fitted = skin::FitDescription(typed);
     if (fitted.size() < typed.size()) {
         // Past 259 bytes (or at a zero byte) the text is cut back, the cursor at its end.
-        m_bFillingDescription = true;
+        m_fillingDescription = true;
         box->setPlainText(QString::fromStdString(fitted));
         box->moveCursor(QTextCursor::End);
-        m_bFillingDescription = false;
+        m_fillingDescription = false;
     }
-    m_workspace.m_strDescription = fitted;
+    m_workspace.m_description = fitted;
 }
 
 void CWizTemplatePage::ShowTemplatePreview() {

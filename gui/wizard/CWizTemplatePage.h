@@ -60,7 +60,7 @@ class CWizTemplatePage final : public DialogPage {
     skin::SkinWorkspace& m_workspace;
     TemplateControls m_controls;
     platform::Surface m_dcTemplatePreview;  // empty: no preview loaded
-    bool m_bFillingDescription = false;     // the page, not the user, is setting the text
+    bool m_fillingDescription = false;      // the page, not the user, is setting the text
 };
 
 }  // namespace wizard::ui

@@ -29,7 +29,7 @@ class ArtWriter {
   public:
     explicit ArtWriter(fs::path root) : m_root(std::move(root)) {}
 
-    bool Ok() const { return m_bOk; }
+    bool Ok() const { return m_ok; }
 
     void Bytes(const std::string& rel, const std::string& bytes) {
         fs::path path = Prepare(rel);
@@ -59,11 +59,11 @@ class ArtWriter {
     }
     void Fail(const std::string& rel, const std::string& reason) {
         std::fprintf(stderr, "paltrune_art: %s: %s\n", rel.c_str(), reason.c_str());
-        m_bOk = false;
+        m_ok = false;
     }
 
     fs::path m_root;
-    bool m_bOk = true;
+    bool m_ok = true;
 };
 
 std::string Two(int page) {

@@ -15,15 +15,15 @@ double SmoothStep(double e0, double e1, double x) {
 }
 
 FloatImage::FloatImage(int width, int height, Rgbf fill)
-    : m_nWidth(width),
-      m_nHeight(height),
-      m_aPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+    : m_width(width),
+      m_height(height),
+      m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 Rgbf FloatImage::Sample(double x, double y) const {
-    x = std::clamp(x, 0.0, m_nWidth - 1.0);
-    y = std::clamp(y, 0.0, m_nHeight - 1.0);
+    x = std::clamp(x, 0.0, m_width - 1.0);
+    y = std::clamp(y, 0.0, m_height - 1.0);
     int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    int x1 = std::min(x0 + 1, m_nWidth - 1), y1 = std::min(y0 + 1, m_nHeight - 1);
+    int x1 = std::min(x0 + 1, m_width - 1), y1 = std::min(y0 + 1, m_height - 1);
     double tx = x - x0, ty = y - y0;
     Rgbf top = Mix(At(x0, y0), At(x1, y0), tx);
     Rgbf bottom = Mix(At(x0, y1), At(x1, y1), tx);
@@ -31,7 +31,7 @@ Rgbf FloatImage::Sample(double x, double y) const {
 }
 
 void FloatImage::Blend(int x, int y, Rgbf colour, double alpha) {
-    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight || alpha <= 0.0)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || alpha <= 0.0)
         return;
     Rgbf& p = At(x, y);
     p = Mix(p, colour, std::min(alpha, 1.0));
@@ -61,13 +61,13 @@ void ForEachShare(double from, double to, int limit, Visit visit) {
 }  // namespace
 
 FloatImage FloatImage::Reduced(int width, int height) const {
-    double kx = static_cast<double>(m_nWidth) / width;
-    double ky = static_cast<double>(m_nHeight) / height;
-    FloatImage columns(width, m_nHeight);
-    for (int y = 0; y < m_nHeight; ++y)
+    double kx = static_cast<double>(m_width) / width;
+    double ky = static_cast<double>(m_height) / height;
+    FloatImage columns(width, m_height);
+    for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < width; ++x) {
             Rgbf sum;
-            ForEachShare(x * kx, (x + 1) * kx, m_nWidth,
+            ForEachShare(x * kx, (x + 1) * kx, m_width,
                          [&](int i, double share) { sum = sum + At(i, y) * share; });
             columns.At(x, y) = sum * (1.0 / kx);
         }
@@ -75,7 +75,7 @@ FloatImage FloatImage::Reduced(int width, int height) const {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             Rgbf sum;
-            ForEachShare(y * ky, (y + 1) * ky, m_nHeight,
+            ForEachShare(y * ky, (y + 1) * ky, m_height,
                          [&](int i, double share) { sum = sum + columns.At(x, i) * share; });
             out.At(x, y) = sum * (1.0 / ky);
         }
@@ -83,10 +83,10 @@ FloatImage FloatImage::Reduced(int width, int height) const {
 }
 
 platform::Surface FloatImage::ToSurface() const {
-    platform::Surface out(m_nWidth, m_nHeight);
+    platform::Surface out(m_width, m_height);
     auto level = [](double v) { return static_cast<unsigned>(std::clamp(v, 0.0, 255.0) + 0.5); };
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x) {
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
             const Rgbf& p = At(x, y);
             out.SetPixel(x, y, platform::Rgb(level(p.r), level(p.g), level(p.b)));
         }

@@ -32,10 +32,10 @@ class FloatImage {
   public:
     FloatImage(int width, int height, Rgbf fill = {});
 
-    int Width() const { return m_nWidth; }
-    int Height() const { return m_nHeight; }
-    Rgbf& At(int x, int y) { return m_aPixels[Index(x, y)]; }
-    const Rgbf& At(int x, int y) const { return m_aPixels[Index(x, y)]; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    Rgbf& At(int x, int y) { return m_pixels[Index(x, y)]; }
+    const Rgbf& At(int x, int y) const { return m_pixels[Index(x, y)]; }
 
     // Bilinear sample at a pixel-centre coordinate; coordinates outside take the nearest edge.
     Rgbf Sample(double x, double y) const;
@@ -53,13 +53,13 @@ class FloatImage {
 
   private:
     std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) +
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
                static_cast<std::size_t>(x);
     }
 
-    int m_nWidth;
-    int m_nHeight;
-    std::vector<Rgbf> m_aPixels;
+    int m_width;
+    int m_height;
+    std::vector<Rgbf> m_pixels;
 };
 
 }  // namespace art

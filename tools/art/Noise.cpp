@@ -6,7 +6,7 @@ namespace art {
 
 double Noise::Lattice(std::int64_t ix, std::int64_t iy) const {
     std::uint64_t h = static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull ^
-                      static_cast<std::uint64_t>(iy) * 0xC2B2AE3D27D4EB4Full ^ m_nSeed;
+                      static_cast<std::uint64_t>(iy) * 0xC2B2AE3D27D4EB4Full ^ m_seed;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;

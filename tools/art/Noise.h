@@ -6,7 +6,7 @@ namespace art {
 
 class Noise {
   public:
-    explicit Noise(std::uint32_t seed) : m_nSeed(seed) {}
+    explicit Noise(std::uint32_t seed) : m_seed(seed) {}
 
     // Smooth noise in [0, 1], one lattice cell per unit.
     double Value(double x, double y) const;
@@ -16,7 +16,7 @@ class Noise {
   private:
     double Lattice(std::int64_t ix, std::int64_t iy) const;
 
-    std::uint32_t m_nSeed;
+    std::uint32_t m_seed;
 };
 
 }  // namespace art

@@ -7,10 +7,10 @@ namespace art {
 
 class Random {
   public:
-    explicit Random(std::uint64_t seed) : m_nState(seed) {}
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
 
     std::uint64_t Next() {
-        std::uint64_t z = (m_nState += 0x9E3779B97F4A7C15ull);
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
@@ -23,7 +23,7 @@ class Random {
     int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
 
   private:
-    std::uint64_t m_nState;
+    std::uint64_t m_state;
 };
 
 }  // namespace art

@@ -45,13 +45,13 @@ std::uint8_t ScaleChannel(std::uint64_t v, std::uint64_t max) {
 class ChannelScaler {
   public:
     explicit ChannelScaler(const BmpChannel& channel)
-        : m_nMask(channel.mask), m_nShift(channel.shift), m_nBits(channel.bits) {
+        : m_mask(channel.mask), m_shift(channel.shift), m_bits(channel.bits) {
         if (IsWide())
             return;
-        const std::uint32_t max = (1u << m_nBits) - 1;
-        m_aTable.assign(std::size_t{max} + 1, 0);  // no bits: one entry, 0
+        const std::uint32_t max = (1u << m_bits) - 1;
+        m_table.assign(std::size_t{max} + 1, 0);  // no bits: one entry, 0
         for (std::uint32_t v = 1; v <= max; ++v)
-            m_aTable[v] = ScaleChannel(v, max);
+            m_table[v] = ScaleChannel(v, max);
     }
 
     // The table lookup of a channel that is not wide.
@@ -62,17 +62,17 @@ class ChannelScaler {
         unsigned operator()(std::uint32_t pixel) const { return table[(pixel & mask) >> shift]; }
     };
 
-    bool IsWide() const { return m_nBits > 16; }
-    View Fast() const { return View{m_nMask, m_nShift, m_aTable.data()}; }
+    bool IsWide() const { return m_bits > 16; }
+    View Fast() const { return View{m_mask, m_shift, m_table.data()}; }
     unsigned Wide(std::uint32_t pixel) const {
-        return ScaleChannel((pixel & m_nMask) >> m_nShift, (std::uint64_t{1} << m_nBits) - 1);
+        return ScaleChannel((pixel & m_mask) >> m_shift, (std::uint64_t{1} << m_bits) - 1);
     }
 
   private:
-    std::uint32_t m_nMask;
-    int m_nShift;
-    int m_nBits;
-    std::vector<std::uint8_t> m_aTable;
+    std::uint32_t m_mask;
+    int m_shift;
+    int m_bits;
+    std::vector<std::uint8_t> m_table;
 };
 
 struct BitFieldScalers {

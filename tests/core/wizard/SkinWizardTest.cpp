@@ -22,13 +22,13 @@ using testing_support::WriteTextFile;
 class ScriptedPage final : public wizard::WizardPage {
   public:
     ScriptedPage(int step, std::vector<int>& log, skin::SkinWorkspace& workspace)
-        : m_nStep(step), m_log(log), m_workspace(workspace) {}
+        : m_step(step), m_log(log), m_workspace(workspace) {}
     void Script(std::initializer_list<std::int16_t> codes) { m_codes.insert(m_codes.end(), codes); }
     std::int16_t DoModal() override {
-        m_log.push_back(m_nStep);
-        m_bBuffersSeen = m_workspace.m_pMaskWeights.size() == imaging::kMixBufferElements &&
-                         m_workspace.m_pPictureColors.size() == imaging::kMixBufferElements &&
-                         m_workspace.m_pTemplateColors.size() == imaging::kMixBufferElements;
+        m_log.push_back(m_step);
+        m_buffersSeen = m_workspace.m_pMaskWeights.size() == imaging::kMixBufferElements &&
+                        m_workspace.m_pPictureColors.size() == imaging::kMixBufferElements &&
+                        m_workspace.m_pTemplateColors.size() == imaging::kMixBufferElements;
         if (m_codes.empty())
             return wizard::StepQuit;
         std::int16_t code = m_codes.front();
@@ -36,10 +36,10 @@ class ScriptedPage final : public wizard::WizardPage {
         return code;
     }
     bool UsedUp() const { return m_codes.empty(); }
-    bool m_bBuffersSeen = false;
+    bool m_buffersSeen = false;
 
   private:
-    int m_nStep;
+    int m_step;
     std::vector<int>& m_log;
     skin::SkinWorkspace& m_workspace;
     std::deque<std::int16_t> m_codes;
@@ -141,7 +141,7 @@ TEST(RunSkinWizardTest, BuffersLiveForTheRunOnly) {
     WizardRun run;
     run.pages[0].Script({wizard::StepQuit});
     run.Run();
-    EXPECT_TRUE(run.pages[0].m_bBuffersSeen);
+    EXPECT_TRUE(run.pages[0].m_buffersSeen);
     EXPECT_TRUE(run.workspace.m_pMaskWeights.empty());
     EXPECT_TRUE(run.workspace.m_pPictureColors.empty());
     EXPECT_TRUE(run.workspace.m_pTemplateColors.empty());

@@ -303,7 +303,7 @@ TEST_F(LibraryWindowTest, AnArchiveAwayFromAReadOnlyProgramFolderIsNamedInTheSta
     skin::ProgramFolders folders{m_appDir.str(), "/opt/paltrune/", true, ""};
     auto window = OpenWindow(nullptr, folders);
     EXPECT_EQ(m_workspace.m_strAppDir, m_appDir.str());
-    EXPECT_EQ(m_workspace.m_strSharedDir, "/opt/paltrune/");
+    EXPECT_EQ(m_workspace.m_sharedDir, "/opt/paltrune/");
     EXPECT_EQ(Entries(*window, ids::kAvailableList).size(), 2);
     EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
     EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text().toStdString(),
@@ -532,10 +532,10 @@ TEST_F(LibraryWindowTest, TheSkinTheWizardBuiltIsSelectedAndShown) {
     bool built = true;
     // As the wizard ends: the archive listed again, nothing selected.
     services.runWizard = [&](QWidget&, platform::ListModel& available) {
-        m_workspace.m_strBuiltSkin.clear();
+        m_workspace.m_builtSkin.clear();
         if (built) {
             AddSkin("aurora", platform::Rgb(0, 255, 0), "Lights*");
-            m_workspace.m_strBuiltSkin = "aurora";
+            m_workspace.m_builtSkin = "aurora";
         }
         library::ListArchiveSkins(m_workspace, available);
     };

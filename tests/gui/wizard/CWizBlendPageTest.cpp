@@ -78,19 +78,19 @@ class BlendPageTest : public ::testing::Test {
         m_workspace.m_pMaskWeights.resize(imaging::kMixBufferElements);
         m_workspace.m_pPictureColors.resize(imaging::kMixBufferElements);
         m_workspace.m_pTemplateColors.resize(imaging::kMixBufferElements);
-        m_page.SetMixObserver([this] { ++m_nMixes; });
+        m_page.SetMixObserver([this] { ++m_mixes; });
     }
 
     // Shows the page, waits for the timer's first mix when asked, runs `during` and closes the
     // window if `during` did not.
     std::int16_t Show(const std::function<void(TemplateDialog&)>& during, bool waitForMix = true) {
-        m_nMixes = 0;
+        m_mixes = 0;
         QTimer::singleShot(0, [this, &during, waitForMix] {
             TemplateDialog* window = m_page.Window();
             ASSERT_NE(window, nullptr);
-            for (int i = 0; waitForMix && m_nMixes == 0 && i < 500; ++i)
+            for (int i = 0; waitForMix && m_mixes == 0 && i < 500; ++i)
                 QTest::qWait(10);
-            EXPECT_TRUE(!waitForMix || m_nMixes == 1) << "the timer mixes once";
+            EXPECT_TRUE(!waitForMix || m_mixes == 1) << "the timer mixes once";
             during(*window);
             if (window->isVisible())
                 window->EndDialog(kStillOpen);
@@ -148,13 +148,13 @@ class BlendPageTest : public ::testing::Test {
         services.choosers = &m_choosers;
         return services;
     }
-    int m_nMixes = 0;
+    int m_mixes = 0;
 };
 
 TEST_F(BlendPageTest, ShowsTheLayoutUntilTheTimerMixesAtPosition100) {
     Show(
         [this](TemplateDialog& window) {
-            EXPECT_EQ(m_nMixes, 0);
+            EXPECT_EQ(m_mixes, 0);
             EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcTemplate);
             EXPECT_TRUE(window.Control(ids::kMixingNotice)->isVisible());
             EXPECT_TRUE(window.Control(ids::kProgressBar)->isVisible());
@@ -162,9 +162,9 @@ TEST_F(BlendPageTest, ShowsTheLayoutUntilTheTimerMixesAtPosition100) {
             EXPECT_EQ(Trackbar(window).maximum(), 200);
             EXPECT_EQ(Trackbar(window).value(), 100);
             EXPECT_TRUE(window.ControlAs<QRadioButton>(ids::kSixteenBits)->isChecked());
-            for (int i = 0; m_nMixes == 0 && i < 500; ++i)
+            for (int i = 0; m_mixes == 0 && i < 500; ++i)
                 QTest::qWait(10);
-            EXPECT_EQ(m_nMixes, 1);
+            EXPECT_EQ(m_mixes, 1);
             EXPECT_FALSE(window.Control(ids::kMixingNotice)->isVisible());
             EXPECT_FALSE(window.Control(ids::kProgressBar)->isVisible());
             EXPECT_EQ(window.ControlAs<QProgressBar>(ids::kProgressBar)->value(), 240);
@@ -210,17 +210,17 @@ TEST_F(BlendPageTest, KeysMoveTheTrackbarAndOnlyAChangedPositionMixes) {
         bar.setFocus();
         QTest::keyClick(&bar, Qt::Key_Right);
         EXPECT_EQ(m_page.BlendPos(), 101);
-        EXPECT_EQ(m_nMixes, 2) << "the key press mixes, its release finds nothing changed";
+        EXPECT_EQ(m_mixes, 2) << "the key press mixes, its release finds nothing changed";
         EXPECT_EQ(m_workspace.m_dcMix, Expected(101));
         QTest::keyClick(&bar, Qt::Key_PageUp);
         EXPECT_EQ(m_page.BlendPos(), 61) << "a page is a fifth of the range";
         QTest::keyClick(&bar, Qt::Key_Home);
         EXPECT_EQ(m_page.BlendPos(), 0);
-        const int mixes = m_nMixes;
+        const int mixes = m_mixes;
         QTest::keyClick(&bar, Qt::Key_Home);
         QTest::keyClick(&bar, Qt::Key_Left);
         m_page.OnHScroll();
-        EXPECT_EQ(m_nMixes, mixes) << "at the same position nothing mixes again";
+        EXPECT_EQ(m_mixes, mixes) << "at the same position nothing mixes again";
         EXPECT_EQ(m_workspace.m_dcMix, m_workspace.m_dcTemplate);
     });
 }
@@ -445,7 +445,7 @@ TEST_F(BlendPageTest, ContinueBeforeTheTimerStillWritesTheMixedPage) {
             Click(window, ids::kContinue);
         },
         false);
-    EXPECT_EQ(m_nMixes, 1);
+    EXPECT_EQ(m_mixes, 1);
     const imaging::DecodeResult read = imaging::ReadBmpFile(Staged("S00.bmp").string());
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.image.pixels, Expected(100));

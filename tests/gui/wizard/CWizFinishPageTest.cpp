@@ -77,7 +77,7 @@ TEST_F(CWizFinishPageTest, TheSkinIsStampedAndInTheArchiveBeforeThePageShows) {
     EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_TRUE(m_prompter.Messages().empty());
     EXPECT_EQ(m_workspace.m_strSkinName, "S") << "Exit keeps the name";
-    EXPECT_EQ(m_workspace.m_strBuiltSkin, "S") << "the library selects it";
+    EXPECT_EQ(m_workspace.m_builtSkin, "S") << "the library selects it";
 }
 
 TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
@@ -90,7 +90,7 @@ TEST_F(CWizFinishPageTest, ItsMessagesComeBeforeThePage) {
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
     EXPECT_EQ(messagesWhenShown, 1u) << "the archive folder is missing: told once";
-    EXPECT_EQ(m_workspace.m_strBuiltSkin, "") << "nothing placed, nothing to select";
+    EXPECT_EQ(m_workspace.m_builtSkin, "") << "nothing placed, nothing to select";
     EXPECT_EQ(EntryNames(Staged()).size(), 4u) << "nothing moved, nothing lost";
 }
 
@@ -170,7 +170,7 @@ TEST_F(CWizFinishPageTest, TheTypedDescriptionIsWrittenInTheDescriptionFormat) {
         WriteTextFile(Staged() / "S00.txt", "000,000,000 first page");
         if (r.page99)
             WriteTextFile(Staged() / "S99.txt", "A description*");
-        m_workspace.m_strDescription = r.typed;
+        m_workspace.m_description = r.typed;
         PageScript script;
         script.Then(gui_testing::ClickOn(ids::kExit));
         EXPECT_EQ(Run(script), wizard::StepQuit) << r.name;
@@ -179,7 +179,7 @@ TEST_F(CWizFinishPageTest, TheTypedDescriptionIsWrittenInTheDescriptionFormat) {
         if (r.archived) {
             EXPECT_EQ(ReadTextFile(archived), *r.archived) << r.name;
         }
-        EXPECT_FALSE(m_workspace.m_strDescription) << r.name;
+        EXPECT_FALSE(m_workspace.m_description) << r.name;
     }
     EXPECT_TRUE(m_prompter.Messages().empty());
 }

@@ -332,8 +332,7 @@ TEST_F(CWizTemplatePageTest, TheDescriptionBoxStartsWithTheTemplatesWords) {
         page.ControlAs<QAbstractButton>(ids::kExit)->click();
     });
     EXPECT_EQ(Run(script), wizard::StepQuit);
-    EXPECT_FALSE(m_workspace.m_strDescription)
-        << "untouched: the template's words stay as they are";
+    EXPECT_FALSE(m_workspace.m_description) << "untouched: the template's words stay as they are";
 }
 
 // What is typed is the skin's description: at most 259 bytes, cut on a character; it stays over
@@ -353,7 +352,7 @@ TEST_F(CWizTemplatePageTest, TypedWordsBecomeTheSkinsDescription) {
             page.ControlAs<QAbstractButton>(ids::kContinue)->click();  // refused: no name
         });
         EXPECT_EQ(Run(refused), wizard::StepStay);
-        EXPECT_EQ(m_workspace.m_strDescription, "My own * words");
+        EXPECT_EQ(m_workspace.m_description, "My own * words");
     }
     PageScript staged;
     staged.Then([](TemplateDialog& page) {
@@ -373,7 +372,7 @@ TEST_F(CWizTemplatePageTest, TypedWordsBecomeTheSkinsDescription) {
         page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
     EXPECT_EQ(Run(staged), wizard::StepNext);
-    EXPECT_EQ(m_workspace.m_strDescription, std::string(257, 'a') + "\xC3\xA9");
+    EXPECT_EQ(m_workspace.m_description, std::string(257, 'a') + "\xC3\xA9");
 }
 
 }  // namespace
