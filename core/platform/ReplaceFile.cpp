@@ -164,11 +164,13 @@ std::size_t DeleteKilledWritersFiles(const std::string& folder) {
         if (Utf8FromPath(it->path().filename()).rfind(kNotePrefix, 0) == 0)
             notes.push_back(it->path());
     for (const fs::path& note : notes) {
+        // Read before locking: on Windows a locked range cannot be read, not even through the
+        // locker's own second handle. A live writer's note is locked, so it reads as nothing.
+        const auto bytes = ReadRegularFileStart(note, 4096);
         FileLock::Outcome outcome = FileLock::Outcome::Failed;
         auto lock = FileLock::TryLock(note, outcome);
         if (!lock)
             continue;  // its writer is alive
-        const auto bytes = ReadRegularFileStart(note, 4096);
         const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
         const std::size_t cut = text.find('\n');
         if (cut != std::string::npos) {

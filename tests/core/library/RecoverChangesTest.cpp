@@ -33,8 +33,7 @@ TEST(RecoverChangesTest, LeftoversOfEarlierWaysAreSettled) {
     WriteTextFile(archive / ".placing-1234abcd" / "moon00.bmp", "new moon, half there");
     const Strings lines = library::RecoverArchive(app.str());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0],
-              "settled 4 files an interrupted change left in " + (archive.string() + "/"));
+    EXPECT_EQ(lines[0], "settled 4 files an interrupted change left in " + app.str() + "archive/");
     EXPECT_EQ(EntryNames(archive), (Strings{"moon00.bmp", "sky00.bmp", "sky01.bmp"}));
     EXPECT_EQ(ReadTextFile(archive / "sky00.bmp"), "old 0");
     EXPECT_EQ(ReadTextFile(archive / "sky01.bmp"), "new 1");
