@@ -66,14 +66,18 @@ TEST(DecodePicture, RandomBytesAreAnUnknownFormat) {
     EXPECT_TRUE(result.image.pixels.IsEmpty());
 }
 
-TEST(DecodePicture, PngNamedJpgIsAnUnknownFormat) {
+// The first bytes tell the type, never the name.
+TEST(DecodePicture, PngNamedJpgIsDecodedAsThePngItIs) {
     auto corpus = testing_support::CorpusDir();
     if (!corpus)
         GTEST_SKIP() << "no corpus";
     const auto bytes =
         testing_support::ReadFileBytes(*corpus / "jpeg/bad/jpeg-decoder_jpg-size-6x6.jpg");
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(DecodePicture(bytes).error, ImageError::UnknownFormat);
+    const auto result = DecodePicture(bytes);
+    EXPECT_EQ(result.error, ImageError::None);
+    EXPECT_EQ(result.image.pixels.Width(), 6);
+    EXPECT_EQ(result.image.pixels.Height(), 6);
 }
 
 TEST(DecodePicture, DecodesEachFormatFromItsBytes) {
