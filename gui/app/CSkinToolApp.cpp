@@ -10,8 +10,8 @@
 namespace app::ui {
 
 CSkinToolApp::CSkinToolApp(int& argc, char** argv) : QApplication(argc, argv) {
-    if (argc > 0 && argv[0] != nullptr)
-        setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    // From the program's file, not argv[0]: on Windows that comes through the ANSI code page.
+    setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     setWindowIcon(dialogs::ui::DialogBuilder::LoadAppIcon());
     // Boxes and choosers opened by the toolkit itself then read as the dialogs do.
     setFont(dialogs::ui::DialogBuilder::DialogFont());

@@ -11,6 +11,7 @@
 #include <QTreeView>
 
 #include "gui/framework/DialogBuilder.h"
+#include "gui/framework/QtPaths.h"
 
 namespace platform::ui {
 
@@ -39,7 +40,7 @@ namespace {
 
 QString StartFolder(const std::string& lastChosen) {
     if (!lastChosen.empty())
-        return QFileInfo(QString::fromStdString(lastChosen)).absolutePath();
+        return QFileInfo(QtPath(lastChosen)).absolutePath();
     // Before any picture is chosen: where the user keeps pictures, not the program's own folders.
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
@@ -63,7 +64,10 @@ void ShowEveryColumn(QFileDialog& dialog) {
 std::optional<std::string> QtChoosers::ChooseOpenFile(const std::string& filter) {
     QFileDialog dialog(m_owner, QStringLiteral("Open"), StartFolder(m_lastChosen),
                        ToQtFilter(filter));
+#ifndef Q_OS_WIN
+    // Windows users get the system's own chooser; elsewhere Qt's shows every column.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setViewMode(QFileDialog::Detail);
@@ -75,7 +79,7 @@ std::optional<std::string> QtChoosers::ChooseOpenFile(const std::string& filter)
     const QString chosen = dialog.selectedFiles().front();
     if (chosen.isEmpty())
         return std::nullopt;
-    m_lastChosen = chosen.toStdString();
+    m_lastChosen = CorePath(chosen);
     return m_lastChosen;
 }
 

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -29,6 +28,7 @@
 #include "dialogs/ControlIds.h"
 #include "gui/framework/PaintedPicture.h"
 #include "gui/framework/QtListModel.h"
+#include "gui/framework/QtPaths.h"
 #include "gui/framework/QtPrompter.h"
 #include "gui/framework/RememberedPlaces.h"
 #include "gui/framework/SurfacePainter.h"
@@ -45,6 +45,7 @@
 #include "library/SkinZip.h"
 #include "library/TransferSkin.h"
 #include "platform/FileOps.h"
+#include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ProgramFolders.h"
@@ -125,16 +126,12 @@ QString PreviewDescription(const std::string& appDir, const std::string& skin) {
     return QStringLiteral("Preview of %1, page %2, %3 bits").arg(name, page).arg(depth);
 }
 
-std::string ExecutableFolder() {
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-}
-
 }  // namespace
 
 std::optional<std::string> SkinZipToImport(const QString& localFile) {
     if (!localFile.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
         return std::nullopt;
-    return QFile::encodeName(localFile).toStdString();
+    return platform::ui::CorePath(localFile);
 }
 
 CLibraryDlg::CLibraryDlg(skin::SkinWorkspace& workspace, Services services)
@@ -306,7 +303,7 @@ namespace {
 // The folder of the last skin zip exported or imported, ending in '/', or empty.
 std::string ShareFolder() {
     const QString folder = platform::ui::Remembered(platform::ui::RememberedPlace::ShareFolder);
-    return folder.isEmpty() ? std::string() : QFile::encodeName(folder).toStdString() + "/";
+    return folder.isEmpty() ? std::string() : platform::ui::CorePath(folder) + "/";
 }
 
 }  // namespace
@@ -326,12 +323,12 @@ void CLibraryDlg::OnExportSkin() {
                                                             QString::fromStdString(suggested),
                                                             QString::fromLatin1(kSkinZipFilter));
         if (!chosen.isEmpty())
-            zip = QFile::encodeName(chosen).toStdString();
+            zip = platform::ui::CorePath(chosen);
     }
     if (!zip)
         return;
     platform::ui::RememberFolderOf(platform::ui::RememberedPlace::ShareFolder,
-                                   QFile::decodeName(QByteArray::fromStdString(*zip)));
+                                   platform::ui::QtPath(*zip));
     if (const auto refusal = library::ExportSkinZip(m_workspace.m_strAppDir, skin, *zip)) {
         m_services.prompter->Show(
             {"The skin cannot be exported.\n\n" + refusal->entry + ": " + refusal->reason, "",
@@ -350,12 +347,12 @@ void CLibraryDlg::OnImportSkin() {
                                                             QString::fromStdString(ShareFolder()),
                                                             QString::fromLatin1(kSkinZipFilter));
         if (!chosen.isEmpty())
-            zip = QFile::encodeName(chosen).toStdString();
+            zip = platform::ui::CorePath(chosen);
     }
     if (!zip)
         return;
     platform::ui::RememberFolderOf(platform::ui::RememberedPlace::ShareFolder,
-                                   QFile::decodeName(QByteArray::fromStdString(*zip)));
+                                   platform::ui::QtPath(*zip));
     ImportSkinZip(*zip);
 }
 
@@ -405,13 +402,13 @@ bool CLibraryDlg::ReachStorageCard() {
         } else {
             QStringList items;
             for (const std::string& folder : choice.candidates)
-                items << QFile::decodeName(QByteArray::fromStdString(folder));
+                items << platform::ui::QtPath(folder);
             bool ok = false;
             const QString chosen = QInputDialog::getItem(
                 this, QStringLiteral("CF Card"),
                 QStringLiteral("Several CF cards are mounted. Use:"), items, 0, false, &ok);
             if (ok)
-                card = QFile::encodeName(chosen).toStdString();
+                card = platform::ui::CorePath(chosen);
         }
         if (card) {
             m_chosenCard = *card;
@@ -443,7 +440,8 @@ bool CLibraryDlg::OnInitDialog() {
     std::string notice;
     if (m_services.appDir.empty()) {
         const skin::ProgramFolders folders =
-            m_services.folders ? *m_services.folders : skin::ProgramFoldersFor(ExecutableFolder());
+            m_services.folders ? *m_services.folders
+                               : skin::ProgramFoldersFor(platform::ProgramFolder());
         if (!folders.problem.empty()) {
             m_services.prompter->Show({"Paltrune cannot start: " + folders.problem + ".", "",
                                        platform::MessageButtons::Ok,

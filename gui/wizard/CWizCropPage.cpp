@@ -1,7 +1,6 @@
 #include "gui/wizard/CWizCropPage.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <algorithm>
 
 #include "dialogs/ControlIds.h"
+#include "gui/framework/QtPaths.h"
 #include "gui/framework/PaintedPicture.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
@@ -342,7 +342,7 @@ void CWizCropPage::DescribePictures() {
     if (m_controls.canvas == nullptr)
         return;
     const std::string& path = m_workspace.m_strPicturePath;
-    const QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+    const QString file = QFileInfo(platform::ui::QtPath(path)).fileName();
     QString canvas = m_workspace.m_picture.IsEmpty()
                          ? QStringLiteral("No picture: a white page")
                          : QStringLiteral(

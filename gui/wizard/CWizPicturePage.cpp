@@ -1,6 +1,5 @@
 #include "gui/wizard/CWizPicturePage.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -9,6 +8,7 @@
 
 #include "dialogs/ControlIds.h"
 #include "gui/framework/PaintedPicture.h"
+#include "gui/framework/QtPaths.h"
 #include "gui/framework/RememberedPlaces.h"
 #include "gui/framework/SurfacePainter.h"
 #include "gui/framework/TemplateDialog.h"
@@ -46,7 +46,7 @@ QRect PictureArea(int right) {
 
 // A file name fit for a note on the page: control characters would garble the line.
 QString PrintableFileName(const std::string& path) {
-    QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+    QString name = QFileInfo(platform::ui::QtPath(path)).fileName();
     for (QChar& c : name) {
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char('?');
@@ -109,7 +109,7 @@ void CWizPicturePage::OnPaint(QPainter& painter, int right) {
 }
 
 void CWizPicturePage::OnDropFile(const QString& file) {
-    m_workspace.m_strPicturePath = QFile::encodeName(file).toStdString();
+    m_workspace.m_strPicturePath = platform::ui::CorePath(file);
     ReloadPicture();
 }
 
@@ -125,12 +125,12 @@ void CWizPicturePage::ChoosePicture() {
         const QString folder =
             platform::ui::Remembered(platform::ui::RememberedPlace::PictureFolder);
         if (!folder.isEmpty())
-            startAt = QFile::encodeName(folder).toStdString() + "/";
+            startAt = platform::ui::CorePath(folder) + "/";
     }
     if (auto chosen = Choosers(startAt).ChooseOpenFile(kPictureFilter)) {
         m_workspace.m_strPicturePath = *chosen;
         platform::ui::RememberFolderOf(platform::ui::RememberedPlace::PictureFolder,
-                                       QFile::decodeName(QByteArray::fromStdString(*chosen)));
+                                       platform::ui::QtPath(*chosen));
     }
     ReloadPicture();
 }
