@@ -20,6 +20,10 @@ std::string ProgramFolder();
 // An environment variable as UTF-8; nothing when it is not set.
 std::optional<std::string> EnvironmentVariable(const char* name);
 
+// The system's folder for each user's program data (Windows' roaming AppData), with '/' between
+// its parts and no separator at the end; nothing on a system that leaves it to XDG's variables.
+std::optional<std::string> UserAppDataFolder();
+
 // Whether the file system finds a name whatever its letter case, so that only a folder listing
 // tells how an entry is spelled.
 bool NamesIgnoreCase();

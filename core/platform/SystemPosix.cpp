@@ -59,6 +59,10 @@ std::optional<std::string> EnvironmentVariable(const char* name) {
     return std::string(value);
 }
 
+std::optional<std::string> UserAppDataFolder() {
+    return std::nullopt;
+}
+
 bool NamesIgnoreCase() {
     return false;
 }

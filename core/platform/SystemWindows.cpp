@@ -2,8 +2,10 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they build on.
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cerrno>
 #include <cwchar>
@@ -104,6 +106,23 @@ std::optional<std::string> EnvironmentVariable(const char* name) {
     if (!value)
         return std::nullopt;
     return Utf8FromWide(value, static_cast<int>(std::wcslen(value)));
+}
+
+std::optional<std::string> UserAppDataFolder() {
+    wchar_t* folder = nullptr;
+    std::optional<std::string> found;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder) == S_OK && folder) {
+        std::string text = Utf8FromWide(folder, static_cast<int>(std::wcslen(folder)));
+        for (char& c : text)
+            if (c == '\\')
+                c = '/';
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        if (!text.empty())
+            found = text;
+    }
+    CoTaskMemFree(folder);
+    return found;
 }
 
 bool NamesIgnoreCase() {

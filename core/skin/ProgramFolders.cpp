@@ -1,6 +1,5 @@
 #include "skin/ProgramFolders.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -13,9 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsFolder(const fs::path& path) {
+// Paths here are UTF-8 strings: a path made straight from one would read it in Windows' code page.
+bool IsFolder(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(platform::PathFromUtf8(path), ec);
+}
+
+// The folder holding folder (which ends in '/'), ending in '/'; empty at the top.
+std::string ParentFolder(const std::string& folder) {
+    const std::size_t cut = folder.find_last_of("/\\", folder.size() >= 2 ? folder.size() - 2 : 0);
+    return cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
 }
 
 std::string WithSlash(std::string folder) {
@@ -25,26 +31,30 @@ std::string WithSlash(std::string folder) {
 }
 
 std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
+    return platform::EnvironmentVariable(name).value_or("");
 }
 
 }  // namespace
 
 ProgramFolders ChooseProgramFolders(const std::string& exeDir, bool exeDirWritable,
-                                    const std::string& xdgDataHome, const std::string& home) {
-    const fs::path shared = fs::path(exeDir).parent_path().parent_path() / "share" / "paltrune";
+                                    const std::string& xdgDataHome, const std::string& home,
+                                    const std::string& appData) {
+    const std::string shared = ParentFolder(exeDir) + "share/paltrune/";
     const bool installedTree =
-        IsFolder(shared) && !IsFolder(fs::path(exeDir) / kTemplatesFolderName);
+        !ParentFolder(exeDir).empty() && IsFolder(shared) && !IsFolder(TemplatesFolder(exeDir));
     if (exeDirWritable && !installedTree)
         return {exeDir, "", false, ""};
     ProgramFolders folders;
     if (installedTree) {
-        folders.sharedDir = WithSlash(shared.string());
-    } else if (IsFolder(fs::path(exeDir) / kTemplatesFolderName) ||
-               IsFolder(fs::path(exeDir) / kArchiveFolderName)) {
+        folders.sharedDir = shared;
+    } else if (IsFolder(TemplatesFolder(exeDir)) || IsFolder(ArchiveFolder(exeDir))) {
         folders.sharedDir = exeDir;
         folders.readOnlyPortable = true;
+    }
+    if (!appData.empty()) {
+        folders.appDir = WithSlash(appData) + "Paltrune/";
+        folders.inAppData = true;
+        return folders;
     }
     std::string data;
     if (!xdgDataHome.empty() && xdgDataHome.front() == '/')
@@ -64,8 +74,9 @@ ProgramFolders ChooseProgramFolders(const std::string& exeDir, bool exeDirWritab
 
 ProgramFolders ProgramFoldersFor(const std::string& exeDir) {
     const bool writable = platform::FolderIsWritable(platform::PathFromUtf8(exeDir));
-    ProgramFolders folders = ChooseProgramFolders(
-        exeDir, writable, FromEnvironment("XDG_DATA_HOME"), FromEnvironment("HOME"));
+    ProgramFolders folders =
+        ChooseProgramFolders(exeDir, writable, FromEnvironment("XDG_DATA_HOME"),
+                             FromEnvironment("HOME"), platform::UserAppDataFolder().value_or(""));
     if (!folders.appDir.empty() && folders.appDir != exeDir)
         SeedUserFolder(folders);
     return folders;
@@ -73,14 +84,14 @@ ProgramFolders ProgramFoldersFor(const std::string& exeDir) {
 
 void SeedUserFolder(const ProgramFolders& folders) {
     std::error_code ec;
-    const fs::path app(folders.appDir);
+    const fs::path app = platform::PathFromUtf8(folders.appDir);
     const fs::path archive = app / kArchiveFolderName;
-    if (!IsFolder(archive)) {
+    if (!IsFolder(ArchiveFolder(folders.appDir))) {
         // Filled aside and renamed into place: a start cut short leaves no half-seeded archive.
         const fs::path seeding = app / ".archive-seeding";
         fs::remove_all(seeding, ec);
         fs::create_directories(seeding, ec);
-        const fs::path sample = fs::path(folders.sharedDir) / kArchiveFolderName;
+        const fs::path sample = platform::PathFromUtf8(ArchiveFolder(folders.sharedDir));
         if (!folders.sharedDir.empty())
             for (fs::directory_iterator it(sample, ec), end; !ec && it != end; it.increment(ec)) {
                 std::error_code copyError;
@@ -91,11 +102,13 @@ void SeedUserFolder(const ProgramFolders& folders) {
         fs::remove_all(seeding, ec);
     }
     fs::create_directories(app / kTemplatesFolderName, ec);
-    if (!IsFolder(app / "device"))
+    if (!IsFolder(folders.appDir + "device"))
         fs::create_directories(app / "device" / "nand disk" / "my documents" / "skins", ec);
 }
 
 std::string ArchiveLocationNotice(const ProgramFolders& folders) {
+    if (folders.inAppData && !folders.appDir.empty())
+        return "The skin archive is in " + folders.appDir + std::string(kArchiveFolderName) + "/.";
     if (!folders.readOnlyPortable || folders.appDir.empty())
         return {};
     return "The skin archive is in " + folders.appDir + std::string(kArchiveFolderName) +

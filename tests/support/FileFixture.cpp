@@ -15,6 +15,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/Utf8Path.h"
+
 namespace testing_support {
 
 void WriteTextFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -36,6 +38,21 @@ std::vector<std::string> EntryNames(const std::filesystem::path& folder) {
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> TreeListing(const std::filesystem::path& folder) {
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string entry = platform::Utf8FromPath(it->path().lexically_relative(folder));
+        std::error_code sizeError;
+        if (it->is_regular_file(sizeError))
+            entry += " " + std::to_string(it->file_size(sizeError));
+        entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 void WriteBmp24(const std::filesystem::path& path, const platform::Surface& pixels) {

@@ -14,6 +14,8 @@ void WriteTextFile(const std::filesystem::path& path, std::string_view bytes = "
 std::string ReadTextFile(const std::filesystem::path& path);
 // The names of a folder's entries, sorted; empty when it does not exist.
 std::vector<std::string> EntryNames(const std::filesystem::path& folder);
+// Every file and folder under folder, as relative paths with each file's size, sorted.
+std::vector<std::string> TreeListing(const std::filesystem::path& folder);
 
 // Writes a plain 24-bit bottom-up bitmap file of the surface.
 void WriteBmp24(const std::filesystem::path& path, const platform::Surface& pixels);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ListModel.h"
+#include "platform/Utf8Path.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
 #include "wizard/TemplateList.h"
@@ -59,7 +60,7 @@ TEST(ProgramFoldersTest, AnInstalledProgramUsesTheUsersDataFolder) {
         SCOPED_TRACE(c.label);
         const auto folders = skin::ChooseProgramFolders(tree.Bin(), true, c.xdg, tree.home.str());
         EXPECT_EQ(folders.appDir, c.appDir);
-        EXPECT_EQ(folders.sharedDir, shared);
+        EXPECT_EQ(fs::path(folders.sharedDir), fs::path(shared));
     }
 }
 
@@ -115,6 +116,37 @@ TEST(ProgramFoldersTest, WithoutHomeOrDataHomeThereIsNoFolderForTheArchive) {
     // Either one is enough.
     EXPECT_EQ(skin::ChooseProgramFolders(tree.Bin(), false, "/data", "").appDir, "/data/paltrune/");
     EXPECT_EQ(skin::ChooseProgramFolders(tree.Bin(), false, "", "/home/u").problem, "");
+}
+
+// Windows sets neither HOME nor XDG_DATA_HOME, and wine lets a program write into Program Files:
+// the installed layout alone sends the user's files to the system's folder for programs' data.
+TEST(ProgramFoldersTest, WhereTheSystemNamesAnAppDataFolderTheInstalledProgramUsesIt) {
+    const InstalledTree tree;
+    const std::string appData = tree.home.str() + "AppData/Roaming";
+    const auto installed = skin::ChooseProgramFolders(tree.Bin(), true, "/xdg", "", appData);
+    EXPECT_EQ(installed.appDir, appData + "/Paltrune/");
+    EXPECT_EQ(fs::path(installed.sharedDir), tree.Shared() / "");
+    EXPECT_EQ(skin::ArchiveLocationNotice(installed),
+              "The skin archive is in " + appData + "/Paltrune/archive/.");
+
+    testing_support::TempDir portable;
+    fs::create_directories(portable.path() / "templates");
+    const auto beside = skin::ChooseProgramFolders(portable.str(), true, "", "", appData);
+    EXPECT_EQ(beside.appDir, portable.str());
+    EXPECT_EQ(beside.sharedDir, "");
+    EXPECT_EQ(skin::ArchiveLocationNotice(beside), "");
+}
+
+// The first start under AppData writes there and leaves the install folder as it was.
+TEST(ProgramFoldersTest, SeedingTheUsersFolderWritesNothingIntoTheInstallFolder) {
+    const InstalledTree tree;
+    const auto before = testing_support::TreeListing(tree.root.path());
+    const auto folders =
+        skin::ChooseProgramFolders(tree.Bin(), true, "", "", tree.home.str() + "Roaming é");
+    skin::SeedUserFolder(folders);
+    EXPECT_EQ(testing_support::TreeListing(tree.root.path()), before);
+    const fs::path app = platform::PathFromUtf8(folders.appDir);
+    EXPECT_EQ(EntryNames(app / "archive"), (Strings{"Lake00.bmp", "Lake00.txt"}));
 }
 
 TEST(ProgramFoldersTest, TheFirstStartSeedsTheSampleSkinOnce) {
