@@ -17,11 +17,20 @@ if [ "${1:-}" = "--windows" ]; then
     # lends it. Now and then a wine process stays after its test passed (about once a run); the
     # timeout and a retry absorb that.
     wineserver -p 600
+    # wine hands no QT_ variable of Linux to a Windows program; the prefix's own environment
+    # tells the GUI tests' Qt to draw offscreen, with fonts it has no Windows way to find there.
+    for setting in QT_QPA_PLATFORM=offscreen \
+        'QT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\liberation'; do
+        wine reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1
+    done
     log=build-win/ctest.log
     rc=0
     script -qec "ctest --test-dir build-win -j $(nproc) --timeout 30 --repeat until-pass:3 \
         --output-on-failure >'$log' 2>&1" /dev/null </dev/null >/dev/null || rc=$?
     sed -n '/tests passed/,$p' "$log"
+    for name in QT_QPA_PLATFORM QT_QPA_FONTDIR; do
+        wine reg delete 'HKCU\Environment' /v "$name" /f >/dev/null 2>&1 || true
+    done
     wineserver -k || true
     echo "test.sh --windows: build $((t1 - t0)) s, tests under wine $(($(date +%s) - t1)) s" >&2
     exit $rc

@@ -1,5 +1,6 @@
 #include "gui/framework/QtPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -7,7 +8,8 @@ namespace platform::ui {
 
 std::string CorePath(const QString& path) {
 #ifdef Q_OS_WIN
-    return path.toStdString();
+    // As Windows writes them, for the messages that name a path.
+    return QDir::toNativeSeparators(path).toStdString();
 #else
     return QFile::encodeName(path).toStdString();
 #endif

@@ -362,6 +362,9 @@ TEST_F(QtAdaptersTest, FileChooserFiltersIgnoreLetterCase) {
 }
 
 TEST_F(QtAdaptersTest, FileChooserStartsInThePicturesFolderThenHomeThenTheLastChosenFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names the Pictures folder itself, whatever HOME says";
+#endif
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString root = QDir(home.path()).canonicalPath();

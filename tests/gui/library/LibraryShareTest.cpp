@@ -358,12 +358,15 @@ TEST_F(LibraryShareTest, TheNextChooserStartsInTheFolderOfTheLastZip) {
 class CardEnvironment {
   public:
     CardEnvironment() {
-        ::unsetenv("PALTRUNE_DEVICE");
-        ::unsetenv("PALTRUNE_STORAGE_CARD");
+        qunsetenv("PALTRUNE_DEVICE");
+        qunsetenv("PALTRUNE_STORAGE_CARD");
     }
 };
 
 TEST_F(LibraryShareTest, CfWithoutACardSaysSoInTheList) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the program's own link is the cable (LibraryCableTest)";
+#endif
     const CardEnvironment environment;
     fs::create_directories(m_appDir.path() / "device" / "nand disk" / "my documents" / "skins");
     auto window = OpenWindow(true);
@@ -394,6 +397,9 @@ TEST_F(LibraryShareTest, CfWithoutACardSaysSoInTheList) {
 }
 
 TEST_F(LibraryShareTest, CfListsTheStandInsCardWhenNoRealOneIsMounted) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the program's own link is the cable (LibraryCableTest)";
+#endif
     const CardEnvironment environment;
     fs::create_directories(m_appDir.path() / "device" / "nand disk" / "my documents" / "skins");
     WriteTextFile(m_appDir.path() / "device" / "storage card" / "my documents" / "skins" /
