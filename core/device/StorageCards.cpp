@@ -10,6 +10,7 @@
 #include "device/DeviceLink.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
+#include "platform/Utf8Path.h"
 
 namespace device {
 namespace {
@@ -30,8 +31,9 @@ bool IsMyDocuments(const std::string& name) {
 
 bool HoldsMyDocuments(const std::string& mountPoint) {
     std::error_code ec;
-    for (fs::directory_iterator it(mountPoint, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsMyDocuments(it->path().filename().string()) && it->is_directory(ec))
+    for (fs::directory_iterator it(platform::PathFromUtf8(mountPoint), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (IsMyDocuments(platform::Utf8FromPath(it->path().filename())) && it->is_directory(ec))
             return true;
     }
     return false;
@@ -69,7 +71,21 @@ std::vector<std::string> FindStorageCards(const std::vector<MountedVolume>& volu
     return cards;
 }
 
+std::vector<std::string> FindStorageCards(const std::vector<platform::DriveRoot>& drives,
+                                          const CardProbe& probe) {
+    std::vector<std::string> cards;
+    for (const platform::DriveRoot& drive : drives) {
+        if (drive.system || std::find(cards.begin(), cards.end(), drive.root) != cards.end())
+            continue;
+        if (drive.removable || probe.holdsMyDocuments(drive.root))
+            cards.push_back(drive.root);
+    }
+    return cards;
+}
+
 std::vector<std::string> FindStorageCards() {
+    if (const auto drives = platform::DriveRoots())
+        return FindStorageCards(*drives, SystemCardProbe());
     return FindStorageCards(ReadMountInfo(), SystemCardProbe());
 }
 

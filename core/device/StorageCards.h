@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/MountInfo.h"
+#include "platform/System.h"
 
 namespace device {
 
@@ -19,7 +20,12 @@ CardProbe SystemCardProbe();
 // (any case) or is removable, each once, in mount order.
 std::vector<std::string> FindStorageCards(const std::vector<MountedVolume>& volumes,
                                           const CardProbe& probe);
-// The same over this process's /proc/self/mountinfo; empty where there is none.
+// The drives (Windows' letters) other than Windows' own that are removable or hold a
+// "My Documents" folder, each once, in letter order.
+std::vector<std::string> FindStorageCards(const std::vector<platform::DriveRoot>& drives,
+                                          const CardProbe& probe);
+// The same over the system's drives where it has letters, else over this process's
+// /proc/self/mountinfo; empty where there is neither.
 std::vector<std::string> FindStorageCards();
 
 enum class CardState {

@@ -24,6 +24,15 @@ std::optional<std::string> EnvironmentVariable(const char* name);
 // its parts and no separator at the end; nothing on a system that leaves it to XDG's variables.
 std::optional<std::string> UserAppDataFolder();
 
+// A drive of a system that gives each volume a letter (Windows), as "E:/".
+struct DriveRoot {
+    std::string root;
+    bool removable = false;  // the system calls the drive removable (a card reader's slot)
+    bool system = false;     // the drive Windows itself is on
+};
+// The drives with a volume in them; nothing on a system that mounts volumes in folders.
+std::optional<std::vector<DriveRoot>> DriveRoots();
+
 // Whether the file system finds a name whatever its letter case, so that only a folder listing
 // tells how an entry is spelled.
 bool NamesIgnoreCase();

@@ -59,6 +59,10 @@ std::optional<std::string> EnvironmentVariable(const char* name) {
     return std::string(value);
 }
 
+std::optional<std::vector<DriveRoot>> DriveRoots() {
+    return std::nullopt;
+}
+
 std::optional<std::string> UserAppDataFolder() {
     return std::nullopt;
 }

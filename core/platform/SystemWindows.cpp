@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <cwctype>
 
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
@@ -106,6 +107,28 @@ std::optional<std::string> EnvironmentVariable(const char* name) {
     if (!value)
         return std::nullopt;
     return Utf8FromWide(value, static_cast<int>(std::wcslen(value)));
+}
+
+std::optional<std::vector<DriveRoot>> DriveRoots() {
+    std::vector<DriveRoot> drives;
+    wchar_t windows[MAX_PATH] = {};
+    const UINT got = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    const wchar_t systemLetter = got > 0 && got < MAX_PATH ? towupper(windows[0]) : L'\0';
+    const DWORD letters = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if ((letters & (1u << i)) == 0)
+            continue;
+        const wchar_t root[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
+        const UINT type = GetDriveTypeW(root);
+        if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN || type == DRIVE_CDROM)
+            continue;
+        // An empty slot of a card reader has no volume to ask about.
+        if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0))
+            continue;
+        drives.push_back({std::string(1, static_cast<char>('A' + i)) + ":/",
+                          type == DRIVE_REMOVABLE, root[0] == systemLetter});
+    }
+    return drives;
 }
 
 std::optional<std::string> UserAppDataFolder() {

@@ -53,6 +53,20 @@ TEST(StorageCardsTest, CardsAreVolumesUnderTheMountFoldersWithMyDocumentsOrRemov
               (Strings{"/media/anna/BE300 CARD", "/run/media/anna/CF"}));
 }
 
+// Windows gives volumes letters: a card is on a removable drive, or on one holding "My Documents"
+// that is not the drive Windows is on (which may hold an old "My Documents" of its own).
+TEST(StorageCardsTest, CardDrivesAreRemovableOrHoldMyDocumentsButNeverTheSystemDrive) {
+    const std::vector<platform::DriveRoot> drives = {{"C:/", false, true}, {"D:/", false, false},
+                                                     {"E:/", true, false}, {"F:/", false, false},
+                                                     {"E:/", true, false}, {"G:/", true, true}};
+    const std::set<std::string> withDocuments = {"C:/", "F:/"};
+    const device::CardProbe probe{
+        [&](const std::string& root) { return withDocuments.count(root) > 0; },
+        [](const std::string&) { return false; }};
+    EXPECT_EQ(device::FindStorageCards(drives, probe), (Strings{"E:/", "F:/"}));
+    EXPECT_TRUE(device::FindStorageCards(std::vector<platform::DriveRoot>{}, probe).empty());
+}
+
 TEST(StorageCardsTest, TheCardIsChosenInOrderOfPrecedence) {
     struct Case {
         const char* label;
