@@ -1,5 +1,6 @@
 #include "skin/ProgramFolders.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +23,14 @@ bool IsFolder(const std::string& path) {
 std::string ParentFolder(const std::string& folder) {
     const std::size_t cut = folder.find_last_of("/\\", folder.size() >= 2 ? folder.size() - 2 : 0);
     return cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
+}
+
+// "/x", or a Windows drive's "C:/x" or "C:\\x".
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && path.front() == '/')
+        return true;
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+           path[1] == ':' && (path[2] == '/' || path[2] == '\\');
 }
 
 std::string WithSlash(std::string folder) {
@@ -57,9 +66,9 @@ ProgramFolders ChooseProgramFolders(const std::string& exeDir, bool exeDirWritab
         return folders;
     }
     std::string data;
-    if (!xdgDataHome.empty() && xdgDataHome.front() == '/')
+    if (IsAbsolute(xdgDataHome))
         data = xdgDataHome;
-    else if (!home.empty() && home.front() == '/')
+    else if (IsAbsolute(home))
         data = WithSlash(home) + ".local/share";
     if (data.empty()) {
         folders.sharedDir.clear();

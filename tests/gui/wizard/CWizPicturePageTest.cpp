@@ -333,7 +333,7 @@ TEST_F(CWizPicturePageTest, DroppedPicturesOfTheNewerFormatsAreShown) {
             bool accepted = false;
             Drop(page, {QUrl::fromLocalFile(QString::fromStdString(row.path))}, &accepted);
             EXPECT_TRUE(accepted) << row.path;
-            EXPECT_EQ(m_workspace.m_strPicturePath, row.path);
+            EXPECT_EQ(fs::path(m_workspace.m_strPicturePath), fs::path(row.path));
             const imaging::PixelSize size =
                 m_workspace.m_picture.GetPixelSize(platform::Surface(1, 1));
             EXPECT_EQ(size.cx, row.width) << row.path;
