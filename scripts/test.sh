@@ -16,7 +16,7 @@ if [ "${1:-}" = "--windows" ]; then
     # wine gives a program a console only on a terminal, and the console tests need one: script(1)
     # lends it. Now and then a wine process stays after its test passed (about once a run); the
     # timeout and a retry absorb that.
-    wineserver -p 600
+    wineserver -p 600 2>/dev/null || true  # one may be running for this prefix already
     # wine hands no QT_ variable of Linux to a Windows program; the prefix's own environment
     # tells the GUI tests' Qt to draw offscreen, with fonts it has no Windows way to find there.
     for setting in QT_QPA_PLATFORM=offscreen \
