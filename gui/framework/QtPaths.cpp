@@ -1,6 +1,5 @@
 #include "gui/framework/QtPaths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -8,8 +7,7 @@ namespace platform::ui {
 
 std::string CorePath(const QString& path) {
 #ifdef Q_OS_WIN
-    // As Windows writes them, for the messages that name a path.
-    return QDir::toNativeSeparators(path).toStdString();
+    return path.toStdString();
 #else
     return QFile::encodeName(path).toStdString();
 #endif

@@ -423,12 +423,15 @@ TEST_F(LibraryShareTest, CfListsTheStandInsCardWhenNoRealOneIsMounted) {
 }
 
 TEST_F(LibraryShareTest, TheHandheldListSaysWhichFolderCfAndNandStandFor) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the program's own link is the cable (LibraryCableTest)";
+#endif
     const CardEnvironment environment;
     const fs::path device = m_appDir.path() / "device";
     fs::create_directories(device / "nand disk" / "my documents" / "skins");
     const testing_support::TempDir card;
     fs::create_directories(card.path() / "My Documents");
-    ::setenv("PALTRUNE_STORAGE_CARD", card.path().string().c_str(), 1);
+    qputenv("PALTRUNE_STORAGE_CARD", QByteArray::fromStdString(card.path().string()));
     auto window = OpenWindow(true);
     auto* list = window->ControlAs<QListWidget>(ids::kDeviceList);
     const QString nand =

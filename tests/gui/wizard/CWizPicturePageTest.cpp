@@ -239,7 +239,7 @@ TEST_F(CWizPicturePageTest, TheNextWizardRunStartsTheChooserInTheLastPicturesFol
     }
     ASSERT_EQ(m_choosers.StartedAt().size(), 2u);
     EXPECT_EQ(m_choosers.StartedAt()[0], "") << "the first run ever starts where the chooser does";
-    EXPECT_EQ(m_choosers.StartedAt()[1], (m_appDir.path() / "photos").string() + "/");
+    EXPECT_EQ(fs::path(m_choosers.StartedAt()[1]), m_appDir.path() / "photos" / "");
 }
 
 TEST_F(CWizPicturePageTest, CancellingTheFirstChooserLeavesThePictureAreaBlank) {
@@ -307,7 +307,7 @@ TEST_F(CWizPicturePageTest, ADroppedFileIsTakenAsIfChosen) {
         EXPECT_FALSE(accepted) << "only local files";
         Drop(page, {QUrl::fromLocalFile(QString::fromStdString(PathOf("blue.bmp")))}, &accepted);
         EXPECT_TRUE(accepted);
-        EXPECT_EQ(m_workspace.m_strPicturePath, PathOf("blue.bmp"));
+        EXPECT_EQ(fs::path(m_workspace.m_strPicturePath), fs::path(PathOf("blue.bmp")));
         EXPECT_EQ(page.grab().toImage().pixel(page.width() - 250, 316), qRgb(0, 0, 255));
         page.ControlAs<QAbstractButton>(ids::kContinue)->click();
     });
