@@ -263,10 +263,11 @@ build_third_party() {
         -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_OSSFUZZ=OFF -DBUILD_EXAMPLES=OFF \
         -DBUILD_DOC=OFF || return 1
 
-    # The contact sheet's labels, set in a font of the Windows Fonts folder.
+    # The contact sheet's labels, set in a font of the Windows Fonts folder. With Debian's zlib:
+    # FreeType's own copy of zlib clashes with it in one program.
     stamp "  freetype"
     cross_cmake freetype "$(unpack freetype)" -DBUILD_SHARED_LIBS=OFF \
-        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON || return 1
 
     stamp "  libwebp"
@@ -368,7 +369,11 @@ stage_paltrune() {
     local t=$SECONDS corpus=()
     stamp "paltrune"
     mkdir -p "$OUT"
+    local before
+    before=$(cat "$TOOLCHAIN" 2>/dev/null || true)
     write_toolchain "$TOOLCHAIN" "$BASE" "$THIRD_PARTY" "$QT_PREFIX"
+    # Other cache folders: what CMake found in the old ones must be looked for again.
+    [ "$before" = "$(cat "$TOOLCHAIN")" ] || rm -f "$OUT/CMakeCache.txt"
     [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1 || true
     [ -n "${PALTRUNE_CORPUS_DIR:-}" ] && corpus=(-DPALTRUNE_CORPUS_DIR="$PALTRUNE_CORPUS_DIR")
     cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
