@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh              gcc, optimised with debug info, in build/
 #   scripts/test.sh --sanitize   clang with address and undefined-behaviour sanitizers, in build-asan/
-#   scripts/test.sh --windows    the 32-bit Windows build (scripts/build-windows.sh), under wine
+#   scripts/test.sh --windows    the 32-bit Windows build (scripts/build-windows.sh), under wine,
+#                                and its setup program's round trip
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--windows" ]; then
@@ -32,6 +33,10 @@ if [ "${1:-}" = "--windows" ]; then
         wine reg delete 'HKCU\Environment' /v "$name" /f >/dev/null 2>&1 || true
     done
     wineserver -k || true
+    # The setup program and the portable zip, each in a wine prefix of its own.
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)
+    tests/windows/installer-round-trip.sh "build-win/paltrune-$version-setup.exe" \
+        "build-win/paltrune-$version-win32.zip" || rc=1
     echo "test.sh --windows: build $((t1 - t0)) s, tests under wine $(($(date +%s) - t1)) s" >&2
     exit $rc
 fi
