@@ -236,6 +236,9 @@ TEST_F(LibraryWindowTest, DeleteAsksFirstAndNoKeepsEverything) {
 }
 
 TEST_F(LibraryWindowTest, DeleteWithYesRemovesTheSkinAndShowsTheNext) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop.org trash; Windows moves to the Recycle Bin";
+#endif
     auto window = OpenWindow();
     m_prompter.Answer(MessageResult::Yes);
     Click(*window, ids::kDelete);
@@ -255,6 +258,9 @@ TEST_F(LibraryWindowTest, DeleteWithYesRemovesTheSkinAndShowsTheNext) {
 }
 
 TEST_F(LibraryWindowTest, DeleteWhereNoTrashTakesTheSkinKeepsItAndSaysSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop.org trash; Windows moves to the Recycle Bin";
+#endif
     testing_support::WriteTextFile(m_data.path() / "Trash", "a file where the trash would be");
     auto window = OpenWindow();
     m_prompter.Answer(MessageResult::Yes);
