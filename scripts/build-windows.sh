@@ -280,12 +280,13 @@ build_third_party() {
     cross_cmake de265 "$(unpack libde265)" -DBUILD_SHARED_LIBS=OFF -DENABLE_SDL=OFF \
         -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF || return 1
 
-    # No logging: on 32 bits dav1d would tell stderr, at every AVIF, that it lowered libheif's
+    # No exe_wrapper: meson's sanity check would run wine before any wine prefix exists, and fail
+    # on a fresh machine. No logging: on 32 bits dav1d would tell stderr, at every AVIF, that it lowered libheif's
     # frame size limit (to 8192 x 8192).
     stamp "  dav1d"
     d=$(unpack dav1d)
     printf '%s\n' "[binaries]" "c = '$TRIPLE-gcc-posix'" "ar = '$TRIPLE-gcc-ar-posix'" \
-        "strip = '$TRIPLE-strip'" "windres = '$TRIPLE-windres'" "exe_wrapper = 'wine'" \
+        "strip = '$TRIPLE-strip'" "windres = '$TRIPLE-windres'" \
         "[built-in options]" "c_args = ['-msse2', '-mfpmath=sse', '-mstackrealign']" \
         "[host_machine]" "system = 'windows'" "cpu_family = 'x86'" "cpu = 'i686'" \
         "endian = 'little'" >"$WORKDIR/meson-cross.txt"
