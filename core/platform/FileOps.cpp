@@ -33,26 +33,6 @@ std::string ParentOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
-FileResult ResultOf(const std::error_code& ec) {
-    if (!ec)
-        return FileResult::Ok;
-    if (ec == std::errc::no_such_file_or_directory)
-        return FileResult::NotFound;
-    if (ec == std::errc::file_exists)
-        return FileResult::AlreadyExists;
-    if (ec == std::errc::is_a_directory)
-        return FileResult::IsFolder;
-    if (ec == std::errc::directory_not_empty)
-        return FileResult::NotEmpty;
-    if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large)
-        return FileResult::DiskFull;
-    if (ec == std::errc::read_only_file_system)
-        return FileResult::ReadOnly;
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
-        return FileResult::Denied;
-    return FileResult::Failed;
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -107,6 +87,26 @@ std::error_code MoveAcrossFileSystems(const fs::path& from, const fs::path& to) 
 }
 
 }  // namespace
+
+FileResult FileResultOf(const std::error_code& ec) {
+    if (!ec)
+        return FileResult::Ok;
+    if (ec == std::errc::no_such_file_or_directory)
+        return FileResult::NotFound;
+    if (ec == std::errc::file_exists)
+        return FileResult::AlreadyExists;
+    if (ec == std::errc::is_a_directory)
+        return FileResult::IsFolder;
+    if (ec == std::errc::directory_not_empty)
+        return FileResult::NotEmpty;
+    if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large)
+        return FileResult::DiskFull;
+    if (ec == std::errc::read_only_file_system)
+        return FileResult::ReadOnly;
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return FileResult::Denied;
+    return FileResult::Failed;
+}
 
 std::string_view DescribeFileResult(FileResult result) {
     switch (result) {
@@ -174,7 +174,7 @@ FileResult CopyFileReplacing(const std::string& from, const std::string& to) {
         return FileResult::NotPlainFile;
     if (!fs::is_directory(StatusOf(ParentOf(target))))
         return FileResult::NoFolder;
-    return ResultOf(CopyFileOver(PathFromUtf8(source), PathFromUtf8(target)));
+    return FileResultOf(CopyFileOver(PathFromUtf8(source), PathFromUtf8(target)));
 }
 
 FileResult MoveFileNoReplace(const std::string& from, const std::string& to) {
@@ -190,7 +190,7 @@ FileResult MoveFileNoReplace(const std::string& from, const std::string& to) {
     std::error_code ec = RenameNoReplace(PathFromUtf8(source), PathFromUtf8(target));
     if (ec == std::errc::cross_device_link)
         ec = MoveAcrossFileSystems(PathFromUtf8(source), PathFromUtf8(target));
-    return ResultOf(ec);
+    return FileResultOf(ec);
 }
 
 FileResult DeleteSingleFile(const std::string& path) {
@@ -202,7 +202,7 @@ FileResult DeleteSingleFile(const std::string& path) {
         return FileResult::IsFolder;
     std::error_code ec;
     fs::remove(PathFromUtf8(resolved), ec);
-    return ResultOf(ec);
+    return FileResultOf(ec);
 }
 
 FileResult CreateFolder(const std::string& path) {
@@ -213,7 +213,7 @@ FileResult CreateFolder(const std::string& path) {
         return FileResult::NoFolder;
     std::error_code ec;
     fs::create_directory(PathFromUtf8(resolved), ec);
-    return ResultOf(ec);
+    return FileResultOf(ec);
 }
 
 FileResult RemoveEmptyFolder(const std::string& path) {
@@ -227,7 +227,7 @@ FileResult RemoveEmptyFolder(const std::string& path) {
     if (!fs::is_empty(PathFromUtf8(resolved), ec))
         return ec ? FileResult::Failed : FileResult::NotEmpty;
     fs::remove(PathFromUtf8(resolved), ec);
-    return ResultOf(ec);
+    return FileResultOf(ec);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path,

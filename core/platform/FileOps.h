@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -23,6 +24,9 @@ enum class [[nodiscard]] FileResult{
     Denied,         // the system refused the access
     Failed,         // any other refusal of the file system
 };
+
+// What a system error means as a file operation's result; Ok for no error.
+FileResult FileResultOf(const std::error_code& ec);
 
 // A short text for messages: "a file of that name is already there" ...
 std::string_view DescribeFileResult(FileResult result);

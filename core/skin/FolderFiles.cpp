@@ -18,24 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FileResult;
 
-FileResult ResultOf(const std::error_code& ec) {
-    if (!ec)
-        return FileResult::Ok;
-    if (ec == std::errc::no_such_file_or_directory)
-        return FileResult::NotFound;
-    if (ec == std::errc::file_exists)
-        return FileResult::AlreadyExists;
-    if (ec == std::errc::is_a_directory)
-        return FileResult::IsFolder;
-    if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large)
-        return FileResult::DiskFull;
-    if (ec == std::errc::read_only_file_system)
-        return FileResult::ReadOnly;
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
-        return FileResult::Denied;
-    return FileResult::Failed;
-}
-
 class Desktop final : public FolderFiles {
   public:
     explicit Desktop(const std::string& folder) : m_folder(platform::ResolvePath(folder)) {}
@@ -61,7 +43,7 @@ class Desktop final : public FolderFiles {
         int err = 0;
         std::FILE* file = platform::CreateNewFile(Path(name), err);
         if (file == nullptr)
-            return ResultOf(std::error_code(err, std::generic_category()));
+            return platform::FileResultOf(std::error_code(err, std::generic_category()));
         errno = 0;
         bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         ok = std::fflush(file) == 0 && ok;
@@ -72,14 +54,14 @@ class Desktop final : public FolderFiles {
         std::error_code ignored;
         fs::remove(Path(name), ignored);
         return err == 0 ? FileResult::Failed
-                        : ResultOf(std::error_code(err, std::generic_category()));
+                        : platform::FileResultOf(std::error_code(err, std::generic_category()));
     }
 
     FileResult Rename(const std::string& from, const std::string& to) override {
         std::error_code ec;
         if (fs::is_directory(fs::symlink_status(Path(from), ec)))
             return FileResult::IsFolder;
-        return ResultOf(platform::RenameNoReplace(Path(from), Path(to)));
+        return platform::FileResultOf(platform::RenameNoReplace(Path(from), Path(to)));
     }
 
     FileResult Remove(const std::string& name) override {
@@ -90,7 +72,7 @@ class Desktop final : public FolderFiles {
         if (fs::is_directory(status))
             return FileResult::IsFolder;
         fs::remove(Path(name), ec);
-        return ResultOf(ec);
+        return platform::FileResultOf(ec);
     }
 
     FileResult Adopt(const std::string& name, const std::string& source, bool keepSource) override {
