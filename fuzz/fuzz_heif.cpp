@@ -3,22 +3,10 @@
 // limits.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-#include "imaging/decoders/PictureDecoder.h"
+#include "DecodeChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const imaging::DecodeResult result = imaging::DecodeHeif({data, size});
-    const platform::Surface& pixels = result.image.pixels;
-    if (result.ok() == pixels.IsEmpty() || !result.image.transparent.empty())
-        std::abort();
-    const auto count =
-        static_cast<std::size_t>(pixels.Width()) * static_cast<std::size_t>(pixels.Height());
-    if (static_cast<std::int64_t>(count) > imaging::kMaxPicturePixels)
-        std::abort();
-    for (platform::Color c : pixels.Pixels()) {
-        if ((c & 0xFF000000u) != 0)
-            std::abort();
-    }
+    fuzz::CheckOpaqueDecode(imaging::DecodeHeif({data, size}));
     return 0;
 }
