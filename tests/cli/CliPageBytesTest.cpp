@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassicAppFolder.h"
 #include "imaging/PageBitmapWriter.h"
 #include "platform/Surface.h"
 #include "support/CliRunner.h"
@@ -28,15 +29,9 @@ std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
 }
 
 TEST(CliPageBytes, BuiltPagesHaveTheSameBytesEverywhere) {
-    if (!testing_support::CliAvailable())
-        GTEST_SKIP() << "paltrune-cli not built";
-    const fs::path templates = fs::path(PALTRUNE_CLI).parent_path() / "templates" / "Classic";
-    if (!fs::is_directory(templates))
-        GTEST_SKIP() << "no Classic template in the app folder";
     testing_support::TempDir app;
-    fs::create_directories(app.path() / "archive");
-    fs::create_directories(app.path() / "templates");
-    fs::copy(templates, app.path() / "templates" / "Classic");
+    if (!testing_support::MakeClassicAppFolder(app.path()))
+        GTEST_SKIP() << "paltrune-cli or its Classic template not built";
     // A picture of odd size whose every pixel differs from its neighbours.
     platform::Surface picture(613, 411);
     for (int x = 0; x < 613; ++x)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassicAppFolder.h"
 #include "imaging/PngWriter.h"
 #include "imaging/decoders/PictureDecoder.h"
 #include "platform/Surface.h"
@@ -69,15 +70,9 @@ std::vector<std::vector<std::uint8_t>> BuildPages(const testing_support::TempDir
 }
 
 TEST(CliPictureFormats, PagesFromEachFormatAreThePagesFromItsPixelsAsABitmap) {
-    if (!testing_support::CliAvailable())
-        GTEST_SKIP() << "paltrune-cli not built";
-    const fs::path templates = fs::path(PALTRUNE_CLI).parent_path() / "templates" / "Classic";
-    if (!fs::is_directory(templates))
-        GTEST_SKIP() << "no Classic template in the app folder";
     testing_support::TempDir app;
-    fs::create_directories(app.path() / "archive");
-    fs::create_directories(app.path() / "templates");
-    fs::copy(templates, app.path() / "templates" / "Classic");
+    if (!testing_support::MakeClassicAppFolder(app.path()))
+        GTEST_SKIP() << "paltrune-cli or its Classic template not built";
 
     const platform::Surface pattern = Pattern();
     Write(app.path() / "pattern.png", imaging::EncodePng(pattern));
