@@ -20,6 +20,7 @@
 #include "imaging/decoders/ExifOrientation.h"
 #include "imaging/decoders/JpegBlocks.h"
 #include "imaging/decoders/JpegCostLimit.h"
+#include "imaging/decoders/JpegStripes.h"
 #include "imaging/decoders/PictureDecoder.h"
 
 namespace imaging {
@@ -227,14 +228,22 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
             block.x0 = static_cast<int>(x);
             block.x1 = static_cast<int>(x + w);
         }
-        if (block.y0 > 0 && jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(block.y0)) !=
-                                static_cast<JDIMENSION>(block.y0))
-            return ImageError::JpegCorrupt;
     }
     out.rect = block;
     out.pixels.resize(static_cast<std::size_t>(block.x1 - block.x0) *
                       static_cast<std::size_t>(block.y1 - block.y0));
     platform::PreferHugePages(out.pixels.data(), out.pixels.size() * sizeof(std::uint32_t));
+    switch (DecodeJpegStripes(bytes, info, block, out.pixels.data(), request.cancel)) {
+        case JpegStripesResult::Done:
+            return ImageError::None;
+        case JpegStripesResult::Cancelled:
+            return ImageError::JpegCorrupt;
+        case JpegStripesResult::NotStriped:
+            break;
+    }
+    if (block.y0 > 0 && jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(block.y0)) !=
+                            static_cast<JDIMENSION>(block.y0))
+        return ImageError::JpegCorrupt;
     const bool cmyk = info.out_color_space == JCS_CMYK;
     const int rows = block.y1 - block.y0;
     if (!(cmyk ? ReadCmykRows(info, out.pixels.data(), rows, request.cancel)
@@ -351,6 +360,7 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
         return ImageError::UnknownFormat;
     if (denom != 1 && denom != 2 && denom != 4 && denom != 8)
         return ImageError::JpegUnsupported;
+    SetJpegStripesOfLastDecode(0);
     const ImageError error = CatchOutOfMemory([&] {
         DecompressorPtr d = NewDecompressor();
         JpegLayout read;
