@@ -8,7 +8,7 @@ packages=(
     libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev libexif-dev libpng-dev
     libwebp-dev libheif-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libzip-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    help2man dpkg-dev file
+    help2man dpkg-dev file libjpeg-turbo-progs
     xvfb xauth fonts-liberation
 )
 missing=()

@@ -209,11 +209,12 @@ std::vector<Stripe> CutStripes(const StripeSource& s, const PlaneRect& block, in
     return stripes;
 }
 
-// As few stripes as keep the rows decoded twice a small share of each, at most one a core.
+// Two stripes a core, so that a core busy with other work holds up less than its share; fewer
+// where the rows decoded twice would be more than a small share of each.
 int StripeCount(const StripeSource& s, const PlaneRect& block) {
     const int rows = (block.y1 + s.outputPerRow - 1) / s.outputPerRow - block.y0 / s.outputPerRow;
     const int cores = g_coresForTests.load(std::memory_order_relaxed);
-    for (int count = cores > 0 ? cores : UsableCores(); count > 1; --count) {
+    for (int count = 2 * (cores > 0 ? cores : UsableCores()); count > 1; --count) {
         const int each = rows / count;
         if (each >= 2 && each >= s.step * (s.context > 0 ? 4 : 1))
             return count;
