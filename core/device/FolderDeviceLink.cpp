@@ -219,16 +219,18 @@ WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* 
             return kInvalidHandle;
         ec.clear();
     }
-    const bool alone = !search.names.empty();
-    for (fs::directory_iterator it(*folder, ec), end; !alone && !ec && it != end;
-         it.increment(ec)) {
-        std::u16string name = NameOf(it->path());
-        if (name.size() >= kMaxDevicePath ||
-            !platform::MatchesWildcards(std::u16string_view(name), namePattern))
-            continue;
-        std::error_code sizeError;
-        const std::uint64_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
-        search.names.push_back({std::move(name), AttributesOf(*it), sizeError ? 0 : size});
+    // Opening the iterator already reads the folder: only a search that needs it does.
+    if (search.names.empty()) {
+        for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::u16string name = NameOf(it->path());
+            if (name.size() >= kMaxDevicePath ||
+                !platform::MatchesWildcards(std::u16string_view(name), namePattern))
+                continue;
+            std::error_code sizeError;
+            const std::uint64_t size =
+                it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
+            search.names.push_back({std::move(name), AttributesOf(*it), sizeError ? 0 : size});
+        }
     }
     if (search.names.empty())
         return kInvalidHandle;
