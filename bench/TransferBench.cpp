@@ -83,6 +83,38 @@ void BM_TransferSkin(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferSkin)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(50)->Arg(200);
 
+// One search of the handheld folder holding 200 other skins, through the folder link: the whole
+// folder ("*"), the private names a change leaves (".*") and one skin's files ("held7??.*").
+void BM_FolderLinkSearch(benchmark::State& state) {
+    static const char16_t* const kPatterns[] = {u"*", u".*", u"held7??.*"};
+    SkinFixture fixture(200);
+    device::FolderDeviceLink link(fixture.dir / "device");
+    const std::u16string pattern =
+        std::u16string(u"\\nand disk\\my documents\\skins\\") + kPatterns[state.range(0)];
+    for (auto _ : state) {
+        device::FindData data;
+        int found = 0;
+        const device::WilHandle search = link.WilFindFirstFile(pattern.c_str(), &data);
+        if (search != device::kInvalidHandle) {
+            do
+                ++found;
+            while (link.WilFindNextFile(search, &data) != 0);
+            link.WilFindClose(search);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FolderLinkSearch)->Unit(benchmark::kMicrosecond)->DenseRange(0, 2);
+
+// The folder link's listing without sizes of the same folder: what a transfer reads once.
+void BM_FolderLinkListing(benchmark::State& state) {
+    SkinFixture fixture(200);
+    device::FolderDeviceLink link(fixture.dir / "device");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(link.ListFolder(u"\\nand disk\\my documents\\skins\\"));
+}
+BENCHMARK(BM_FolderLinkListing)->Unit(benchmark::kMicrosecond);
+
 // The same files copied by the standard library, for a ratio.
 void BM_PlainCopyOfTheSkin(benchmark::State& state) {
     SkinFixture fixture;

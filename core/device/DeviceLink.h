@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace device {
 
@@ -22,6 +23,12 @@ inline constexpr std::size_t kMaxDevicePath = 260;  // UTF-16 units including th
 
 struct FindData {
     std::array<std::uint8_t, kFindDataSize> bytes{};
+};
+
+// An entry of a folder as a listing without sizes gives it.
+struct FolderEntryName {
+    std::u16string name;
+    bool folder = false;
 };
 
 class DeviceLink {
@@ -52,6 +59,13 @@ class DeviceLink {
     virtual bool CanRenameFiles() const { return false; }
     // Gives the file `from` the path `to`, replacing a file there; non-zero when done.
     virtual std::int32_t RenameFile(const char16_t* /*from*/, const char16_t* /*to*/) { return 0; }
+    // Not one of the library's calls either: every entry of the folder (a path ending in '\'),
+    // read in one pass without the sizes a search fills in, where the link can (a desktop folder:
+    // a search of "*" reads every file's size as well); nothing where it cannot, and the caller
+    // searches. A folder that is missing or refused lists empty.
+    virtual std::optional<std::vector<FolderEntryName>> ListFolder(const char16_t* /*folder*/) {
+        return std::nullopt;
+    }
 };
 
 // The folder named to stand for the handheld's root: named when not empty, else PALTRUNE_DEVICE;

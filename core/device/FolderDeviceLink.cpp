@@ -17,7 +17,15 @@ namespace {
 constexpr std::u16string_view kStorageCard = u"storage card";
 
 std::u16string NameOf(const fs::path& path) {
+#ifdef _WIN32
     return Utf8ToUtf16(platform::Utf8FromPath(path.filename()));
+#else
+    // The bytes after the last '/' are the name, without taking the path apart: a listing of a
+    // large folder costs this for every entry.
+    const std::string_view native = path.native();
+    const std::size_t slash = native.rfind('/');
+    return Utf8ToUtf16(slash == std::string_view::npos ? native : native.substr(slash + 1));
+#endif
 }
 
 fs::path PathOf(const std::u16string& name) {
@@ -57,6 +65,36 @@ std::uint32_t AttributesOf(const fs::directory_entry& entry) {
 
 }  // namespace
 
+template <typename Visit>
+const FolderDeviceLink::FolderNames* FolderDeviceLink::ReadNames(const fs::path& folder,
+                                                                 Visit visit) const {
+    std::error_code ec;
+    // Taken before the names: a change while they are read shows at the next look.
+    const fs::file_time_type changed = fs::last_write_time(folder, ec);
+    if (ec) {
+        m_names.erase(folder);
+        return nullptr;
+    }
+    // Names kept since an unchanged folder are those read now: only the visit is needed.
+    const auto kept = m_names.find(folder);
+    const bool current = kept != m_names.end() && kept->second.changed == changed;
+    FolderNames names{changed, {}};
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::u16string entry = NameOf(it->path());
+        visit(*it, entry);
+        if (!current)
+            names.byUpper[platform::UpperCasedName(std::u16string_view(entry))].push_back(
+                std::move(entry));
+    }
+    if (ec) {
+        m_names.erase(folder);
+        return nullptr;
+    }
+    if (current)
+        return &kept->second;
+    return &m_names.insert_or_assign(folder, std::move(names)).first->second;
+}
+
 std::u16string FolderDeviceLink::NameIgnoringCase(const fs::path& folder,
                                                   const std::u16string& name) const {
     std::error_code ec;
@@ -65,21 +103,16 @@ std::u16string FolderDeviceLink::NameIgnoringCase(const fs::path& folder,
         m_names.erase(folder);
         return {};
     }
-    auto kept = m_names.find(folder);
-    if (kept == m_names.end() || kept->second.changed != changed) {
-        FolderNames names{changed, {}};
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::u16string entry = NameOf(it->path());
-            names.byUpper[platform::UpperCasedName(std::u16string_view(entry))].push_back(
-                std::move(entry));
-        }
-        if (ec)
-            names.byUpper.clear();
-        kept = m_names.insert_or_assign(folder, std::move(names)).first;
-    }
-    const auto found =
-        kept->second.byUpper.find(platform::UpperCasedName(std::u16string_view(name)));
-    if (found == kept->second.byUpper.end() || found->second.empty())
+    const FolderNames* kept = nullptr;
+    if (const auto found = m_names.find(folder);
+        found != m_names.end() && found->second.changed == changed)
+        kept = &found->second;
+    else
+        kept = ReadNames(folder, [](const fs::directory_entry&, const std::u16string&) {});
+    if (kept == nullptr)
+        return {};
+    const auto found = kept->byUpper.find(platform::UpperCasedName(std::u16string_view(name)));
+    if (found == kept->byUpper.end() || found->second.empty())
         return {};
     return *std::min_element(found->second.begin(), found->second.end(),
                              [](const std::u16string& a, const std::u16string& b) {
@@ -157,6 +190,21 @@ std::optional<fs::path> FolderDeviceLink::Resolve(std::u16string_view handheldPa
             return std::nullopt;
     }
     return current;
+}
+
+std::optional<std::vector<FolderEntryName>> FolderDeviceLink::ListFolder(const char16_t* folder) {
+    std::vector<FolderEntryName> entries;
+    if (!folder)
+        return entries;
+    const auto path = Resolve(folder);
+    if (!path)
+        return entries;
+    ReadNames(*path, [&entries](const fs::directory_entry& entry, const std::u16string& name) {
+        // As a search: a name the handheld could not hold is not there.
+        if (name.size() < kMaxDevicePath)
+            entries.push_back({name, AttributesOf(entry) == kAttributeDirectory});
+    });
+    return entries;
 }
 
 WilHandle FolderDeviceLink::NewHandle() {

@@ -44,6 +44,10 @@ class FolderDeviceLink final : public DeviceLink {
     // Both paths inside the root; replaces a file at to in one step, never a folder.
     std::int32_t RenameFile(const char16_t* from, const char16_t* to) override;
 
+    // In the order the folder gives; a folder (or a link to one) is marked. Where the names kept
+    // for case-blind lookups are not current, the listing renews them.
+    std::optional<std::vector<FolderEntryName>> ListFolder(const char16_t* folder) override;
+
     // The desktop path a handheld path stands for, or nothing when it is refused.
     std::optional<std::filesystem::path> Resolve(std::u16string_view handheldPath) const;
 
@@ -71,6 +75,10 @@ class FolderDeviceLink final : public DeviceLink {
                                     const std::u16string& part) const;
     std::u16string NameIgnoringCase(const std::filesystem::path& folder,
                                     const std::u16string& name) const;
+    struct FolderNames;
+    // Reads the folder's names afresh into the names kept for it; each entry also goes to visit.
+    template <typename Visit>
+    const FolderNames* ReadNames(const std::filesystem::path& folder, Visit visit) const;
     // Before this link adds or removes an entry: whether the names kept for its folder are
     // still those on disk. After it: the kept names follow the change, or are dropped.
     bool NamesCurrent(const std::filesystem::path& entry) const;

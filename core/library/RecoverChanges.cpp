@@ -132,9 +132,11 @@ std::vector<std::string> RecoverDevice(const std::string& appDir, device::Device
     for (const bool nand : {true, false}) {
         const std::string folder = DeviceSkinsFolder(nand);
         const auto files = skin::LinkFolderFiles(link, folder);
-        Add(lines, skin::DescribeRecovery(skin::RecoverFolder(*files), "the BE300's " + folder));
+        skin::RecoveryReport recovery;
+        const std::vector<std::string> names = skin::SettledNames(*files, &recovery);
+        Add(lines, skin::DescribeRecovery(recovery, "the BE300's " + folder));
         std::size_t parts = 0;
-        for (const std::string& name : files->Names())
+        for (const std::string& name : names)
             // Only what an older transfer named so: a skin file's name + ".part".
             if (EndsWith(name, ".part") &&
                 skin::BelongsToSomeSkin(name.substr(0, name.size() - 5)) &&

@@ -17,9 +17,9 @@ RemoveReport RemoveDeviceSkin(const std::string& appDir, device::DeviceLink& lin
     RemoveReport report;
     if (skinName.find_first_of("/\\") != std::string::npos)
         return report;
-    const std::vector<skin::SkinFile> files =
-        skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName));
     if (!link.CanRenameFiles()) {
+        const std::vector<skin::SkinFile> files =
+            skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName));
         static_cast<void>(RecoverCableTransfers(appDir, link));
         // The cable deletes file by file; what it refuses is named.
         for (const skin::SkinFile& file : files) {
@@ -36,7 +36,10 @@ RemoveReport RemoveDeviceSkin(const std::string& appDir, device::DeviceLink& lin
         return report;
     }
     const auto folderFiles = skin::LinkFolderFiles(link, folder);
-    skin::SkinTransaction change(*folderFiles);
+    // As a transfer: the skin's files are read under the lock, once what a kill left is settled.
+    const std::vector<std::string> names = skin::SettledNames(*folderFiles);
+    const std::vector<skin::SkinFile> files = skin::SkinFilesAmong(names, skinName);
+    skin::SkinTransaction change(*folderFiles, names);
     for (const skin::SkinFile& file : files)
         if (!change.Remove(file.name))
             break;

@@ -156,19 +156,22 @@ HandheldSkin OldOrNone(const std::vector<skin::SkinFile>& old) {
 
 // Through a link that renames: one change of the handheld folder (skin/SkinTransaction.h), so a
 // failure, a stop or a kill leaves the old skin and a finished transfer the new one, whole.
-void SendWhole(const std::string& appDir, const std::vector<Outgoing>& outgoing,
-               const std::vector<skin::SkinFile>& old, device::DeviceLink& link,
+void SendWhole(const std::string& appDir, const std::string& skinName,
+               const std::vector<Outgoing>& outgoing, device::DeviceLink& link,
                const std::string& folder, StatusSink& status, const StopRequest& stop,
                TransferReport& report) {
     std::string busy;
     const auto lock = skin::LockDevice(appDir, busy);
     if (!lock) {
         report.busy = busy;
-        report.now = OldOrNone(old);
+        report.now = OldOrNone(skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName)));
         return;
     }
     const auto files = skin::LinkFolderFiles(link, folder);
-    skin::SkinTransaction change(*files);
+    // Read under the lock once what a kill left is settled: the old skin as it now stands.
+    const std::vector<std::string> names = skin::SettledNames(*files);
+    const std::vector<skin::SkinFile> old = skin::SkinFilesAmong(names, skinName);
+    skin::SkinTransaction change(*files, names);
     bool broke = false;
     for (const Outgoing& file : outgoing) {
         if (stop && stop()) {
@@ -318,12 +321,12 @@ TransferReport TransferSkin(const std::string& appDir, const std::string& skinNa
         }
         outgoing.push_back({name, archive + name});
     }
-    const std::vector<skin::SkinFile> old =
-        skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName));
     if (link.CanRenameFiles())
-        SendWhole(appDir, outgoing, old, link, folder, status, stop, report);
+        SendWhole(appDir, skinName, outgoing, link, folder, status, stop, report);
     else
-        SendOverCable(appDir, outgoing, old, link, folder, status, stop, report);
+        SendOverCable(appDir, outgoing,
+                      skin::FilesOnly(skin::DeviceSkinFiles(link, folder, skinName)), link, folder,
+                      status, stop, report);
     return report;
 }
 

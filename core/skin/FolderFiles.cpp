@@ -103,6 +103,15 @@ class Link final : public FolderFiles {
 
     std::vector<std::string> Names() override {
         std::vector<std::string> names;
+        const auto wide = device::ToDevicePath(m_folder);
+        if (!wide)
+            return names;
+        if (auto entries = m_link.ListFolder(wide->c_str())) {
+            for (const device::FolderEntryName& entry : *entries)
+                if (!entry.folder)
+                    names.push_back(device::Utf16ToUtf8(entry.name));
+            return names;
+        }
         Find("*", [&names](const device::FindData& data) {
             if ((device::FindDataAttributes(data) & device::kAttributeDirectory) == 0)
                 names.push_back(device::Utf16ToUtf8(device::FindDataName(data)));

@@ -131,6 +131,20 @@ std::vector<SkinFile> DeviceSkinFiles(device::DeviceLink& link, const std::strin
     return files;
 }
 
+std::vector<SkinFile> SkinFilesAmong(const std::vector<std::string>& names,
+                                     const std::string& skin) {
+    std::vector<SkinFile> files;
+    if (skin.find_first_of("/\\") != std::string::npos)
+        return files;
+    for (const std::string& name : names)
+        if (IsSkinFileOf(name, skin) && name.find_first_of("/\\") == std::string::npos)
+            files.push_back({name, 0, SkinFileKind::Regular});
+    std::sort(files.begin(), files.end(), [](const SkinFile& a, const SkinFile& b) {
+        return platform::PrecedesInSearchOrder(std::string_view(a.name), std::string_view(b.name));
+    });
+    return files;
+}
+
 std::vector<SkinFile> FilesOnly(std::vector<SkinFile> entries) {
     std::erase_if(entries, [](const SkinFile& file) { return !file.IsFile(); });
     return entries;

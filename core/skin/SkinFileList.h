@@ -54,6 +54,11 @@ std::vector<SkinFile> ArchiveSkinFiles(const std::string& appDir, const std::str
 std::vector<SkinFile> DeviceSkinFiles(device::DeviceLink& link, const std::string& folder,
                                       const std::string& skin);
 
+// The skin's files among the file names of a handheld folder (FolderFiles::Names), in search
+// order: what DeviceSkinFiles finds there but its folders, without sizes.
+std::vector<SkinFile> SkinFilesAmong(const std::vector<std::string>& names,
+                                     const std::string& skin);
+
 // The files (IsFile) among entries.
 std::vector<SkinFile> FilesOnly(std::vector<SkinFile> entries);
 

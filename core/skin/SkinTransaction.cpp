@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/Interrupt.h"
 
@@ -95,8 +96,11 @@ std::string DescribeChangeFailure(const ChangeReport& report) {
            "; the next start of Paltrune finishes the change";
 }
 
-SkinTransaction::SkinTransaction(FolderFiles& files) : m_files(files) {
-    const RecoveryReport earlier = RecoverFolder(files);
+SkinTransaction::SkinTransaction(FolderFiles& files) : SkinTransaction(files, files.Names()) {}
+
+SkinTransaction::SkinTransaction(FolderFiles& files, const std::vector<std::string>& names)
+    : m_files(files) {
+    const RecoveryReport earlier = RecoverFolder(files, names);
     if (!earlier.Settled())
         m_failure = {ChangeReport::Outcome::Unchanged,
                      earlier.problems.front(),
@@ -253,10 +257,14 @@ void SkinTransaction::Abandon() {
 }
 
 RecoveryReport RecoverFolder(FolderFiles& files) {
+    return RecoverFolder(files, files.Names());
+}
+
+RecoveryReport RecoverFolder(FolderFiles& files, const std::vector<std::string>& names) {
     RecoveryReport report;
     std::set<std::string> prepared, setAside, removals, targets;
     bool marked = false;
-    for (const std::string& name : files.Names()) {
+    for (const std::string& name : names) {
         marked = marked || name == kChangeMark;
         if (auto t = TargetOf(name, kPreparedTag))
             prepared.insert(*t);
@@ -312,6 +320,16 @@ RecoveryReport RecoverFolder(FolderFiles& files) {
                 problem(name);
     }
     return report;
+}
+
+std::vector<std::string> SettledNames(FolderFiles& files, RecoveryReport* recovery) {
+    std::vector<std::string> names = files.Names();
+    RecoveryReport report = RecoverFolder(files, names);
+    if (report.action != RecoveryReport::Action::None)
+        names = files.Names();
+    if (recovery != nullptr)
+        *recovery = std::move(report);
+    return names;
 }
 
 std::string DescribeRecovery(const RecoveryReport& report, const std::string& where) {

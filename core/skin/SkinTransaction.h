@@ -49,6 +49,9 @@ class SkinTransaction {
   public:
     // The folder's earlier changes that a kill interrupted are finished or undone first.
     explicit SkinTransaction(FolderFiles& files);
+    // The same, judged from names: the folder's Names() as the caller read them under the lock,
+    // so that one listing serves it and the caller.
+    SkinTransaction(FolderFiles& files, const std::vector<std::string>& names);
     // A change that was not committed takes back what it prepared.
     ~SkinTransaction();
     SkinTransaction(const SkinTransaction&) = delete;
@@ -110,6 +113,15 @@ struct [[nodiscard]] RecoveryReport {
 
 // Finishes (the mark is there) or undoes (it is not) a change a kill left in the folder.
 RecoveryReport RecoverFolder(FolderFiles& files);
+// The same from names, the folder's Names() read under the lock just before; nothing is asked
+// of the folder when they hold no private name.
+RecoveryReport RecoverFolder(FolderFiles& files, const std::vector<std::string>& names);
+
+// The folder's Names() once RecoverFolder has settled what a kill left there: one listing when
+// there was nothing to settle, another after the recovery changed the folder. Under the lock, they
+// serve a change (SkinTransaction's second form) and its caller alike. The recovery's report goes
+// to *recovery when asked for.
+std::vector<std::string> SettledNames(FolderFiles& files, RecoveryReport* recovery = nullptr);
 
 // "finished an interrupted change of 3 files in /x/archive/" ...; empty when nothing was done.
 std::string DescribeRecovery(const RecoveryReport& report, const std::string& where);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -204,6 +205,27 @@ TEST_F(FolderDeviceLinkTest, ASearchForOneNameGivesThatEntryAloneWithItsSize) {
             << row.pattern;
         EXPECT_EQ(m_link.WilFindNextFile(search, &data), 0) << row.pattern << ": one entry";
         EXPECT_NE(m_link.WilFindClose(search), 0);
+    }
+}
+
+// The listing a change of a handheld folder reads once: every entry, folders marked, found
+// through a folder spelt otherwise; a missing or refused folder lists nothing.
+TEST_F(FolderDeviceLinkTest, AListingGivesEveryEntryAndWhetherItIsAFolder) {
+    WriteTextFile(Skins() / "sky00.bmp", "12345");
+    WriteTextFile(Skins() / ".sky01%2Ebmp~n", "new");
+    fs::create_directory(Skins() / "sub");
+    const auto listed = m_link.ListFolder(u"\\NAND DISK\\my documents\\Skins\\");
+    ASSERT_TRUE(listed.has_value());
+    std::vector<std::string> entries;
+    for (const device::FolderEntryName& entry : *listed)
+        entries.push_back(device::Utf16ToUtf8(entry.name) + (entry.folder ? "/" : ""));
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{".sky01%2Ebmp~n", "sky00.bmp", "sub/"}));
+    for (const char16_t* folder :
+         {u"\\nand disk\\missing\\", u"\\nand disk\\..\\..\\outside\\", u"relative\\"}) {
+        const auto none = m_link.ListFolder(folder);
+        ASSERT_TRUE(none.has_value());
+        EXPECT_TRUE(none->empty()) << device::Utf16ToUtf8(folder);
     }
 }
 

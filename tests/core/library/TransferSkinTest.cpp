@@ -296,6 +296,30 @@ TEST_F(TransferSkinTest, AHandheldThatFillsUpKeepsTheOldSkinWholeOnALinkThatRena
     EXPECT_EQ(device.FileBytes(kNand + "sky02.txt"), "new text");
 }
 
+// What a killed change left on a link that renames is settled before the old skin's files are
+// read: cut off before its mark it is undone, after it finished; either way the transfer then
+// replaces the skin that stands, a page only the finished change brought included.
+TEST_F(TransferSkinTest, AKilledChangeIsSettledBeforeTheOldSkinIsRead) {
+    AddArchiveFile("sky00.bmp", "new 0");
+    AddArchiveFile("sky00.txt", "new text");
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "killed after its mark" : "killed before its mark");
+        ScriptedDeviceLink device;
+        device.m_canRename = true;
+        device.AddFile(kNand + "sky00.bmp", "old 0");
+        device.AddFile(kNand + "sky01.bmp", "old 1");
+        device.AddFile(kNand + skin::PreparedName("sky05.bmp"), "earlier 5");
+        device.AddFile(kNand + skin::RemovalName("sky01.bmp"));
+        if (marked)
+            device.AddFile(kNand + skin::kChangeMark);
+        const library::TransferReport report =
+            library::TransferSkin(appDir.str(), "sky", device, kNand, status);
+        EXPECT_EQ(report.now, library::HandheldSkin::New);
+        EXPECT_EQ(device.FilesIn(kNand), (Strings{"sky00.bmp", "sky00.txt"}));
+        EXPECT_EQ(device.FileBytes(kNand + "sky00.bmp"), "new 0");
+    }
+}
+
 // The size the handheld lists decides, not what a write call said: a link that reports a write
 // as failed although every byte arrived keeps its file.
 TEST_F(TransferSkinTest, AWriteReportedAsFailedThatArrivedWholeIsKept) {
