@@ -138,27 +138,47 @@ write_toolchain() {  # file prefix... : the base, searching the mingw root and t
 compiler_version() { dpkg-query -W -f='${Version}' g++-mingw-w64-i686-posix; }
 short_hash() { sha256sum | cut -c1-12; }
 
-# cached NAME KEY BUILDER: $CACHE/NAME-KEY, made by BUILDER when missing. BUILDER installs into
+# lock FILE MODE: opens FILE and takes flock's lock MODE (-s shared, -x exclusive) on it, into
+# LOCK_FD; tried again when a prune removed the file while this run waited for it.
+lock() {
+    local file=$1 mode=$2 fd
+    while :; do
+        exec {fd}>>"$file"
+        flock "$mode" "$fd"
+        if [ "$(stat -Lc %i "/proc/self/fd/$fd")" = "$(stat -c %i "$file" 2>/dev/null)" ]; then
+            LOCK_FD=$fd
+            return 0
+        fi
+        exec {fd}>&-
+    done
+}
+
+# cached KIND KEY BUILDER: $CACHE/KIND-KEY, made by BUILDER when missing. BUILDER installs into
 # $STAGE (a folder beside the final one) with its build tree in $WORKDIR; when it succeeds the
-# staged paths inside text files are made final and the folder is renamed. A lock keeps two runs
-# from building the same key; a run that stopped half-way leaves only a staging folder behind,
-# which the next one removes. Sets CACHED to the folder.
+# staged paths inside text files are made final and the folder is renamed. An exclusive lock
+# keeps two runs from building the same key; a run that stopped half-way leaves only a staging
+# folder behind, which the next one removes. A run keeps a shared lock on each folder it uses
+# until it ends, so that another run's prune passes it by. Sets CACHED to the folder.
 cached() {
-    local name=$1 key=$2 builder=$3 t=$SECONDS fd
-    CACHED=$CACHE/$name-$key
-    exec {fd}>"$CACHE/.$name-$key.lock"
-    flock "$fd"
+    local kind=$1 key=$2 builder=$3 t=$SECONDS file
+    CACHED=$CACHE/$kind-$key
+    file=$CACHE/.$kind-$key.lock
+    lock "$file" -s
+    if [ ! -f "$CACHED/.complete" ]; then
+        exec {LOCK_FD}>&-
+        lock "$file" -x
+    fi
     if [ -f "$CACHED/.complete" ]; then
-        note "$name: reused $CACHED"
+        note "$kind: reused $CACHED"
     else
-        stamp "$name (into $CACHED)"
+        stamp "$kind (into $CACHED)"
         rm -rf "$CACHED" "$CACHED".stage.* 2>/dev/null || true
         STAGE=$CACHED.stage.$$
-        WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/paltrune-$name.XXXXXX")
+        WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/paltrune-$kind.XXXXXX")
         mkdir -p "$STAGE"
         if ! "$builder"; then
             rm -rf "$WORKDIR" "$STAGE"
-            echo "build-windows: building $name failed" >&2
+            echo "build-windows: building $kind failed" >&2
             exit 1
         fi
         grep -rlIF "$STAGE" "$STAGE" 2>/dev/null | while read -r f; do
@@ -167,9 +187,38 @@ cached() {
         touch "$STAGE/.complete"
         mv "$STAGE" "$CACHED"
         rm -rf "$WORKDIR"
-        note "$name: built in $((SECONDS - t)) s into $CACHED ($(du -sh "$CACHED" | cut -f1))"
+        note "$kind: built in $((SECONDS - t)) s into $CACHED ($(du -sh "$CACHED" | cut -f1))"
+        prune "$kind" "$kind-$key"
     fi
-    exec {fd}>&-
+    flock -s "$LOCK_FD"
+}
+
+# prune KIND KEEP: removes the other folders of KIND (other keys, and staging folders of a run
+# that stopped) with their lock files, each unless a run holds its lock.
+prune() {
+    local kind=$1 keep=$2 path name fd removed=() kept=()
+    local -A names=()
+    for path in "$CACHE/$kind"-* "$CACHE/.$kind"-*.lock; do
+        [ -e "$path" ] || continue
+        name=${path##*/}
+        name=${name#.}
+        name=${name%.lock}
+        name=${name%.stage.*}
+        [ "$name" = "$keep" ] || names[$name]=1
+    done
+    for name in "${!names[@]}"; do
+        exec {fd}>>"$CACHE/.$name.lock"
+        if flock -xn "$fd"; then
+            compgen -G "$CACHE/$name*" >/dev/null && removed+=("$name")
+            rm -rf "${CACHE:?}/$name" "$CACHE/$name".stage.*
+            rm -f "$CACHE/.$name.lock"
+        else
+            kept+=("$name")
+        fi
+        exec {fd}>&-
+    done
+    [ ${#removed[@]} -eq 0 ] || note "$kind: removed the older ${removed[*]}"
+    [ ${#kept[@]} -eq 0 ] || note "$kind: kept ${kept[*]}, in use by another run"
 }
 
 # Fetches a Debian source package into $WORKDIR/src and prints its folder: the given version, or
@@ -203,10 +252,10 @@ cross_cmake() {  # name source-dir cmake-arguments...: configure, build and inst
         cmake --install "$WORKDIR/build/$name" >>"$WORKDIR/$name.log" 2>&1 ||
         { tail -30 "$WORKDIR/$name.log" >&2; return 1; }
 }
-# The libraries Qt and the program share, so that one copy of each is linked: libjpeg-turbo and
-# libpng (zlib is Debian's mingw package). Kept apart from the other libraries, so that adding one
-# of those does not rebuild Qt.
-BASE_SOURCES=(libjpeg-turbo libpng1.6)
+# The libraries Qt and the program share, so that one copy of each is linked: libjpeg-turbo,
+# libpng and FreeType (zlib is Debian's mingw package). Kept apart from the other libraries, so
+# that adding one of those does not rebuild Qt.
+BASE_SOURCES=(libjpeg-turbo libpng1.6 freetype)
 build_base() {
     write_toolchain "$WORKDIR/toolchain.cmake" "$STAGE"
     stamp "  libjpeg-turbo"
@@ -214,24 +263,30 @@ build_base() {
         -DWITH_TURBOJPEG=ON -DWITH_SIMD=ON || return 1
     stamp "  libpng"
     cross_cmake png "$(unpack libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-        -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON
+        -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON || return 1
+    # Qt's text and the contact sheet's labels (a font of the Windows Fonts folder). With Debian's
+    # zlib: FreeType's own copy of zlib clashes with it in one program.
+    stamp "  freetype"
+    cross_cmake freetype "$(unpack freetype)" -DBUILD_SHARED_LIBS=OFF \
+        -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 stage_base() {
     local key p
     key=$({
         toolchain_base
-        declare -f build_base cross_cmake unpack
+        declare -f build_base cross_cmake unpack write_toolchain
         compiler_version
+        dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev
         for p in "${BASE_SOURCES[@]}"; do echo "$p $(source_versions "$p" | head -1)"; done
     } | short_hash)
     cached base-libs "$key" build_base
     BASE=$CACHED
 }
 
-# The program's other libraries: giflib, libexif, libzip, FreeType, libwebp, libde265, dav1d and
-# libheif;
+# The program's other libraries: giflib, libexif, libzip, libwebp, libde265, dav1d and libheif;
 # GoogleTest for the tests; the header-only CLI11 and JSON library copied in.
-THIRD_PARTY_SOURCES=(giflib libexif libzip freetype libwebp libde265 dav1d libheif)
+THIRD_PARTY_SOURCES=(giflib libexif libzip libwebp libde265 dav1d libheif)
 build_third_party() {
     write_toolchain "$WORKDIR/toolchain.cmake" "$STAGE" "$BASE"
     mkdir -p "$STAGE/include" "$STAGE/lib" "$STAGE/share/cmake"
@@ -262,13 +317,6 @@ build_third_party() {
         -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
         -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_OSSFUZZ=OFF -DBUILD_EXAMPLES=OFF \
         -DBUILD_DOC=OFF || return 1
-
-    # The contact sheet's labels, set in a font of the Windows Fonts folder. With Debian's zlib:
-    # FreeType's own copy of zlib clashes with it in one program.
-    stamp "  freetype"
-    cross_cmake freetype "$(unpack freetype)" -DBUILD_SHARED_LIBS=OFF \
-        -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON || return 1
 
     stamp "  libwebp"
     cross_cmake webp "$(unpack libwebp)" -DBUILD_SHARED_LIBS=OFF \
@@ -315,7 +363,7 @@ stage_third_party() {
     local key p
     key=$({
         toolchain_base
-        declare -f build_third_party cross_cmake unpack
+        declare -f build_third_party cross_cmake unpack write_toolchain
         compiler_version
         echo "$BASE"
         for p in "${THIRD_PARTY_SOURCES[@]}"; do echo "$p $(source_versions "$p" | head -1)"; done
@@ -327,7 +375,7 @@ stage_third_party() {
 
 # Qt for Windows from Debian's qtbase source of the very version whose host tools (moc, rcc, uic)
 # the build uses: Core, Gui, Widgets, Test, the windows platform plugin with UI Automation and
-# the offscreen one; its own FreeType, HarfBuzz and PCRE2. zlib, libpng and libjpeg are the ones
+# the offscreen one; its own HarfBuzz and PCRE2. zlib, libpng, libjpeg and FreeType are the ones
 # the program links anyway: a static program holding two copies of one C library gets one
 # copy's functions with the other's headers (Qt's libjpeg made our JPEG decoder call every
 # photograph corrupt). The +dfsg source lacks the wintab header the tablet code includes.
@@ -340,7 +388,7 @@ QT_OPTIONS=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-g
     -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF -DFEATURE_vulkan=OFF
     -DFEATURE_fontconfig=OFF
     -DFEATURE_system_zlib=ON -DFEATURE_system_png=ON -DFEATURE_system_jpeg=ON
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_freetype=ON -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF)
 build_qt() {
     local q
@@ -348,7 +396,11 @@ build_qt() {
     stamp "  qtbase $QT_VERSION source"
     q=$(unpack qt6-base "$QT_VERSION") || return 1
     stamp "  qtbase configure, build and install (-j $JOBS)"
-    cross_cmake qtbase "$q" "${QT_OPTIONS[@]}"
+    cross_cmake qtbase "$q" "${QT_OPTIONS[@]}" || return 1
+    if compgen -G "$STAGE/lib/libQt6BundledFreetype*" >/dev/null; then
+        echo "build-windows: Qt built its own FreeType beside ours" >&2
+        return 1
+    fi
 }
 stage_qt() {
     local key
@@ -356,11 +408,11 @@ stage_qt() {
     key=$({
         toolchain_base
         printf '%s\n' "${QT_OPTIONS[@]}"
-        declare -f build_qt cross_cmake unpack
+        declare -f build_qt cross_cmake unpack write_toolchain
         compiler_version
         echo "$BASE"
     } | short_hash)
-    cached "qt6-win-${QT_VERSION%%+*}" "$key" build_qt
+    cached qt6-win "${QT_VERSION%%+*}-$key" build_qt
     QT_PREFIX=$CACHED
 }
 

@@ -26,7 +26,7 @@ if [ "${1:-}" = "--windows" ]; then
     done
     log=build-win/ctest.log
     rc=0
-    script -qec "ctest --test-dir build-win -j $(nproc) --timeout 30 --repeat until-pass:3 \
+    script -qec "ctest --test-dir build-win -j ${JOBS:-$(nproc)} --timeout 30 --repeat until-pass:3 \
         --output-on-failure >'$log' 2>&1" /dev/null </dev/null >/dev/null || rc=$?
     sed -n '/tests passed/,$p' "$log"
     for name in QT_QPA_PLATFORM QT_QPA_FONTDIR; do
