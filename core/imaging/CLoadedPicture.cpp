@@ -7,6 +7,7 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <span>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "imaging/ReductionPyramid.h"
 #include "imaging/Resample.h"
 #include "imaging/StretchTaps.h"
+#include "imaging/decoders/ArrivingBytes.h"
 #include "imaging/decoders/BmpHeader.h"
 #include "imaging/decoders/BmpPixels.h"
 #include "imaging/decoders/ExifOrientation.h"
@@ -49,14 +51,15 @@ bool Holds(const PlaneRect& outer, const PlaneRect& inner) {
            outer.y1 >= inner.y1;
 }
 
-// The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
-ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
-                              int level, const PlaneRect& want, RgbxBlock& out,
-                              const std::atomic<bool>* cancel = nullptr) {
+// The stored block, decoded by `decode` into its argument, turned upright; `out`'s room is
+// handed to the decoder.
+template <typename Decode>
+ImageError Upright(const JpegLayout& layout, int level, RgbxBlock& out, Decode&& decode) {
     const int k = 1 << level;
     RgbxBlock stored;
-    if (ImageError e = DecodeJpegBlock(bytes, k, want, stored, nullptr, cancel);
-        e != ImageError::None)
+    stored.pixels.swap(out.pixels);
+    out = RgbxBlock{};
+    if (ImageError e = decode(stored); e != ImageError::None)
         return e;
     if (layout.orientation == 1) {
         out = std::move(stored);
@@ -74,6 +77,37 @@ ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLay
     if (error != ImageError::None)
         out = RgbxBlock{};
     return error;
+}
+
+// The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
+ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
+                              int level, const PlaneRect& want, RgbxBlock& out,
+                              const std::atomic<bool>* cancel = nullptr) {
+    return Upright(layout, level, out, [&](RgbxBlock& stored) {
+        return DecodeJpegBlock(bytes, 1 << level, want, stored, nullptr, cancel);
+    });
+}
+
+// The whole level, from a sequential copy as it is written.
+ImageError DecodeUprightLevel(const ArrivingBytes& bytes, const JpegLayout& layout, int level,
+                              RgbxBlock& out, const std::atomic<bool>* cancel = nullptr) {
+    return Upright(layout, level, out, [&](RgbxBlock& stored) {
+        return DecodeJpegBlock(bytes, 1 << level, stored, cancel);
+    });
+}
+
+// The pages of a fresh buffer cost the whole decode's time again when the decoder first writes
+// them; touched beforehand on another core, they are off the way.
+void MakeReady(RgbxBlock& block, std::size_t count) {
+    try {
+        block.pixels.resize(count);
+        platform::PreferHugePages(block.pixels.data(), count * sizeof(std::uint32_t));
+        constexpr std::size_t kPage = 4096 / sizeof(std::uint32_t);
+        for (std::size_t i = 0; i < count; i += kPage)
+            block.pixels[i] = 0;
+    } catch (const std::bad_alloc&) {
+        block = RgbxBlock{};  // the decoder will ask for it, and say so
+    }
 }
 
 }  // namespace
@@ -111,6 +145,8 @@ class PictureData {
         for (std::future<ImageError>& level : pending)
             if (level.valid())
                 level.wait();
+        if (writing.valid())
+            writing.wait();
     }
     // The level's pixels, waited for when a worker still decodes them.
     ImageError AwaitLevel(int level) {
@@ -140,8 +176,12 @@ class PictureData {
     std::vector<std::uint8_t> bytes;  // the file, when blocks are decoded on draw
     // Upright levels 1/1, 1/2, 1/4 and 1/8, when decoded whole.
     std::array<RgbxBlock, kJpegLevels> levels;
-    // What the workers decode the levels from: the file, or its sequential copy.
+    // What the workers decode the levels from: the file, or its sequential copy as it is written.
     std::vector<std::uint8_t> source;
+    std::shared_ptr<ArrivingBytes> arriving;
+    std::future<void> writing;
+    std::atomic<bool> uncopied{false};  // no exact copy: the levels decode the file
+    std::mutex uncopiedTurn;            // one at a time, then
     std::array<std::future<ImageError>, kJpegLevels> pending;  // levels still on a worker
     std::array<ImageError, kJpegLevels> failed{};              // why a worker's level failed
     std::atomic<bool> cancel{false};
@@ -264,48 +304,103 @@ bool CLoadedPicture::LoadJpeg(std::vector<std::uint8_t> bytes) {
     return m_lastError == ImageError::None;
 }
 
-// 1/8 first, alone: a file too costly to decode is refused by it before anything else begins.
-// A progressive file's entropy is decoded once, into a sequential copy that every level then
-// decodes from like a single-scan file, each on a worker of its own. Where no exact copy can be
-// made (damage), its levels decode in turn, each holding all its coefficients meanwhile.
+// 1/8 first, on this thread, and the load comes back with it; the others each on a worker of
+// their own. A progressive file's entropy is decoded once, here, and its coefficients written
+// again as one sequential scan on another worker, which the workers decode from as it is
+// written, like a single-scan file; 1/8 comes meanwhile from a small copy of only what that
+// scale reads, where there is one. Where no exact copy can be made (damage), the levels decode
+// the file itself, in turn, each holding all its coefficients.
 ImageError CLoadedPicture::DecodeLevels(PictureData& data, std::vector<std::uint8_t> bytes) {
     const JpegLayout& layout = data.layout;
-    data.source = std::move(bytes);
-    bool parallel = true;
-    if (layout.multiScan) {
-        std::vector<std::uint8_t> sequential;
-        if (RewriteJpegSequential(data.source, sequential))
-            data.source = std::move(sequential);
-        else
-            parallel = false;
-    }
     constexpr int kSmallest = kJpegLevels - 1;
-    if (const ImageError e =
-            DecodeUprightBlock(data.source, layout, kSmallest, {}, data.levels[kSmallest]);
-        e != ImageError::None)
-        return e;
-    for (int level = kSmallest - 1; level >= 0; --level) {
-        auto decode = [&data, level] {
-            return DecodeUprightBlock(data.source, data.layout, level, {},
-                                      data.levels[static_cast<std::size_t>(level)], &data.cancel);
-        };
-        if (parallel) {
-            try {
-                data.pending[static_cast<std::size_t>(level)] =
-                    std::async(std::launch::async, [&data, level, decode, gate = LevelGate()] {
-                        if (gate)
-                            gate(level, data.cancel);
-                        return decode();
-                    });
-                continue;
-            } catch (const std::system_error&) {
-                // no thread to be had: in turn, then
-            }
-        }
-        if (const ImageError e = decode(); e != ImageError::None)
+    data.source = std::move(bytes);
+    RgbxBlock& smallest = data.levels[kSmallest];
+    if (!layout.multiScan) {
+        if (const ImageError e = DecodeUprightBlock(data.source, layout, kSmallest, {}, smallest);
+            e != ImageError::None)
             return e;
+        for (int level = kSmallest - 1; level >= 0; --level) {
+            RgbxBlock& out = data.levels[static_cast<std::size_t>(level)];
+            auto decode = [&data, level, &out] {
+                return DecodeUprightBlock(data.source, data.layout, level, {}, out, &data.cancel);
+            };
+            if (!StartLevel(data, level, decode))
+                if (const ImageError e = decode(); e != ImageError::None)
+                    return e;  // no thread to be had: in turn, then
+        }
+        return ImageError::None;
     }
-    return ImageError::None;
+    data.arriving = std::make_shared<ArrivingBytes>();
+    std::shared_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(data.source);
+    std::future<bool> eighthReady;
+    if (copy != nullptr) {
+        try {
+            eighthReady = std::async(std::launch::async, [copy] { return copy->PrepareEighth(); });
+        } catch (const std::system_error&) {
+            // 1/8 from the whole copy, then
+        }
+    }
+    // The workers first: the largest level's buffer is made ready while the entropy decodes. A
+    // level no thread was had for waits here until the copy is being written.
+    std::array<std::function<ImageError()>, kJpegLevels> inTurn;
+    for (int level = kSmallest - 1; level >= 0; --level) {
+        RgbxBlock& out = data.levels[static_cast<std::size_t>(level)];
+        auto decode = [&data, level, &out] {
+            if (level == 0)
+                MakeReady(out, static_cast<std::size_t>(data.layout.width) * data.layout.height);
+            const ImageError e =
+                DecodeUprightLevel(*data.arriving, data.layout, level, out, &data.cancel);
+            if (e == ImageError::None || !data.uncopied.load())
+                return e;
+            std::lock_guard oneAtATime(data.uncopiedTurn);
+            return DecodeUprightBlock(data.source, data.layout, level, {}, out, &data.cancel);
+        };
+        if (!StartLevel(data, level, decode))
+            inTurn[static_cast<std::size_t>(level)] = decode;
+    }
+    // The levels left to this thread, once the smallest is there.
+    auto rest = [&inTurn](ImageError e) {
+        for (int level = kSmallest - 1; level >= 0 && e == ImageError::None; --level)
+            if (const auto& decode = inTurn[static_cast<std::size_t>(level)])
+                e = decode();
+        return e;
+    };
+    if (copy == nullptr || !copy->Read()) {
+        data.uncopied.store(true);
+        data.arriving->Close(ImageError::JpegCorrupt);
+        if (eighthReady.valid())
+            eighthReady.wait();
+        return rest(DecodeUprightBlock(data.source, layout, kSmallest, {}, smallest));
+    }
+    try {
+        data.writing =
+            std::async(std::launch::async, [copy, arriving = data.arriving, &data]() mutable {
+                copy->Write(*arriving, &data.cancel);
+                copy.reset();  // the coefficients go as soon as both copies are written
+            });
+    } catch (const std::system_error&) {
+        copy->Write(*data.arriving);  // no thread to be had: the copy first, whole
+    }
+    std::vector<std::uint8_t> eighth;
+    if (eighthReady.valid() && eighthReady.get() && copy->WriteEighth(eighth))
+        return rest(DecodeUprightBlock(eighth, layout, kSmallest, {}, smallest));
+    return rest(DecodeUprightLevel(*data.arriving, layout, kSmallest, smallest));
+}
+
+// On a worker of its own, behind the tests' gate; false when no thread was to be had.
+template <typename Decode>
+bool CLoadedPicture::StartLevel(PictureData& data, int level, Decode decode) {
+    try {
+        data.pending[static_cast<std::size_t>(level)] =
+            std::async(std::launch::async, [&data, level, decode, gate = LevelGate()] {
+                if (gate)
+                    gate(level, data.cancel);
+                return decode();
+            });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 CLoadedPicture::LevelGateFunction& CLoadedPicture::LevelGate() {
@@ -323,7 +418,9 @@ bool CLoadedPicture::IsLoading() const {
     for (int level = 0; level < kJpegLevels; ++level)
         if (m_pPicture->LevelPending(level))
             return true;
-    return false;
+    const std::future<void>& writing = m_pPicture->writing;
+    return writing.valid() &&
+           writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 ImageError CLoadedPicture::FinishLoading() {
@@ -335,7 +432,10 @@ ImageError CLoadedPicture::FinishLoading() {
         if (const ImageError e = data.AwaitLevel(level);
             e != ImageError::None && first == ImageError::None)
             first = e;
+    if (data.writing.valid())
+        data.writing.get();
     std::vector<std::uint8_t>().swap(data.source);
+    data.arriving.reset();
     return first;
 }
 

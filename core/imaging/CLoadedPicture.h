@@ -86,6 +86,8 @@ class CLoadedPicture {
   private:
     bool LoadJpeg(std::vector<std::uint8_t> bytes);
     static ImageError DecodeLevels(PictureData& data, std::vector<std::uint8_t> bytes);
+    template <typename Decode>
+    static bool StartLevel(PictureData& data, int level, Decode decode);
     using LevelGateFunction = std::function<void(int level, const std::atomic<bool>& cancel)>;
     static LevelGateFunction& LevelGate();
     bool DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -3,6 +3,7 @@
 // holder draws from, so that it never decodes more than a draw shows.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -47,10 +48,48 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
                            RgbxBlock& out, JpegLayout* layout = nullptr,
                            const std::atomic<bool>* cancel = nullptr);
 
-// A multi-scan picture's coefficients, entropy-decoded once and written again as one sequential
-// scan with the same tables and EXIF markers: each DCT scale of the copy decodes to the very
-// pixels of the original without repeating its progressive decode. False (out untouched) where
-// that might not hold or the picture is refused: damage, coefficients missing, CMYK.
+class ArrivingBytes;
+
+// The whole of a sequential copy (below), decoded at 1/denom as it arrives: what the span
+// version decodes from the finished copy. A writer that failed gives its error.
+ImageError DecodeJpegBlock(const ArrivingBytes& bytes, int denom, RgbxBlock& out,
+                           const std::atomic<bool>* cancel = nullptr);
+
+// A multi-scan picture's coefficients, entropy-decoded once, to be written again as one
+// sequential scan with the same tables and EXIF markers: each DCT scale of the copy decodes to the
+// very pixels of the original without repeating its progressive decode. Beside it a small copy
+// holding only the coefficients that the 1/8 scale reads decodes at that scale to them too.
+class SequentialJpegCopy {
+  public:
+    // The header read and the picture checked; null where a copy might not be exact or the
+    // picture is refused (CMYK, a refused size or cost). `bytes` are read until Read returns.
+    static std::unique_ptr<SequentialJpegCopy> Open(std::span<const std::uint8_t> bytes);
+    ~SequentialJpegCopy();
+    SequentialJpegCopy(const SequentialJpegCopy&) = delete;
+    SequentialJpegCopy& operator=(const SequentialJpegCopy&) = delete;
+
+    // The whole entropy decode; false where the copy might not be exact (damage, coefficients
+    // missing).
+    bool Read();
+    // Room for the small copy, made ready; may run on another thread while Read does. False: no
+    // small copy (a scale whose DCT reads every coefficient, or no memory).
+    bool PrepareEighth();
+    // After Read and PrepareEighth: the small copy whole; may run while Write does. Once.
+    bool WriteEighth(std::vector<std::uint8_t>& out);
+    // After Read: writes the copy into `out` a piece at a time and closes it, with the failure if
+    // any (JpegCorrupt once `cancel` is set). Once.
+    void Write(ArrivingBytes& out, const std::atomic<bool>* cancel = nullptr);
+
+    struct State;
+
+  private:
+    SequentialJpegCopy();
+    std::unique_ptr<State> m_state;
+};
+
+// The copy whole in memory; false (out untouched) where SequentialJpegCopy gives none.
 bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
+// The small copy alone, for a decode at 1/8.
+bool RewriteJpegEighth(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
 
 }  // namespace imaging

@@ -6,6 +6,7 @@
 // refuse the picture. So does a picture that would cost more than JpegCostLimit.h allows, so a
 // hostile file cannot keep the decoder busy for minutes or take a gigabyte.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <csetjmp>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "imaging/decoders/ArrivingBytes.h"
 #include "imaging/decoders/ExifOrientation.h"
 #include "imaging/decoders/JpegBlocks.h"
 #include "imaging/decoders/JpegCostLimit.h"
@@ -34,10 +36,20 @@ struct ErrorManager {
     bool sawEnd = false;  // the data ended before the picture did
 };
 
+// A source over bytes still being written: each refill waits for the next piece. Its end is
+// read as a memory source reads its own, an end marker after a warning; a writer that failed
+// stops the decode.
+struct ArrivingSource {
+    jpeg_source_mgr pub{};
+    const ArrivingBytes* bytes = nullptr;
+    std::size_t offset = 0;
+};
+
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager error{};
     JpegCostGuard cost{};
+    ArrivingSource arriving{};
 };
 
 struct DecompressorDeleter {
@@ -101,7 +113,53 @@ struct Request {
     int denom = 1;
     PlaneRect want;
     const std::atomic<bool>* cancel = nullptr;  // set: stop at the next batch of rows
+    const ArrivingBytes* arriving = nullptr;    // read from there, as it comes, not from bytes
 };
+
+void InitArriving(j_decompress_ptr) {}
+void TermArriving(j_decompress_ptr) {}
+
+boolean FillArriving(j_decompress_ptr info) {
+    static const JOCTET kEnd[] = {0xFF, JPEG_EOI};
+    auto* src = reinterpret_cast<ArrivingSource*>(info->src);
+    const std::span<const std::uint8_t> next = src->bytes->From(src->offset);
+    if (next.empty()) {
+        if (src->bytes->Finished() != ImageError::None)
+            ERREXIT(info, JERR_INPUT_EMPTY);
+        WARNMS(info, JWRN_JPEG_EOF);
+        src->pub.next_input_byte = kEnd;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->offset += next.size();
+    src->pub.next_input_byte = next.data();
+    src->pub.bytes_in_buffer = next.size();
+    return TRUE;
+}
+
+void SkipArriving(j_decompress_ptr info, long count) {
+    jpeg_source_mgr* src = info->src;
+    if (count <= 0)
+        return;
+    auto left = static_cast<std::size_t>(count);
+    while (left > src->bytes_in_buffer) {
+        left -= src->bytes_in_buffer;
+        src->bytes_in_buffer = 0;
+        (void)FillArriving(info);
+    }
+    src->next_input_byte += left;
+    src->bytes_in_buffer -= left;
+}
+
+void ArrivingSrc(jpeg_decompress_struct& info, ArrivingSource& src, const ArrivingBytes& bytes) {
+    src.bytes = &bytes;
+    src.pub.init_source = InitArriving;
+    src.pub.fill_input_buffer = FillArriving;
+    src.pub.skip_input_data = SkipArriving;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = TermArriving;
+    info.src = &src.pub;
+}
 
 bool Cancelled(const std::atomic<bool>* cancel) {
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
@@ -168,11 +226,14 @@ ImageError CheckSize(JDIMENSION width, JDIMENSION height) {
 // Header, size check, output format and scale; then the decoder is started.
 // A layout alone starts only a single-scan decoder: starting a progressive one decodes it all.
 ImageError Start(Decompressor& d, std::span<const std::uint8_t> bytes, int denom,
-                 JpegLayout& layout, bool layoutOnly) {
+                 JpegLayout& layout, bool layoutOnly, const ArrivingBytes* arriving = nullptr) {
     jpeg_decompress_struct& info = d.info;
     jpeg_create_decompress(&info);
     InstallJpegCostGuard(info, d.cost);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (arriving != nullptr)
+        ArrivingSrc(info, d.arriving, *arriving);
+    else
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return ImageError::JpegCorrupt;
@@ -206,7 +267,8 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     jpeg_decompress_struct& info = d.info;
     if (setjmp(d.error.jump) != 0)
         return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
-    if (ImageError e = Start(d, bytes, request.denom, layout, false); e != ImageError::None)
+    if (ImageError e = Start(d, bytes, request.denom, layout, false, request.arriving);
+        e != ImageError::None)
         return e;
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
@@ -233,7 +295,10 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     out.pixels.resize(static_cast<std::size_t>(block.x1 - block.x0) *
                       static_cast<std::size_t>(block.y1 - block.y0));
     platform::PreferHugePages(out.pixels.data(), out.pixels.size() * sizeof(std::uint32_t));
-    switch (DecodeJpegStripes(bytes, info, block, out.pixels.data(), request.cancel)) {
+    // Bytes still arriving are read in turn: a stripe starts at a marker further on.
+    switch (request.arriving != nullptr
+                ? JpegStripesResult::NotStriped
+                : DecodeJpegStripes(bytes, info, block, out.pixels.data(), request.cancel)) {
         case JpegStripesResult::Done:
             return ImageError::None;
         case JpegStripesResult::Cancelled:
@@ -274,26 +339,120 @@ bool CoefficientsComplete(const jpeg_decompress_struct& info) {
     return true;
 }
 
-struct Rewriter {
+// A sequential copy written into ArrivingBytes, a piece at a time; a set cancel stops it.
+struct ArrivingDestination {
+    jpeg_destination_mgr pub{};
+    ArrivingBytes* bytes = nullptr;
+    std::size_t room = 0;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+void NextRoom(j_compress_ptr info) {
+    auto* dest = reinterpret_cast<ArrivingDestination*>(info->dest);
+    std::span<std::uint8_t> room;
+    bool made = true;
+    try {
+        room = dest->bytes->Room();
+    } catch (const std::bad_alloc&) {
+        made = false;  // the longjmp must not leave a handler
+    }
+    if (!made)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    dest->room = room.size();
+    dest->pub.next_output_byte = room.data();
+    dest->pub.free_in_buffer = room.size();
+}
+
+void InitDestination(j_compress_ptr info) {
+    NextRoom(info);
+}
+
+boolean EmptyDestination(j_compress_ptr info) {
+    auto* dest = reinterpret_cast<ArrivingDestination*>(info->dest);
+    dest->bytes->Commit(dest->room);
+    if (Cancelled(dest->cancel))
+        ERREXIT(info, JERR_FILE_WRITE);
+    NextRoom(info);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr info) {
+    auto* dest = reinterpret_cast<ArrivingDestination*>(info->dest);
+    dest->bytes->Commit(dest->room - dest->pub.free_in_buffer);
+}
+
+}  // namespace
+
+struct SequentialJpegCopy::State {
     Decompressor d;
+    std::span<const std::uint8_t> bytes;
+    jvirt_barray_ptr* coefficients = nullptr;
     jpeg_compress_struct out{};
-    unsigned char* written = nullptr;  // jpeg_mem_dest's buffer, from malloc
-    unsigned long size = 0;
-    ~Rewriter() {
+    ArrivingDestination dest{};
+
+    // The small copy of what the 1/8 scale reads: each component's blocks, as the decoder holds
+    // them, and how many coefficients a side its 1/8 scale's DCT reads (1 or 2; 0: all of them).
+    struct Component {
+        JDIMENSION width = 0;  // in blocks, rounded up to whole blocks of an MCU
+        JDIMENSION height = 0;
+        int rowsAtOnce = 1;  // an MCU's rows of blocks
+        int reads = 0;
+    };
+    std::array<Component, MAX_COMPONENTS> components{};
+    int componentCount = 0;
+    // Its own compressor and errors: it is written beside the whole copy, on another thread.
+    ErrorManager eighthError{};
+    jpeg_compress_struct eighth{};
+    std::array<jvirt_barray_ptr, MAX_COMPONENTS> eighthArrays{};
+    bool eighthReady = false;
+    unsigned char* eighthWritten = nullptr;  // jpeg_mem_dest's buffer, from malloc
+    unsigned long eighthSize = 0;
+
+    State() {
+        d.info.err = jpeg_std_error(&d.error.pub);
+        d.error.pub.error_exit = OnError;
+        d.error.pub.emit_message = OnMessage;
+        eighth.err = jpeg_std_error(&eighthError.pub);
+        eighthError.pub.error_exit = OnError;
+        eighthError.pub.emit_message = OnMessage;
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        jpeg_destroy_compress(&eighth);
+        std::free(eighthWritten);
         jpeg_destroy_compress(&out);
         jpeg_destroy_decompress(&d.info);
-        std::free(written);
     }
 };
 
+namespace {
+
+// The reduced DCTs of the decoder read, of a block's 8 × 8 coefficients, only the first at the
+// 1 × 1 size and rows and columns 0, 1, 3, 5 and 7 at the 2 × 2 size: a copy holding only those
+// decodes at that scale to the same pixels.
+constexpr int kTwoByTwo[] = {0, 1, 3, 5, 7};
+
+// How many coefficients a side each component's DCT reads at 1/8, from a decoder readied at that
+// scale; false where one reads more.
+bool EighthReads(const jpeg_decompress_struct& info, SequentialJpegCopy::State& r) {
+    for (int c = 0; c < info.num_components; ++c) {
+        const int size = info.comp_info[c].DCT_scaled_size;
+        if (size != 1 && size != 2)
+            return false;
+        r.components[static_cast<std::size_t>(c)].reads = size;
+    }
+    return true;
+}
+
 // Only trivially destructible locals live here: an error longjmps back to the setjmp below.
-bool RunRewrite(Rewriter& r, std::span<const std::uint8_t> bytes) {
+bool RunOpen(SequentialJpegCopy::State& r) {
     jpeg_decompress_struct& info = r.d.info;
     if (setjmp(r.d.error.jump) != 0)
         return false;
     jpeg_create_decompress(&info);
     InstallJpegCostGuard(info, r.d.cost);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, r.bytes.data(), static_cast<unsigned long>(r.bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
         CheckSize(info.image_width, info.image_height) != ImageError::None)
@@ -307,18 +466,108 @@ bool RunRewrite(Rewriter& r, std::span<const std::uint8_t> bytes) {
                                   sizeof(platform::Color) * (orientation == 1 ? 1 : 2);
     if (CheckJpegCost(info, picture) != ImageError::None)
         return false;
-    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&info);
-    if (coefficients == nullptr || r.d.error.pub.num_warnings != 0 || !CoefficientsComplete(info))
+    r.componentCount = info.num_components;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& comp = info.comp_info[c];
+        auto up = [](JDIMENSION n, int m) {
+            return static_cast<JDIMENSION>((n + static_cast<JDIMENSION>(m) - 1) /
+                                           static_cast<JDIMENSION>(m) * static_cast<JDIMENSION>(m));
+        };
+        r.components[static_cast<std::size_t>(c)] = {up(comp.width_in_blocks, comp.h_samp_factor),
+                                                     up(comp.height_in_blocks, comp.v_samp_factor),
+                                                     comp.v_samp_factor, 0};
+    }
+    return true;
+}
+
+// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
+bool RunCoefficientRead(SequentialJpegCopy::State& r) {
+    jpeg_decompress_struct& info = r.d.info;
+    if (setjmp(r.d.error.jump) != 0)
         return false;
+    r.coefficients = jpeg_read_coefficients(&info);
+    return r.coefficients != nullptr && r.d.error.pub.num_warnings == 0 &&
+           CoefficientsComplete(info);
+}
+
+// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
+bool RunPrepareEighth(SequentialJpegCopy::State& r) {
+    jpeg_compress_struct& c = r.eighth;
+    if (setjmp(r.eighthError.jump) != 0)
+        return false;
+    jpeg_create_compress(&c);
+    for (int i = 0; i < r.componentCount; ++i) {
+        const SequentialJpegCopy::State::Component& comp =
+            r.components[static_cast<std::size_t>(i)];
+        r.eighthArrays[static_cast<std::size_t>(i)] = (*c.mem->request_virt_barray)(
+            reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, TRUE, comp.width, comp.height,
+            static_cast<JDIMENSION>(comp.rowsAtOnce));
+    }
+    (*c.mem->realize_virt_arrays)(reinterpret_cast<j_common_ptr>(&c));
+    // Zeroed now, on this thread: the pages are off the way of the copy.
+    for (int i = 0; i < r.componentCount; ++i)
+        for (JDIMENSION row = 0; row < r.components[static_cast<std::size_t>(i)].height; ++row)
+            (void)(*c.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&c),
+                                               r.eighthArrays[static_cast<std::size_t>(i)], row, 1,
+                                               TRUE);
+    return true;
+}
+
+// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
+bool RunWriteEighth(SequentialJpegCopy::State& r) {
+    jpeg_decompress_struct& info = r.d.info;
+    jpeg_compress_struct& c = r.eighth;
+    if (setjmp(r.eighthError.jump) != 0)
+        return false;
+    for (int i = 0; i < r.componentCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const SequentialJpegCopy::State::Component& comp = r.components[at];
+        for (JDIMENSION row = 0; row < comp.height; ++row) {
+            // Read only, within the array: the decoder's own error handler is never called here.
+            const JBLOCKROW from = (*info.mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(&info), r.coefficients[i], row, 1, FALSE)[0];
+            const JBLOCKROW to = (*c.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&c),
+                                                              r.eighthArrays[at], row, 1, TRUE)[0];
+            for (JDIMENSION b = 0; b < comp.width; ++b) {
+                if (comp.reads == 1) {
+                    to[b][0] = from[b][0];
+                    continue;
+                }
+                for (int y : kTwoByTwo)
+                    for (int x : kTwoByTwo)
+                        to[b][y * DCTSIZE + x] = from[b][y * DCTSIZE + x];
+            }
+        }
+    }
+    jpeg_mem_dest(&c, &r.eighthWritten, &r.eighthSize);
+    jpeg_copy_critical_parameters(&info, &c);
+    jpeg_write_coefficients(&c, r.eighthArrays.data());
+    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next)
+        jpeg_write_marker(&c, m->marker, m->data, m->data_length);
+    jpeg_finish_compress(&c);
+    return r.eighthError.pub.num_warnings == 0;
+}
+
+// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
+ImageError RunSequentialWrite(SequentialJpegCopy::State& r, ArrivingBytes& bytes,
+                              const std::atomic<bool>* cancel) {
+    jpeg_decompress_struct& info = r.d.info;
+    if (setjmp(r.d.error.jump) != 0)
+        return Cancelled(cancel) ? ImageError::JpegCorrupt : ErrorFromCode(r.d.error);
     r.out.err = &r.d.error.pub;
     jpeg_create_compress(&r.out);
-    jpeg_mem_dest(&r.out, &r.written, &r.size);
+    r.dest.bytes = &bytes;
+    r.dest.cancel = cancel;
+    r.dest.pub.init_destination = InitDestination;
+    r.dest.pub.empty_output_buffer = EmptyDestination;
+    r.dest.pub.term_destination = TermDestination;
+    r.out.dest = &r.dest.pub;
     jpeg_copy_critical_parameters(&info, &r.out);
-    jpeg_write_coefficients(&r.out, coefficients);
+    jpeg_write_coefficients(&r.out, r.coefficients);
     for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next)
         jpeg_write_marker(&r.out, m->marker, m->data, m->data_length);
     jpeg_finish_compress(&r.out);
-    return r.d.error.pub.num_warnings == 0;
+    return r.d.error.pub.num_warnings == 0 ? ImageError::None : ImageError::JpegCorrupt;
 }
 
 using DecompressorPtr = std::unique_ptr<Decompressor, DecompressorDeleter>;
@@ -355,7 +604,8 @@ ImageError ReadJpegLayout(std::span<const std::uint8_t> bytes, JpegLayout& layou
 
 ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const PlaneRect& want,
                            RgbxBlock& out, JpegLayout* layout, const std::atomic<bool>* cancel) {
-    out = RgbxBlock{};
+    out.rect = {};
+    out.pixels.clear();  // its room is kept: a buffer made ready beforehand is written in place
     if (bytes.empty())
         return ImageError::UnknownFormat;
     if (denom != 1 && denom != 2 && denom != 4 && denom != 8)
@@ -374,21 +624,102 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
     return error;
 }
 
-bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
+ImageError DecodeJpegBlock(const ArrivingBytes& bytes, int denom, RgbxBlock& out,
+                           const std::atomic<bool>* cancel) {
+    out.rect = {};
+    out.pixels.clear();
+    const ImageError error = CatchOutOfMemory([&] {
+        DecompressorPtr d = NewDecompressor();
+        JpegLayout read;
+        Request request{denom, {}, cancel, &bytes};
+        const ImageError decoded = RunDecode(*d, {}, request, out, read);
+        // The writer's failure, not what the decoder made of the bytes missing.
+        const ImageError written = decoded == ImageError::None ? decoded : bytes.Finished();
+        return written != ImageError::None ? written : decoded;
+    });
+    if (error != ImageError::None)
+        out = RgbxBlock{};
+    return error;
+}
+
+SequentialJpegCopy::SequentialJpegCopy() = default;
+SequentialJpegCopy::~SequentialJpegCopy() = default;
+
+std::unique_ptr<SequentialJpegCopy> SequentialJpegCopy::Open(std::span<const std::uint8_t> bytes) {
     if (bytes.empty())
+        return nullptr;
+    try {
+        std::unique_ptr<SequentialJpegCopy> copy(new SequentialJpegCopy);
+        copy->m_state = std::make_unique<State>();
+        State& r = *copy->m_state;
+        r.bytes = bytes;
+        if (!RunOpen(r))
+            return nullptr;
+        // The sizes the 1/8 scale's DCTs take, from a decoder readied at that scale.
+        DecompressorPtr scaled = NewDecompressor();
+        JpegLayout layout;
+        r.eighthReady =
+            RunLayout(*scaled, bytes, layout) == ImageError::None && EighthReads(scaled->info, r);
+        return copy;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool SequentialJpegCopy::Read() {
+    return m_state != nullptr && m_state->coefficients == nullptr && RunCoefficientRead(*m_state);
+}
+
+bool SequentialJpegCopy::PrepareEighth() {
+    State& r = *m_state;
+    r.eighthReady = r.eighthReady && RunPrepareEighth(r);
+    return r.eighthReady;
+}
+
+bool SequentialJpegCopy::WriteEighth(std::vector<std::uint8_t>& out) {
+    State& r = *m_state;
+    if (!r.eighthReady || r.coefficients == nullptr)
+        return false;
+    r.eighthReady = false;  // once
+    try {
+        if (!RunWriteEighth(r) || r.eighthWritten == nullptr)
+            return false;
+        out.assign(r.eighthWritten, r.eighthWritten + r.eighthSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    jpeg_destroy_compress(&r.eighth);
+    std::free(r.eighthWritten);
+    r.eighthWritten = nullptr;
+    return true;
+}
+
+void SequentialJpegCopy::Write(ArrivingBytes& out, const std::atomic<bool>* cancel) {
+    ImageError error = ImageError::JpegCorrupt;
+    if (m_state != nullptr && m_state->coefficients != nullptr)
+        error = RunSequentialWrite(*m_state, out, cancel);
+    out.Close(error);
+}
+
+bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
+    std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(bytes);
+    if (copy == nullptr || !copy->Read())
         return false;
     try {
-        auto r = std::make_unique<Rewriter>();
-        r->d.info.err = jpeg_std_error(&r->d.error.pub);
-        r->d.error.pub.error_exit = OnError;
-        r->d.error.pub.emit_message = OnMessage;
-        if (!RunRewrite(*r, bytes) || r->written == nullptr)
+        ArrivingBytes written;
+        copy->Write(written, nullptr);
+        if (written.Finished() != ImageError::None)
             return false;
-        out.assign(r->written, r->written + r->size);
+        out = written.Gathered();
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+bool RewriteJpegEighth(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
+    std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(bytes);
+    return copy != nullptr && copy->PrepareEighth() && copy->Read() && copy->WriteEighth(out);
 }
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {
