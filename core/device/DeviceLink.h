@@ -15,7 +15,9 @@ using WilHandle = std::uint32_t;
 inline constexpr WilHandle kInvalidHandle = 0xFFFFFFFFu;
 
 inline constexpr std::uint32_t kGenericWrite = 0x40000000u;
+inline constexpr std::uint32_t kGenericRead = 0x80000000u;
 inline constexpr std::uint32_t kCreateAlways = 2;
+inline constexpr std::uint32_t kOpenExisting = 3;
 
 inline constexpr std::size_t kFindDataSize = 560;
 inline constexpr std::size_t kFindDataNameOffset = 40;
@@ -65,6 +67,19 @@ class DeviceLink {
     // searches. A folder that is missing or refused lists empty.
     virtual std::optional<std::vector<FolderEntryName>> ListFolder(const char16_t* /*folder*/) {
         return std::nullopt;
+    }
+
+    // Not one of the library's calls either: the library has no read function, so a skin on the
+    // handheld can be copied back only through a link that reads (a folder: the stand-in, a CF
+    // card in a card reader). Such a link opens a regular file with WilCreateFile(GENERIC_READ,
+    // OPEN_EXISTING) and reads it here.
+    virtual bool CanReadFiles() const { return false; }
+    // Reads at most count bytes into data; non-zero when the read went, *read 0 at the file's end.
+    virtual std::int32_t ReadFile(WilHandle /*file*/, void* /*data*/, std::uint32_t /*count*/,
+                                  std::uint32_t* read) {
+        if (read)
+            *read = 0;
+        return 0;
     }
 };
 

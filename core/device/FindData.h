@@ -10,6 +10,11 @@ namespace device {
 
 inline constexpr std::uint32_t kAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kAttributeNormal = 0x80;
+// What a folder standing for the handheld finds that the handheld's own disk never holds, marked
+// so that nothing opens it: something that is no file or folder (a FIFO, a device, a socket),
+// and a symbolic link leading out of the folder searched or to nothing.
+inline constexpr std::uint32_t kAttributeDevice = 0x40;
+inline constexpr std::uint32_t kAttributeReparsePoint = 0x400;
 
 // The zero-terminated name at byte 40: at most 260 units, stopping early at a zero unit.
 std::u16string FindDataName(const FindData& data);

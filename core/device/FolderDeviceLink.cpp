@@ -58,9 +58,23 @@ bool IsWithin(const fs::path& path, const fs::path& base) {
     return b == base.end();
 }
 
-std::uint32_t AttributesOf(const fs::directory_entry& entry) {
+// A link is judged by where it finally leads, as the archive's files are: inside the folder it
+// is what it names.
+std::uint32_t AttributesOf(const fs::directory_entry& entry, const fs::path& folder) {
     std::error_code ec;
-    return entry.is_directory(ec) ? kAttributeDirectory : kAttributeNormal;
+    if (entry.is_symlink(ec)) {
+        const fs::path target = fs::canonical(entry.path(), ec);
+        std::error_code baseError;
+        const fs::path base = fs::canonical(folder, baseError);
+        if (ec || baseError || !IsWithin(target, base))
+            return kAttributeReparsePoint;
+    }
+    const fs::file_status status = entry.status(ec);
+    if (ec)
+        return kAttributeReparsePoint;
+    if (fs::is_directory(status))
+        return kAttributeDirectory;
+    return fs::is_regular_file(status) ? kAttributeNormal : kAttributeDevice;
 }
 
 }  // namespace
@@ -201,8 +215,9 @@ std::optional<std::vector<FolderEntryName>> FolderDeviceLink::ListFolder(const c
         return entries;
     ReadNames(*path, [&entries](const fs::directory_entry& entry, const std::u16string& name) {
         // As a search: a name the handheld could not hold is not there.
+        std::error_code ec;
         if (name.size() < kMaxDevicePath)
-            entries.push_back({name, AttributesOf(entry) == kAttributeDirectory});
+            entries.push_back({name, entry.is_directory(ec)});
     });
     return entries;
 }
@@ -261,7 +276,8 @@ WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* 
             std::error_code sizeError;
             const std::uint64_t size =
                 entry.is_regular_file(sizeError) ? entry.file_size(sizeError) : 0;
-            search.names.push_back({NameOf(found), AttributesOf(entry), sizeError ? 0 : size});
+            search.names.push_back(
+                {NameOf(found), AttributesOf(entry, *folder), sizeError ? 0 : size});
         }
         if (search.names.empty())
             return kInvalidHandle;
@@ -277,7 +293,8 @@ WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* 
             std::error_code sizeError;
             const std::uint64_t size =
                 it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
-            search.names.push_back({std::move(name), AttributesOf(*it), sizeError ? 0 : size});
+            search.names.push_back(
+                {std::move(name), AttributesOf(*it, *folder), sizeError ? 0 : size});
         }
     }
     if (search.names.empty())
@@ -312,11 +329,20 @@ std::int32_t FolderDeviceLink::WilFindClose(WilHandle handle) {
 
 WilHandle FolderDeviceLink::WilCreateFile(const char16_t* path, std::uint32_t access, std::uint32_t,
                                           void*, std::uint32_t creation, std::uint32_t, void*) {
-    if (!path || access != kGenericWrite || creation != kCreateAlways)
+    const bool reading = access == kGenericRead && creation == kOpenExisting;
+    if (!path || (!reading && (access != kGenericWrite || creation != kCreateAlways)))
         return kInvalidHandle;
     auto file = Resolve(path);
     if (!file)
         return kInvalidHandle;
+    if (reading) {
+        FilePtr stream(platform::OpenRegularFile(*file));
+        if (!stream)
+            return kInvalidHandle;
+        const WilHandle handle = NewHandle();
+        m_files.emplace(handle, std::move(stream));
+        return handle;
+    }
     std::error_code ec;
     const fs::file_type type = fs::symlink_status(*file, ec).type();
     if (type == fs::file_type::directory || fs::is_directory(*file, ec))
@@ -351,6 +377,19 @@ std::int32_t FolderDeviceLink::WilWriteFile(WilHandle handle, const void* data, 
     if (written)
         *written = static_cast<std::uint32_t>(done);
     return done == count ? 1 : 0;
+}
+
+std::int32_t FolderDeviceLink::ReadFile(WilHandle handle, void* data, std::uint32_t count,
+                                        std::uint32_t* read) {
+    if (read)
+        *read = 0;
+    auto it = m_files.find(handle);
+    if (it == m_files.end() || (!data && count > 0))
+        return 0;
+    const std::size_t got = count ? std::fread(data, 1, count, it->second.get()) : 0;
+    if (read)
+        *read = static_cast<std::uint32_t>(got);
+    return std::ferror(it->second.get()) ? 0 : 1;
 }
 
 std::int32_t FolderDeviceLink::WilCloseHandle(WilHandle handle) {

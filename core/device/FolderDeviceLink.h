@@ -26,12 +26,15 @@ class FolderDeviceLink final : public DeviceLink {
     std::int32_t WilRapiInit() override;
     std::int32_t WilCreateDirectory(const char16_t* path, void* security) override;
     // The names are taken when the search starts, so files of the folder may be deleted while
-    // it goes on. Entries come in the order of their upper-cased names; folders are included.
+    // it goes on. Entries come in the order of their upper-cased names; folders are included. A
+    // symbolic link leading out of the folder searched (or to nothing) has kAttributeReparsePoint,
+    // an entry that is no file or folder kAttributeDevice (FindData.h).
     WilHandle WilFindFirstFile(const char16_t* pattern, FindData* data) override;
     std::int32_t WilFindNextFile(WilHandle search, FindData* data) override;
     std::int32_t WilFindClose(WilHandle search) override;
-    // Only GENERIC_WRITE with CREATE_ALWAYS: an existing file is replaced by a new, empty one, so
-    // a hard link to a file elsewhere is never written through.
+    // GENERIC_WRITE with CREATE_ALWAYS: an existing file is replaced by a new, empty one, so a
+    // hard link to a file elsewhere is never written through. GENERIC_READ with OPEN_EXISTING:
+    // a regular file, for ReadFile; anything else (a FIFO, a device) is never opened.
     WilHandle WilCreateFile(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
                             void* security, std::uint32_t creation, std::uint32_t flags,
                             void* templateFile) override;
@@ -41,6 +44,9 @@ class FolderDeviceLink final : public DeviceLink {
     std::int32_t WilCloseHandle(WilHandle file) override;
     std::int32_t WilDeleteFile(const char16_t* path) override;
     bool CanRenameFiles() const override { return true; }
+    bool CanReadFiles() const override { return true; }
+    std::int32_t ReadFile(WilHandle file, void* data, std::uint32_t count,
+                          std::uint32_t* read) override;
     // Both paths inside the root; replaces a file at to in one step, never a folder.
     std::int32_t RenameFile(const char16_t* from, const char16_t* to) override;
 

@@ -26,33 +26,41 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
         report.refusal = std::move(read.refusal);
         return report;
     }
-    const std::string& oldName = read.content.skinName;
+    return ImportSkinContent(appDir, std::move(read.content), newName, prompter, offerOtherName,
+                             zipPath);
+}
+
+ImportReport ImportSkinContent(const std::string& appDir, SkinZipContent content,
+                               const std::string& newName, platform::Prompter& prompter,
+                               bool offerOtherName, const std::string& source,
+                               skin::FolderFiles* archiveFiles) {
+    ImportReport report;
+    const auto refuse = [&report](std::string entry, std::string reason) {
+        report.refusal = ZipRefusal{std::move(entry), std::move(reason)};
+        report.files.clear();
+        return report;
+    };
+    if (!newName.empty())
+        if (auto problem = skin::SkinNameProblem(newName))
+            return refuse(newName, *problem);
+    const std::string& oldName = content.skinName;
     report.skinName = newName.empty() ? oldName : newName;
     // One spelling for every file: the pages keep their numbers and extensions.
-    for (SkinZipFile& file : read.content.files) {
+    for (SkinZipFile& file : content.files) {
         file.name = report.skinName + file.name.substr(oldName.size());
         // A new name meets the page number: "COM" and "1.bmp" make a name Windows keeps.
-        if (auto problem = skin::FileNameProblem(file.name)) {
-            report.refusal = ZipRefusal{file.name, *problem};
-            report.files.clear();
-            return report;
-        }
+        if (auto problem = skin::FileNameProblem(file.name))
+            return refuse(file.name, *problem);
         report.files.push_back(file.name);
     }
     const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
-    if (!platform::IsFolder(archive)) {
-        report.refusal = ZipRefusal{zipPath, "there is no archive folder at " + archive};
-        report.files.clear();
-        return report;
-    }
+    if (!platform::IsFolder(archive))
+        return refuse(source, "there is no archive folder at " + archive);
     // Held from the question on, so the skin the user agreed to replace is the one replaced.
     std::string busy;
     const auto lock = skin::LockArchive(appDir, busy);
-    if (!lock) {
-        report.refusal = ZipRefusal{zipPath, busy};
-        report.files.clear();
-        return report;
-    }
+    if (!lock)
+        return refuse(source, busy);
     if (!skin::FilesOnly(skin::ArchiveSkinFiles(appDir, report.skinName)).empty()) {
         const platform::MessageResult answer =
             prompter.Show(offerOtherName ? ExistingSkinImportQuestion(report.skinName)
@@ -65,11 +73,11 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
             return report;
         }
     }
-    if (auto problem = PlaceSkinFiles(appDir, report.skinName, read.content.files)) {
-        report.refusal = ZipRefusal{zipPath, *problem};
-        report.files.clear();
-        return report;
-    }
+    const auto problem = archiveFiles
+                             ? PlaceSkinFiles(appDir, report.skinName, content.files, *archiveFiles)
+                             : PlaceSkinFiles(appDir, report.skinName, content.files);
+    if (problem)
+        return refuse(source, *problem);
     report.outcome = ImportOutcome::Imported;
     return report;
 }

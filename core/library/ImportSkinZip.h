@@ -6,6 +6,7 @@
 
 #include "library/SkinZip.h"
 #include "platform/Prompter.h"
+#include "skin/FolderFiles.h"
 
 namespace library {
 
@@ -31,6 +32,16 @@ struct [[nodiscard]] ImportReport {
 ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath,
                            const std::string& newName, platform::Prompter& prompter,
                            bool offerOtherName = false);
+
+// The import's second half, for a skin from outside already read and checked (a zip, the
+// handheld): renames the files to newName when that is not empty, then under the archive's lock
+// asks the existing-skin question as ImportSkinZip does and places the files whole or not at all.
+// source names where the skin came from in refusals; archive, when given, stands for the archive
+// folder's files (a test's fault injection).
+ImportReport ImportSkinContent(const std::string& appDir, SkinZipContent content,
+                               const std::string& newName, platform::Prompter& prompter,
+                               bool offerOtherName, const std::string& source,
+                               skin::FolderFiles* archive = nullptr);
 
 // "The skin named "NAME" already exists in the skin Archive. ..." with Replace, Import as… and
 // Cancel, Cancel the default.

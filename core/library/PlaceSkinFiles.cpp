@@ -16,8 +16,14 @@ std::optional<std::string> PlaceSkinFiles(const std::string& appDir, const std::
     const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
     if (!platform::IsFolder(archive.substr(0, archive.size() - 1)))
         return "there is no archive folder at " + archive;
-    const auto folder = skin::DesktopFolderFiles(archive);
-    skin::SkinTransaction change(*folder);
+    return PlaceSkinFiles(appDir, skinName, files, *skin::DesktopFolderFiles(archive));
+}
+
+std::optional<std::string> PlaceSkinFiles(const std::string& appDir, const std::string& skinName,
+                                          const std::vector<SkinZipFile>& files,
+                                          skin::FolderFiles& folder) {
+    const std::string archive = folder.Where();
+    skin::SkinTransaction change(folder);
     for (const SkinZipFile& file : files)
         if (!change.Write(file.name, file.bytes))
             break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/SkinZip.h"
+#include "skin/FolderFiles.h"
 
 namespace library {
 
@@ -15,5 +16,10 @@ namespace library {
 [[nodiscard]] std::optional<std::string> PlaceSkinFiles(const std::string& appDir,
                                                         const std::string& skinName,
                                                         const std::vector<SkinZipFile>& files);
+// The same through the given files of the archive folder (a test's fault injection).
+[[nodiscard]] std::optional<std::string> PlaceSkinFiles(const std::string& appDir,
+                                                        const std::string& skinName,
+                                                        const std::vector<SkinZipFile>& files,
+                                                        skin::FolderFiles& archive);
 
 }  // namespace library

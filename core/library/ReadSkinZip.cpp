@@ -6,14 +6,12 @@
 
 #include <zip.h>
 
-#include "library/PageBitmapCheck.h"
+#include "library/SkinFileChecks.h"
 #include "library/SkinZip.h"
 #include "library/ZipHandle.h"
 #include "library/ZipLimits.h"
 #include "platform/FileOps.h"
 #include "platform/PathResolve.h"
-#include "skin/SkinFiles.h"
-#include "skin/SkinNameRules.h"
 
 namespace library {
 namespace {
@@ -30,8 +28,6 @@ constexpr std::uint32_t kFolder = 0040000;
 
 const std::string kTooLarge =
     "would unpack to more than " + std::to_string(kMaxSkinZipBytes / (1024 * 1024)) + " MiB";
-const std::string kNotSkinFile =
-    "is not a skin file (skin name, two characters, then .bmp or .txt)";
 
 bool HasControl(const std::string& name) {
     return std::any_of(name.begin(), name.end(), [](char c) {
@@ -82,22 +78,6 @@ std::optional<std::string> KindProblem(zip_t* archive, zip_uint64_t index) {
     return std::nullopt;
 }
 
-// The skin a file name belongs to, or why it belongs to none.
-std::optional<std::string> SkinOf(const std::string& name, std::string& skin) {
-    if (name.size() < 6 || name[name.size() - 4] != '.')
-        return kNotSkinFile;
-    const std::string extension = name.substr(name.size() - 3);
-    if (!platform::EqualIgnoringCase(extension, "bmp") &&
-        !platform::EqualIgnoringCase(extension, "txt"))
-        return kNotSkinFile;
-    skin = name.substr(0, name.size() - 6);
-    if (skin.empty())
-        return "has no skin name before its page number";
-    if (skin::SkinNameProblem(skin))
-        return "has a skin name that cannot be stored on the BE300";
-    return skin::FileNameProblem(name);
-}
-
 struct Reader {
     zip_t* archive;
     std::uint64_t total = 0;
@@ -135,7 +115,7 @@ std::optional<ZipRefusal> CheckDirectory(zip_t* archive, zip_int64_t count, std:
         if (auto problem = KindProblem(archive, index))
             return ZipRefusal{name, *problem};
         std::string owner;
-        if (auto problem = SkinOf(name, owner))
+        if (auto problem = SkinFileNameProblem(name, owner))
             return ZipRefusal{name, *problem};
         if (i == 0)
             skin = owner;
@@ -157,15 +137,6 @@ std::optional<ZipRefusal> CheckDirectory(zip_t* archive, zip_int64_t count, std:
                 return ZipRefusal{name, kTooLarge};
         }
     }
-    return std::nullopt;
-}
-
-// What a page file must hold for the handheld's menu program.
-std::optional<std::string> ContentProblem(const SkinZipFile& file) {
-    if (platform::EqualIgnoringCase(file.name.substr(file.name.size() - 3), "bmp"))
-        return PageBitmapProblem(file.bytes, file.bytes.size());
-    if (skin::TakesFontColor(file.name) && !BeginsWithFontColor(file.bytes))
-        return "does not begin with a font colour (RRR,GGG,BBB)";
     return std::nullopt;
 }
 
@@ -208,16 +179,14 @@ SkinZipRead ReadSkinZip(const std::string& zipPath) {
         file.name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
         if (auto problem = reader.Read(static_cast<zip_uint64_t>(i), file.bytes))
             return refuse({file.name, *problem});
-        if (auto problem = ContentProblem(file))
+        if (auto problem = SkinFileContentProblem(file))
             return refuse({file.name, *problem});
         hasPage00 =
             hasPage00 || platform::EqualIgnoringCase(file.name.substr(skin.size()), "00.bmp");
         result.content.files.push_back(std::move(file));
     }
     if (!hasPage00)
-        return refuse({zipPath, "holds no page 00 bitmap (" + skin +
-                                    "00.bmp), so the skin would "
-                                    "not be listed"});
+        return refuse({zipPath, NoPageZeroReason(skin)});
     result.content.skinName = skin;
     return result;
 }

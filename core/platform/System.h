@@ -64,6 +64,9 @@ std::string MoveFilesToTrash(const std::vector<std::filesystem::path>& files);
 // nothing when it cannot be opened as one.
 std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesystem::path& path,
                                                               std::size_t maxBytes);
+// A regular file opened for reading ("rb"); null for anything else (a FIFO or a device, which
+// could block, is never waited on) or when it cannot be opened.
+std::FILE* OpenRegularFile(const std::filesystem::path& path);
 // Writes bytes at offset 0 of an existing regular file, keeping what lies beyond; refused while
 // another writer holds the file.
 enum class [[nodiscard]] OverwriteResult{Ok, NotFound, NotRegular, Busy, Failed};
@@ -91,6 +94,9 @@ class FileLock {
 // keeps no write bit on folders, so there every folder counts as writable and the program's own
 // folder stays the portable one.
 bool FolderIsWritable(const std::filesystem::path& folder);
+
+// Today's date on this computer's clock, as YYYY-MM-DD.
+std::string LocalDateToday();
 
 // A number for this process, for names of temporary files.
 long ProcessId();

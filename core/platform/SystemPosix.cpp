@@ -184,6 +184,16 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const fs::path& pa
     return bytes;
 }
 
+std::FILE* OpenRegularFile(const fs::path& path) {
+    Descriptor file;
+    if (!OpenRegular(path, O_RDONLY, file))
+        return nullptr;
+    std::FILE* stream = ::fdopen(file.fd, "rb");
+    if (stream)
+        file.fd = -1;  // the stream closes it
+    return stream;
+}
+
 OverwriteResult OverwriteRegularFileStart(const fs::path& path,
                                           const std::vector<std::uint8_t>& bytes) {
     Descriptor file;
@@ -209,6 +219,15 @@ OverwriteResult OverwriteRegularFileStart(const fs::path& path,
 
 long ProcessId() {
     return static_cast<long>(::getpid());
+}
+
+std::string LocalDateToday() {
+    const std::time_t now = std::time(nullptr);
+    struct tm local {};
+    ::localtime_r(&now, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    return date;
 }
 
 bool FolderIsWritable(const std::filesystem::path& folder) {

@@ -251,6 +251,21 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const fs::path& pa
     return bytes;
 }
 
+std::FILE* OpenRegularFile(const fs::path& path) {
+    Handle file;
+    if (!OpenRegular(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     file))
+        return nullptr;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.h), _O_RDONLY | _O_BINARY);
+    if (fd < 0)
+        return nullptr;
+    file.h = INVALID_HANDLE_VALUE;  // the descriptor closes it
+    std::FILE* stream = _fdopen(fd, "rb");
+    if (!stream)
+        _close(fd);
+    return stream;
+}
+
 OverwriteResult OverwriteRegularFileStart(const fs::path& path,
                                           const std::vector<std::uint8_t>& bytes) {
     Handle file;
@@ -291,6 +306,15 @@ OverwriteResult OverwriteRegularFileStart(const fs::path& path,
 
 long ProcessId() {
     return static_cast<long>(GetCurrentProcessId());
+}
+
+std::string LocalDateToday() {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", unsigned{local.wYear},
+                  unsigned{local.wMonth}, unsigned{local.wDay});
+    return date;
 }
 
 bool FolderIsWritable(const std::filesystem::path&) {

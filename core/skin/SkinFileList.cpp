@@ -119,8 +119,13 @@ std::vector<SkinFile> DeviceSkinFiles(device::DeviceLink& link, const std::strin
                 continue;
             SkinFile file;
             file.name = std::move(name);
-            if ((device::FindDataAttributes(data) & device::kAttributeDirectory) != 0)
+            const std::uint32_t attributes = device::FindDataAttributes(data);
+            if ((attributes & device::kAttributeDirectory) != 0)
                 file.kind = SkinFileKind::Folder;
+            else if ((attributes & device::kAttributeReparsePoint) != 0)
+                file.kind = SkinFileKind::LinkOut;
+            else if ((attributes & device::kAttributeDevice) != 0)
+                file.kind = SkinFileKind::Special;
             else
                 file.size = device::FindDataSize(data);
             files.push_back(std::move(file));

@@ -50,7 +50,9 @@ std::vector<SkinFile> ListSkinFiles(const std::string& folder, const std::string
 std::vector<SkinFile> ArchiveSkinFiles(const std::string& appDir, const std::string& skin);
 
 // The skin's entries in a handheld folder (ending in '\'): what the link's search returns, taken
-// through the same rule. Folders have kind Folder, everything else Regular with the listed size.
+// through the same rule. Folders have kind Folder; what a folder standing for the handheld marks
+// as a link out or as no file (device/FindData.h) LinkOut or Special; everything else Regular
+// with the listed size.
 std::vector<SkinFile> DeviceSkinFiles(device::DeviceLink& link, const std::string& folder,
                                       const std::string& skin);
 
