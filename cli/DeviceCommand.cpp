@@ -16,6 +16,7 @@
 #include "library/CheckSkin.h"
 #include "library/ContrastWarnings.h"
 #include "library/DeviceSkins.h"
+#include "library/FetchDeviceSkin.h"
 #include "library/RecoverChanges.h"
 #include "library/RemoveSkin.h"
 #include "library/TransferSkin.h"
@@ -25,10 +26,11 @@
 namespace cli {
 namespace {
 
-enum class Action { List, Transfer, Remove };
+enum class Action { List, Transfer, Remove, Fetch };
 
 struct DeviceOptions {
     std::string skin;
+    std::string newName;  // fetch --name
     CardOption card;
     bool json = false;
     std::string deviceFolder;  // empty: PALTRUNE_DEVICE, else the default link
@@ -194,6 +196,45 @@ int RemoveFromDevice(const std::string& appDir, device::DeviceLink& link, const 
     return report.failed.empty() ? kExitOk : kExitFailure;
 }
 
+int FetchFromDevice(const std::string& appDir, device::DeviceLink& link, const std::string& folder,
+                    const DeviceOptions& options, bool yes) {
+    const std::optional<std::string> name =
+        FindName(library::FindDeviceSkins(link, folder), options.skin);
+    if (!name)
+        return ReportFailure(options.skin, "no such skin on the handheld");
+    CliPrompter prompter(yes, false);
+    TerminalStatus status(StderrIsTerminal());
+    library::FetchOptions fetch;
+    fetch.newName = options.newName;
+    fetch.stop = [] { return InterruptScope::Interrupted(); };
+    const library::ImportReport report =
+        library::FetchDeviceSkin(appDir, link, folder, *name, fetch, prompter, status);
+    switch (report.outcome) {
+        case library::ImportOutcome::Imported:
+            if (options.json)
+                PrintJson({{"skin", *name},
+                           {"folder", folder},
+                           {"archived", report.skinName},
+                           {"files", report.files}});
+            else
+                std::printf("Copied %s from the BE300 to the archive as %s (%zu files)\n",
+                            TerminalSafe(*name).c_str(), TerminalSafe(report.skinName).c_str(),
+                            report.files.size());
+            return kExitOk;
+        case library::ImportOutcome::Kept:
+        case library::ImportOutcome::OtherName:  // not offered here: --name is
+            return ReportFailure(report.skinName,
+                                 prompter.Unanswered()
+                                     ? "a skin of that name is in the archive; replace it with "
+                                       "--yes or choose another with --name"
+                                     : "a skin of that name is in the archive and was kept");
+        case library::ImportOutcome::Refused:
+            break;
+    }
+    return ReportFailure(report.refusal->entry,
+                         report.refusal->reason + "; nothing was copied to the archive");
+}
+
 // Wildcards are allowed: the name is matched literally everywhere.
 bool IsOneNameComponent(const std::string& name) {
     for (unsigned char c : name)
@@ -213,6 +254,9 @@ int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& 
         return kExitFailure;
     device::DeviceLink* link = target->link.get();
     const std::string& folder = target->folder;
+    // Said before the handheld is contacted: over the cable no answer could change it.
+    if (action == Action::Fetch && !link->CanReadFiles())
+        return ReportFailure(library::kCableCannotReadText);
     CliPrompter prompter(common.yes);
     if (!library::EnsureDeviceLink(*link, prompter)) {
         if (const std::string why = link->WhyDown(); !why.empty())
@@ -229,6 +273,8 @@ int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& 
             return TransferToDevice(appDir, *link, folder, options.skin, options.json, common.yes);
         case Action::Remove:
             return RemoveFromDevice(appDir, *link, folder, options.skin, options.json, common.yes);
+        case Action::Fetch:
+            return FetchFromDevice(appDir, *link, folder, options, common.yes);
     }
     return kExitUsage;
 }
@@ -278,6 +324,12 @@ void SetupDevice(CLI::App& app, Invocation& invocation) {
               options)
         ->add_option("NAME", options->skin, "Skin name, as listed by device list")
         ->required();
+    CLI::App* fetch = AddAction(*device, invocation, Action::Fetch, "fetch",
+                                "Copy a skin from the handheld into the archive (through a folder "
+                                "or a CF card in a card reader; the link cable cannot read)",
+                                options);
+    fetch->add_option("NAME", options->skin, "Skin name, as listed by device list")->required();
+    fetch->add_option("--name", options->newName, "Archive the skin under this name instead");
     CLI::App* cards = device->add_subcommand(
         "cards",
         "List the CF cards mounted through card readers (volumes under /media, "

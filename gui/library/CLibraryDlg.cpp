@@ -38,6 +38,7 @@
 #include "library/CheckSkin.h"
 #include "library/ContrastWarnings.h"
 #include "library/DeviceSkins.h"
+#include "library/FetchDeviceSkin.h"
 #include "library/ImportSkinZip.h"
 #include "library/RecoverChanges.h"
 #include "library/RemoveSkin.h"
@@ -204,7 +205,8 @@ std::vector<CLibraryDlg::MenuCommand> CLibraryDlg::ArchiveMenu() const {
 }
 
 std::vector<CLibraryDlg::MenuCommand> CLibraryDlg::DeviceMenu() const {
-    return {{QStringLiteral("Remove"), &CLibraryDlg::OnRemoveSkin, false}};
+    return {{QStringLiteral("Remove"), &CLibraryDlg::OnRemoveSkin, false},
+            {QStringLiteral("Copy to Archive"), &CLibraryDlg::OnCopyToArchive, true, true}};
 }
 
 void CLibraryDlg::ShowMenu(QListWidget& list, const QPoint& at,
@@ -212,14 +214,19 @@ void CLibraryDlg::ShowMenu(QListWidget& list, const QPoint& at,
     if (QListWidgetItem* item = list.itemAt(at))
         list.setCurrentItem(item);
     const bool selected = !list.selectedItems().isEmpty();
+    const bool reads = m_services.link != nullptr && m_services.link->CanReadFiles();
     QMenu menu(this);
+    menu.setToolTipsVisible(true);
     for (const MenuCommand& command : commands) {
         if (command.caption.isEmpty()) {
             menu.addSeparator();
             continue;
         }
         QAction* action = menu.addAction(command.caption, this, command.handler);
-        action->setEnabled(selected || !command.needsSelection);
+        action->setEnabled((selected || !command.needsSelection) &&
+                           (reads || !command.needsReading));
+        if (command.needsReading && !reads)
+            action->setToolTip(QString::fromLatin1(library::kCableCannotReadText));
     }
     menu.exec(list.viewport()->mapToGlobal(at));
 }
@@ -357,21 +364,35 @@ void CLibraryDlg::OnImportSkin() {
 }
 
 void CLibraryDlg::ImportSkinZip(const std::string& path) {
+    const std::optional<library::ImportReport> report =
+        ImportAskingForNames([this, &path](const std::string& name) {
+            return library::ImportSkinZip(m_workspace.m_strAppDir, path, name, *m_services.prompter,
+                                          /*offerOtherName=*/true);
+        });
+    if (!report)
+        return;
+    if (report->outcome == library::ImportOutcome::Refused) {
+        m_services.prompter->Show(library::ImportRefusalMessage(*report->refusal));
+        return;
+    }
+    if (report->outcome != library::ImportOutcome::Imported)
+        return;
+    ListAndSelect(report->skinName);
+}
+
+std::optional<library::ImportReport> CLibraryDlg::ImportAskingForNames(
+    const std::function<library::ImportReport(const std::string& name)>& attempt) {
     std::string name;
-    library::ImportReport report;
-    // "Import as…" asks for a name until one passes the name rules and is free, or the user
-    // cancels.
     for (;;) {
-        report = library::ImportSkinZip(m_workspace.m_strAppDir, path, name, *m_services.prompter,
-                                        /*offerOtherName=*/true);
+        library::ImportReport report = attempt(name);
         if (report.outcome != library::ImportOutcome::OtherName)
-            break;
+            return report;
         std::optional<std::string> typed;
         for (;;) {
             typed = m_services.askNewName ? m_services.askNewName(report.skinName)
                                           : AskImportName(*this, report.skinName);
             if (!typed)
-                return;
+                return std::nullopt;
             const auto problem = skin::SkinNameProblem(*typed);
             if (!problem)
                 break;
@@ -381,13 +402,47 @@ void CLibraryDlg::ImportSkinZip(const std::string& path) {
         }
         name = *typed;
     }
-    if (report.outcome == library::ImportOutcome::Refused) {
-        m_services.prompter->Show(library::ImportRefusalMessage(*report.refusal));
+}
+
+void CLibraryDlg::OnCopyToArchive() {
+    const platform::ListModel& deviceList = *m_workspace.m_pDeviceList;
+    const int selected = deviceList.GetCurSel();
+    if (selected < 0)
+        return;
+    const std::string skin = deviceList.GetText(selected);
+    // The menu greys the entry out over the cable; this says why should it be reached otherwise.
+    if (!m_services.link->CanReadFiles()) {
+        m_services.prompter->Show({library::kCableCannotReadText, "", platform::MessageButtons::Ok,
+                                   platform::MessageIcon::Exclamation});
         return;
     }
-    if (report.outcome != library::ImportOutcome::Imported)
+    if (!ReachStorageCard())
         return;
-    ListAndSelect(report.skinName);
+    SayWhere();
+    m_status->ShowStatus(library::kFetchingText);
+    if (!library::EnsureDeviceLink(*m_services.link, *m_services.prompter)) {
+        m_status->HideStatus();
+        return;
+    }
+    const std::string folder = library::DeviceSkinsFolder(IsNandSelected());
+    const std::optional<library::ImportReport> report =
+        ImportAskingForNames([this, &skin, &folder](const std::string& name) {
+            library::FetchOptions options;
+            options.newName = name;
+            options.offerOtherName = true;
+            return library::FetchDeviceSkin(m_workspace.m_strAppDir, *m_services.link, folder, skin,
+                                            options, *m_services.prompter, *m_status);
+        });
+    m_status->HideStatus();
+    if (!report || report->outcome == library::ImportOutcome::Kept)
+        return;
+    if (report->outcome == library::ImportOutcome::Refused) {
+        m_services.prompter->Show(library::FetchRefusalMessage(*report->refusal));
+        return;
+    }
+    ListAndSelect(report->skinName);
+    ShowNote("Copied the skin \"" + skin + "\" from the BE300 to the archive" +
+             (report->skinName == skin ? "" : " as \"" + report->skinName + "\"") + ".");
 }
 
 bool CLibraryDlg::ReachStorageCard() {

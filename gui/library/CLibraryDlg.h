@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/framework/TemplateDialog.h"
+#include "library/ImportSkinZip.h"
 #include "skin/ProgramFolders.h"
 
 class QListWidget;
@@ -73,11 +74,13 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     bool IsNandSelected() const;
 
     // An entry of a list's context menu: run by the same handler as its button. An empty caption
-    // is a separator; needsSelection greys the entry out while nothing is selected.
+    // is a separator; needsSelection greys the entry out while nothing is selected, needsReading
+    // where the link cannot read files from the handheld (the cable).
     struct MenuCommand {
         QString caption;
         void (CLibraryDlg::*handler)() = nullptr;
         bool needsSelection = false;
+        bool needsReading = false;
     };
     // The two lists' context menus, in order, every entry of them built here.
     std::vector<MenuCommand> ArchiveMenu() const;
@@ -114,6 +117,14 @@ class CLibraryDlg final : public dialogs::ui::TemplateDialog {
     void OnExportSkin();
     void OnImportSkin();
     void ImportSkinZip(const std::string& path);
+    // An import of a skin from outside (attempt: under that name, empty for its own), tried again
+    // under a name the user types, with the name rules, for as long as the answer to the
+    // existing-skin question is "Import as…". Nothing when the user cancelled the name.
+    std::optional<library::ImportReport> ImportAskingForNames(
+        const std::function<library::ImportReport(const std::string& name)>& attempt);
+    // "Copy to Archive": the skin selected in the handheld list into the archive, checked as an
+    // import is.
+    void OnCopyToArchive();
     // With "CF" on, points our own link's "\storage card\" at the card in a card reader; false,
     // with the status panel saying so, when there is none (or the user chose none of several).
     bool ReachStorageCard();

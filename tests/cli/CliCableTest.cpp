@@ -130,6 +130,22 @@ TEST_F(CliCableTest, TransferListAndRemoveTakeTheLibrarysArgumentsAndValues) {
     EXPECT_EQ(testing_support::EntryNames(Skins(false)).size(), 2u);
 }
 
+TEST_F(CliCableTest, FetchSaysTheCableCannotReadAndContactsNothing) {
+    fs::create_directories(Skins());
+    WriteTextFile(Skins() / "moon00.bmp", "a page");
+    for (const Strings& args : {Strings{"device", "fetch", "moon"},
+                                Strings{"device", "fetch", "moon", "--card", "--yes"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err,
+                  "paltrune-cli: The link cable cannot read files from the BE300; put its CF "
+                  "card in a card reader\n");
+        EXPECT_FALSE(Called("WilRapiChkCeRapi()"));
+    }
+    EXPECT_FALSE(fs::exists(Archive() / "moon00.bmp"));
+}
+
 TEST_F(CliCableTest, ALinkThatStaysDownOrALibraryThatCannotServeGivesTheLinkMessage) {
     struct Row {
         const char* name;

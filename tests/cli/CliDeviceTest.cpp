@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,102 @@ TEST_F(CliDeviceTest, RemoveNeedsYesWhenStdinIsNotATerminal) {
     EXPECT_EQ(testing_support::EntryNames(Nand()), std::vector<std::string>{"skyline00.bmp"});
 
     EXPECT_EQ(Device({"remove", "sky", "--yes"}).exitCode, 1);  // no longer there
+}
+
+// A skin on the handheld back into the archive. Through a folder standing for the handheld on
+// every system: the cable cannot read (CliCableTest).
+class CliFetchTest : public CliDeviceTest {
+  protected:
+    void SetUp() override {
+        CliDeviceTest::SetUp();
+        if (IsSkipped())
+            return;
+        fs::create_directories(Archive());
+        WriteTextFile(Nand() / "sky00.bmp", Page());
+        WriteTextFile(Nand() / "sky00.txt", "000,128,255 menu");
+        WriteTextFile(Nand() / "skyline00.bmp", Page());
+    }
+    static std::string Page() {
+        const std::vector<std::uint8_t> bytes =
+            imaging::EncodePageBitmap(platform::Surface(240, 294, 0x336699), 16);
+        return {bytes.begin(), bytes.end()};
+    }
+    CliResult Fetch(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--app-dir", m_app.str(), "device", "fetch"});
+        args.insert(args.end(), {"--device-folder", (m_app.path() / "device").string()});
+        return RunCli(args);
+    }
+};
+
+TEST_F(CliFetchTest, CopiesTheSkinWithAPreviewAndTheDateItWasCopied) {
+    const CliResult result = Fetch({"SKY"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Copied sky from the BE300 to the archive as sky (4 files)\n");
+    EXPECT_EQ(testing_support::EntryNames(Archive()),
+              (std::vector<std::string>{"sky00.bmp", "sky00.txt", "sky99.bmp", "sky99.txt"}));
+    const std::string description = testing_support::ReadTextFile(Archive() / "sky99.txt");
+    EXPECT_TRUE(std::regex_match(description,
+                                 std::regex(R"(Copied from the BE300 on \d{4}-\d\d-\d\d\.\*)")))
+        << description;
+    EXPECT_EQ(testing_support::ReadFileBytes(Archive() / "sky99.bmp"),
+              testing_support::ReadFileBytes(Nand() / "sky00.bmp"));
+    EXPECT_TRUE(fs::exists(Nand() / "sky00.bmp"));
+}
+
+TEST_F(CliFetchTest, AnArchivedSkinIsReplacedWithYesOrKeptBesideOneOfAnotherName) {
+    WriteTextFile(Archive() / "sky00.bmp", "old");
+    const CliResult refused = Fetch({"sky"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "paltrune-cli: sky: a skin of that name is in the archive; replace it with --yes or "
+              "choose another with --name\n");
+    EXPECT_EQ(testing_support::ReadTextFile(Archive() / "sky00.bmp"), "old");
+
+    const CliResult other = Fetch({"sky", "--name", "sky copy", "--json"});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_NE(other.out.find("\"archived\": \"sky copy\""), std::string::npos) << other.out;
+    EXPECT_TRUE(fs::exists(Archive() / "sky copy00.bmp"));
+    EXPECT_EQ(testing_support::ReadTextFile(Archive() / "sky00.bmp"), "old");
+
+    const CliResult replaced = Fetch({"sky", "--yes"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(testing_support::ReadFileBytes(Archive() / "sky00.bmp"),
+              testing_support::ReadFileBytes(Nand() / "sky00.bmp"));
+}
+
+TEST_F(CliFetchTest, BadInputIsRefusedWithItsReasonAndNothingIsWritten) {
+    WriteTextFile(Nand() / "sky01.bmp", "BM not a page");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // part of the one line on stderr
+    };
+    const std::vector<Case> cases = {
+        {{"moon"}, "paltrune-cli: moon: no such skin on the handheld\n"},
+        {{"../sky"}, "not a skin name"},
+        {{"sky"}, "paltrune-cli: sky01.bmp: is not a bitmap we can read"},
+        {{"sky", "--name", "a:b"}, "paltrune-cli: a:b: "},
+        {{"sky", "--name", ""}, "paltrune-cli: sky01.bmp: "},
+        {{}, "NAME is required"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CliResult result = Fetch(c.args);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        EXPECT_TRUE(testing_support::EntryNames(Archive()).empty());
+    }
+    EXPECT_NE(Fetch({"sky"}).err.find("; nothing was copied to the archive\n"), std::string::npos);
+}
+
+TEST_F(CliFetchTest, CardFetchesFromTheStorageCardFolder) {
+    fs::remove(Nand() / "sky00.bmp");
+    const fs::path card = m_app.path() / "card";
+    fs::create_directories(card / "My Documents" / "Skins");
+    WriteTextFile(card / "My Documents" / "Skins" / "sky00.bmp", Page());
+    EXPECT_EQ(Fetch({"sky"}).exitCode, 1) << "not on the Nand disk";
+    const CliResult result = Fetch({"sky", "--card", card.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fs::exists(Archive() / "sky00.bmp"));
 }
 
 }  // namespace

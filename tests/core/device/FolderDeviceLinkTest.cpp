@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -368,6 +369,80 @@ TEST_F(FolderDeviceLinkTest, RenameReplacesInsideTheRootOnly) {
     EXPECT_EQ(ReadTextFile(Skins() / "a"), "whole");
     EXPECT_FALSE(fs::exists(Skins() / "a.part"));
     EXPECT_FALSE(fs::exists(Outside() / "a"));
+}
+
+// Reading: a regular file's bytes in the chunks asked for, a zero count at its end; a folder, a
+// FIFO (never waited on) and a path through a link out of the root do not open.
+TEST_F(FolderDeviceLinkTest, ReadsARegularFileAndOpensNothingElse) {
+    EXPECT_TRUE(m_link.CanReadFiles());
+    WriteTextFile(Skins() / "sky00.txt", "000,128,255 menu");
+    const std::string skins = "\\nand disk\\my documents\\skins\\";
+    const auto open = [this](const std::string& path) {
+        return m_link.WilCreateFile(W(path).c_str(), device::kGenericRead, 0, nullptr,
+                                    device::kOpenExisting, 0, nullptr);
+    };
+    const device::WilHandle file = open(skins + "SKY00.TXT");
+    ASSERT_NE(file, kInvalidHandle);
+    std::string read;
+    char chunk[5];
+    for (std::uint32_t got = 1; got != 0;) {
+        ASSERT_EQ(m_link.ReadFile(file, chunk, sizeof chunk, &got), 1);
+        EXPECT_LE(got, sizeof chunk);
+        read.append(chunk, got);
+    }
+    EXPECT_EQ(read, "000,128,255 menu");
+    EXPECT_EQ(m_link.WilCloseHandle(file), 1);
+    std::uint32_t got = 7;
+    EXPECT_EQ(m_link.ReadFile(file, chunk, sizeof chunk, &got), 0) << "closed";
+    EXPECT_EQ(got, 0u);
+
+    EXPECT_EQ(open(skins + "missing.txt"), kInvalidHandle);
+    EXPECT_EQ(open("\\nand disk\\my documents\\skins"), kInvalidHandle);
+    if (testing_support::MakeFifo(Skins() / "fifo00.txt")) {
+        testing_support::FifoUnblocker unblock(Skins() / "fifo00.txt");
+        EXPECT_EQ(open(skins + "fifo00.txt"), kInvalidHandle);
+    }
+    if (testing_support::MakeSymlink(Outside(), Skins() / "out", true)) {
+        EXPECT_EQ(open(skins + "out\\secret"), kInvalidHandle);
+    }
+    // Reading and writing are the two ways a file opens: no other.
+    EXPECT_EQ(m_link.WilCreateFile(W(skins + "sky00.txt").c_str(), device::kGenericRead, 0, nullptr,
+                                   device::kCreateAlways, 0, nullptr),
+              kInvalidHandle);
+    EXPECT_EQ(ReadTextFile(Skins() / "sky00.txt"), "000,128,255 menu");
+}
+
+// What the handheld never holds is marked in the find data, so nothing opens it: a link leading
+// out of the folder searched or to nothing, and an entry that is no file or folder. A link to a
+// file of the same folder is that file.
+TEST_F(FolderDeviceLinkTest, FindDataMarksLinksOutAndEntriesThatAreNoFiles) {
+    WriteTextFile(Skins() / "sky00.bmp", "page");
+    WriteTextFile(Root() / "nand disk" / "elsewhere.txt", "in the root, not the folder");
+    if (!testing_support::MakeSymlink(Skins() / "sky00.bmp", Skins() / "sky01.bmp", false))
+        GTEST_SKIP() << "no symbolic links on this system";
+    ASSERT_TRUE(testing_support::MakeSymlink(Outside() / "secret", Skins() / "sky02.bmp", false));
+    ASSERT_TRUE(testing_support::MakeSymlink(Root() / "nand disk" / "elsewhere.txt",
+                                             Skins() / "sky03.txt", false));
+    ASSERT_TRUE(testing_support::MakeSymlink(Outside() / "gone", Skins() / "sky04.txt", false));
+    const bool fifo = testing_support::MakeFifo(Skins() / "sky05.txt");
+    std::map<std::string, std::uint32_t> attributes;
+    device::FindData data;
+    const device::WilHandle search =
+        m_link.WilFindFirstFile(u"\\nand disk\\my documents\\skins\\sky*", &data);
+    ASSERT_NE(search, kInvalidHandle);
+    do {
+        attributes[device::Utf16ToUtf8(device::FindDataName(data))] =
+            device::FindDataAttributes(data);
+    } while (m_link.WilFindNextFile(search, &data));
+    m_link.WilFindClose(search);
+    EXPECT_EQ(attributes["sky00.bmp"], device::kAttributeNormal);
+    EXPECT_EQ(attributes["sky01.bmp"], device::kAttributeNormal);
+    EXPECT_EQ(attributes["sky02.bmp"], device::kAttributeReparsePoint);
+    EXPECT_EQ(attributes["sky03.txt"], device::kAttributeReparsePoint);
+    EXPECT_EQ(attributes["sky04.txt"], device::kAttributeReparsePoint);
+    if (fifo) {
+        EXPECT_EQ(attributes["sky05.txt"], device::kAttributeDevice);
+    }
 }
 
 }  // namespace

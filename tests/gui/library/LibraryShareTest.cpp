@@ -24,12 +24,14 @@
 #include "gui/library/CLibraryDlg.h"
 #include "imaging/PageBitmapWriter.h"
 #include "library/CheckSkin.h"
+#include "library/FetchDeviceSkin.h"
 #include "library/ImportSkinZip.h"
 #include "library/RemoveSkin.h"
 #include "library/SkinZip.h"
 #include "platform/Utf8Path.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
+#include "support/ScriptedDeviceLink.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 #include "support/ZipFixture.h"
@@ -63,7 +65,7 @@ class LibraryShareTest : public ::testing::Test {
     std::unique_ptr<CLibraryDlg> OpenWindow(bool ownLink = false) {
         CLibraryDlg::Services services;
         services.prompter = &m_prompter;
-        services.link = ownLink ? nullptr : &m_link;
+        services.link = ownLink ? nullptr : m_otherLink != nullptr ? m_otherLink : &m_link;
         services.appDir = m_appDir.str();
         services.importAtStart = m_importAtStart;
         services.chooseZip = [this](bool save, const std::string& suggested) {
@@ -106,6 +108,7 @@ class LibraryShareTest : public ::testing::Test {
 
     testing_support::TempDir m_appDir, m_device, m_outside;
     device::FolderDeviceLink m_link{m_device.path()};
+    device::DeviceLink* m_otherLink = nullptr;  // the window's link instead of m_link
     skin::SkinWorkspace m_workspace;
     testing_support::ScriptedPrompter m_prompter;
     std::string m_importAtStart;
@@ -446,6 +449,101 @@ TEST_F(LibraryShareTest, TheHandheldListSaysWhichFolderCfAndNandStandFor) {
               QStringLiteral("Updating skin files list...\n") + cf);
     window->ControlAs<QAbstractButton>(ids::kNand)->click();
     EXPECT_EQ(list->toolTip(), nand);
+}
+
+struct MenuEntry {
+    QString text;
+    bool enabled = false;
+    QString toolTip;
+};
+
+// Opens a list's context menu at the row, notes its entries and chooses the one captioned chosen.
+std::vector<MenuEntry> UseMenu(CLibraryDlg& window, int listId, int row, const QString& chosen) {
+    auto& list = *window.ControlAs<QListWidget>(listId);
+    std::vector<MenuEntry> seen;
+    QTimer::singleShot(0, &window, [&seen, &chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* pick = nullptr;
+        for (QAction* action : menu->actions()) {
+            seen.push_back({action->text(), action->isEnabled(), action->toolTip()});
+            if (action->text() == chosen)
+                pick = action;
+        }
+        menu->close();
+        if (pick != nullptr)
+            pick->trigger();
+    });
+    emit list.customContextMenuRequested(list.visualItemRect(list.item(row)).center());
+    return seen;
+}
+
+TEST_F(LibraryShareTest, CopyToArchiveBringsAHandheldSkinBackSelectedWithADescription) {
+    const auto page = Page();
+    WriteTextFile(Nand() / "bad00.bmp", "BM not a page");
+    WriteTextFile(Nand() / "moon00.bmp", std::string(page.begin(), page.end()));
+    WriteTextFile(Nand() / "moon00.txt", "255,255,255 menu");
+    auto window = OpenWindow();
+    window->ControlAs<QAbstractButton>(ids::kUpdateDevice)->click();
+    ASSERT_EQ(m_workspace.m_pDeviceList->GetText(1), "moon");
+    const QString copy = QStringLiteral("Copy to Archive");
+
+    // A skin no page may be is refused by name, and nothing is written.
+    const std::vector<MenuEntry> menu = UseMenu(*window, ids::kDeviceList, 0, copy);
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0].text, QStringLiteral("Remove"));
+    EXPECT_EQ(menu[1].text, copy);
+    EXPECT_TRUE(menu[1].enabled);
+    ASSERT_EQ(m_prompter.Texts().size(), 1u);
+    EXPECT_EQ(m_prompter.Texts()[0].rfind("The skin cannot be copied to the archive.\n\nbad00.bmp: "
+                                          "is not a bitmap we can read",
+                                          0),
+              0u)
+        << m_prompter.Texts()[0];
+    EXPECT_EQ(EntryNames(Archive()), (Strings{"sky00.bmp", "sky00.txt"}));
+
+    UseMenu(*window, ids::kDeviceList, 1, copy);
+    EXPECT_EQ(EntryNames(Archive()), (Strings{"moon00.bmp", "moon00.txt", "moon99.bmp",
+                                              "moon99.txt", "sky00.bmp", "sky00.txt"}));
+    EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("moon"), QStringLiteral("sky")}));
+    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kAvailableList)->currentRow(), 0);
+    EXPECT_TRUE(window->ControlAs<QLabel>(ids::kDescription)
+                    ->text()
+                    .startsWith(QStringLiteral("Copied from the BE300 on ")));
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+              QStringLiteral("Copied the skin \"moon\" from the BE300 to the archive."));
+
+    // Again: the import's question; "Import as…" asks for a name.
+    m_prompter.Clear();
+    m_prompter.Answer(platform::MessageResult::Rename);
+    m_names = {"moon 2"};
+    UseMenu(*window, ids::kDeviceList, 1, copy);
+    EXPECT_EQ(m_prompter.Messages(),
+              std::vector<platform::Message>{library::ExistingSkinImportQuestion("moon")});
+    EXPECT_EQ(m_asked, Strings{"name for moon"});
+    EXPECT_TRUE(fs::exists(Archive() / "moon 200.bmp"));
+    EXPECT_EQ(window->ControlAs<QListWidget>(ids::kAvailableList)->currentItem()->text(),
+              QStringLiteral("moon 2"));
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
+              QStringLiteral("Copied the skin \"moon\" from the BE300 to the archive as \"moon "
+                             "2\"."));
+}
+
+TEST_F(LibraryShareTest, OverTheCableCopyToArchiveIsGreyedOutAndSaysWhy) {
+    testing_support::ScriptedDeviceLink cable;
+    cable.AddFile(testing_support::kNand + "moon00.bmp", "a page");
+    m_otherLink = &cable;
+    auto window = OpenWindow();
+    window->ControlAs<QAbstractButton>(ids::kUpdateDevice)->click();
+    ASSERT_EQ(m_workspace.m_pDeviceList->GetText(0), "moon");
+    const std::vector<MenuEntry> menu =
+        UseMenu(*window, ids::kDeviceList, 0, QStringLiteral("Copy to Archive"));
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_TRUE(menu[0].enabled) << "Remove";
+    EXPECT_FALSE(menu[1].enabled);
+    EXPECT_EQ(menu[1].toolTip.toStdString(), library::kCableCannotReadText);
+    EXPECT_EQ(EntryNames(Archive()), (Strings{"sky00.bmp", "sky00.txt"}));
+    EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
 }  // namespace

@@ -631,7 +631,8 @@ TEST_F(LibraryWindowTest, TheHandheldMenuRemoves) {
     auto window = OpenWindow();
     Click(*window, ids::kUpdateDevice);
     m_prompter.Answer(MessageResult::Yes);
-    ChooseFromMenu(*window->ControlAs<QListWidget>(ids::kDeviceList), 0, {QStringLiteral("Remove")},
+    ChooseFromMenu(*window->ControlAs<QListWidget>(ids::kDeviceList), 0,
+                   {QStringLiteral("Remove"), QStringLiteral("Copy to Archive")},
                    QStringLiteral("Remove"));
     EXPECT_EQ(m_prompter.Texts(), std::vector<std::string>{kRemoveQuestion});
     EXPECT_FALSE(fs::exists(m_nand / "sky00.bmp"));
