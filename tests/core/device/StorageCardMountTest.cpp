@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "device/StorageCards.h"
+#include "imaging/PageBitmapWriter.h"
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
@@ -88,6 +90,33 @@ TEST(StorageCardMount, WithSeveralCardsTheCommandLineAsksForOne) {
         {"--app-dir", app.str(), "device", "list", "--card", second.Path().string()});
     EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
     EXPECT_EQ(chosen.out, "b\n");
+}
+
+// A skin on a card in a card reader is copied back into the archive, the mounted volume read as
+// the handheld's "\storage card\" (named, so that another card mounted meanwhile asks nothing).
+TEST(StorageCardMount, FetchCopiesASkinFromTheCardIntoTheArchive) {
+    if (!testing_support::CliAvailable())
+        GTEST_SKIP() << "paltrune-cli not built";
+    MountedCard card("-fetch");
+    if (!card.Mounted())
+        GTEST_SKIP() << "mounting is not permitted here: " << card.Error();
+    const fs::path skins = card.Path() / "My Documents" / "Skins";
+    fs::create_directories(skins);
+    const std::vector<std::uint8_t> page =
+        imaging::EncodePageBitmap(platform::Surface(240, 294, 0x336699), 16);
+    std::ofstream(skins / "lake00.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(page.data()),
+               static_cast<std::streamsize>(page.size()));
+    std::ofstream(skins / "lake00.txt") << "000,000,000 menu";
+    testing_support::TempDir app;
+    fs::create_directories(app.path() / "archive");
+    fs::create_directories(app.path() / "device" / "nand disk");
+    const testing_support::CliResult fetched = testing_support::RunCli(
+        {"--app-dir", app.str(), "device", "fetch", "lake", "--card", card.Path().string()});
+    EXPECT_EQ(fetched.exitCode, 0) << fetched.err;
+    for (const char* name : {"lake00.bmp", "lake00.txt", "lake99.bmp", "lake99.txt"})
+        EXPECT_TRUE(fs::exists(app.path() / "archive" / name)) << name;
+    EXPECT_TRUE(fs::exists(skins / "lake00.bmp")) << "the card keeps its skin";
 }
 
 }  // namespace

@@ -546,4 +546,26 @@ TEST_F(LibraryShareTest, OverTheCableCopyToArchiveIsGreyedOutAndSaysWhy) {
     EXPECT_TRUE(m_prompter.Messages().empty());
 }
 
+TEST_F(LibraryShareTest, CopyToArchiveWithCfReadsTheCardInTheReader) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the program's own link is the cable (LibraryCableTest)";
+#endif
+    const CardEnvironment environment;
+    fs::create_directories(m_appDir.path() / "device" / "nand disk" / "my documents" / "skins");
+    const testing_support::TempDir card;
+    const auto page = Page();
+    WriteTextFile(card.path() / "My Documents" / "Skins" / "cf00.bmp",
+                  std::string(page.begin(), page.end()));
+    qputenv("PALTRUNE_STORAGE_CARD", QByteArray::fromStdString(card.path().string()));
+    auto window = OpenWindow(true);
+    window->ControlAs<QAbstractButton>(ids::kCard)->click();
+    ASSERT_EQ(m_workspace.m_pDeviceList->GetText(0), "cf");
+    UseMenu(*window, ids::kDeviceList, 0, QStringLiteral("Copy to Archive"));
+    qunsetenv("PALTRUNE_STORAGE_CARD");
+    EXPECT_TRUE(m_prompter.Messages().empty());
+    EXPECT_EQ(EntryNames(Archive()),
+              (Strings{"cf00.bmp", "cf99.bmp", "cf99.txt", "sky00.bmp", "sky00.txt"}));
+    EXPECT_TRUE(fs::exists(card.path() / "My Documents" / "Skins" / "cf00.bmp"));
+}
+
 }  // namespace
