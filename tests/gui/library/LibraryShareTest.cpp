@@ -507,6 +507,8 @@ TEST_F(LibraryShareTest, CopyToArchiveBringsAHandheldSkinBackSelectedWithADescri
                                               "moon99.txt", "sky00.bmp", "sky00.txt"}));
     EXPECT_EQ(Entries(*window), (QStringList{QStringLiteral("moon"), QStringLiteral("sky")}));
     EXPECT_EQ(window->ControlAs<QListWidget>(ids::kAvailableList)->currentRow(), 0);
+    EXPECT_EQ(m_workspace.m_hPreviewDC.Width(), 240) << "the preview shown";
+    EXPECT_EQ(m_workspace.m_hPreviewDC.GetPixel(10, 10), 0x3060C0u);
     EXPECT_TRUE(window->ControlAs<QLabel>(ids::kDescription)
                     ->text()
                     .startsWith(QStringLiteral("Copied from the BE300 on ")));
