@@ -12,6 +12,7 @@
 // jpeglib.h uses size_t and FILE without including their headers.
 #include <jpeglib.h>
 
+#include "imaging/CLoadedPicture.h"
 #include "imaging/decoders/JpegBlocks.h"
 #include "support/PhotoJpeg.h"
 
@@ -262,4 +263,38 @@ TEST_F(JpegStripes, ACancelledDecodeStopsAsBefore) {
     RgbxBlock block;
     EXPECT_EQ(DecodeJpegBlock(jpeg, 1, {}, block, nullptr, &cancel), ImageError::JpegCorrupt);
     EXPECT_TRUE(block.rect.IsEmpty());
+}
+
+// The picture holder over a file with markers draws what it draws over the same file without:
+// the wizard's levels, decoded side by side and each in stripes, and the command line's blocks.
+TEST_F(JpegStripes, ThePictureHolderDrawsTheSamePixelsWithMarkersOrWithout) {
+    const int w = 611, h = 437;
+    const std::vector<std::uint8_t> marked = Encode(w, h, {Chroma::Quarter420, {1, 0}});
+    const std::vector<std::uint8_t> plain = Encode(w, h, {Chroma::Quarter420, {}});
+    struct Draw {
+        int x, y, width, height;  // into a 240 x 320 page
+    };
+    const Draw draws[] = {
+        {-100, -60, w, h},          // level 1/1, a block from the middle
+        {0, 0, w / 2, h / 2},       // 1/2
+        {10, 20, w / 4, h / 4},     // 1/4
+        {0, 0, w / 8, h / 8},       // 1/8, the picture page's preview
+        {-30, -200, w * 2, h * 2},  // enlarged
+    };
+    for (bool onDraw : {false, true}) {
+        imaging::CLoadedPicture withMarkers, without;
+        withMarkers.SetDecodeOnDraw(onDraw);
+        without.SetDecodeOnDraw(onDraw);
+        ASSERT_TRUE(
+            withMarkers.LoadFromMemory(marked.data(), static_cast<std::uint32_t>(marked.size())));
+        ASSERT_TRUE(without.LoadFromMemory(plain.data(), static_cast<std::uint32_t>(plain.size())));
+        for (const Draw& d : draws) {
+            platform::Surface a(240, 320, 0xFFFFFFu), b(240, 320, 0xFFFFFFu);
+            ASSERT_TRUE(withMarkers.DrawInRect(a, d.x, d.y, d.width, d.height));
+            ASSERT_TRUE(without.DrawInRect(b, d.x, d.y, d.width, d.height));
+            EXPECT_EQ(a, b) << (onDraw ? "on draw" : "levels") << ", drawn " << d.width << " x "
+                            << d.height;
+        }
+        EXPECT_EQ(withMarkers.FinishLoading(), ImageError::None);
+    }
 }
