@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,7 @@ struct PixelSize {
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
-class PictureData;  // the decoded picture and what drawing it needs
-struct BmpHeader;
+class HeldPicture;  // the picture in one of its forms, with what its draws keep
 
 class CLoadedPicture {
   public:
@@ -84,21 +84,10 @@ class CLoadedPicture {
                     std::int32_t height) const;
 
   private:
-    bool LoadJpeg(std::vector<std::uint8_t> bytes);
-    static ImageError DecodeLevels(PictureData& data, std::vector<std::uint8_t> bytes);
-    template <typename Decode>
-    static bool StartLevel(PictureData& data, int level, Decode decode);
-    using LevelGateFunction = std::function<void(int level, const std::atomic<bool>& cancel)>;
-    static LevelGateFunction& LevelGate();
-    bool DrawJpeg(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                  std::int32_t height) const;
-    bool LoadBmpBlocks(const BmpHeader& header, std::vector<std::uint8_t> bytes);
-    bool LoadTopRows(const TopRowsLayout& layout, TopRowsDecode decode,
-                     std::vector<std::uint8_t> bytes);
-    bool DrawBmpBlock(platform::Surface& surface, std::int32_t x, std::int32_t y,
-                      std::int32_t width, std::int32_t height) const;
+    // The one dispatch of a load; `file`, when given, holds `bytes` and may be taken.
+    bool Hold(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>* file);
 
-    std::unique_ptr<PictureData> m_pPicture;
+    std::unique_ptr<HeldPicture> m_pPicture;
     // Why the last load, or the last draw that had to decode, failed.
     mutable ImageError m_lastError = ImageError::None;
     bool m_decodeOnDraw = false;

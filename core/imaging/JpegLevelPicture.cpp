@@ -1,0 +1,317 @@
+#include "imaging/JpegLevelPicture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <span>
+#include <system_error>
+
+#include "imaging/ReductionPyramid.h"
+#include "imaging/StretchTaps.h"
+#include "imaging/decoders/ArrivingBytes.h"
+#include "imaging/decoders/ExifOrientation.h"
+
+namespace imaging {
+
+namespace {
+
+// The stored block, decoded by `decode` into its argument, turned upright; `out`'s room is
+// handed to the decoder.
+template <typename Decode>
+ImageError Upright(const JpegLayout& layout, int level, RgbxBlock& out, Decode&& decode) {
+    const int k = 1 << level;
+    RgbxBlock stored;
+    stored.pixels.swap(out.pixels);
+    out = RgbxBlock{};
+    if (ImageError e = decode(stored); e != ImageError::None)
+        return e;
+    if (layout.orientation == 1) {
+        out = std::move(stored);
+        return ImageError::None;
+    }
+    const ImageError error = CatchOutOfMemory([&] {
+        const int sw = (layout.width + k - 1) / k;
+        const int sh = (layout.height + k - 1) / k;
+        out.rect = UprightBlockOf(stored.rect, sw, sh, layout.orientation);
+        out.pixels.resize(stored.pixels.size());
+        OrientPixels(stored.pixels.data(), stored.Width(), stored.Height(), layout.orientation,
+                     out.pixels.data());
+        return ImageError::None;
+    });
+    if (error != ImageError::None)
+        out = RgbxBlock{};
+    return error;
+}
+
+// The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
+ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
+                              int level, const PlaneRect& want, RgbxBlock& out,
+                              const std::atomic<bool>* cancel = nullptr) {
+    return Upright(layout, level, out, [&](RgbxBlock& stored) {
+        return DecodeJpegBlock(bytes, 1 << level, want, stored, nullptr, cancel);
+    });
+}
+
+// The whole level, from a sequential copy as it is written.
+ImageError DecodeUprightLevel(const ArrivingBytes& bytes, const JpegLayout& layout, int level,
+                              RgbxBlock& out, const std::atomic<bool>* cancel = nullptr) {
+    return Upright(layout, level, out, [&](RgbxBlock& stored) {
+        return DecodeJpegBlock(bytes, 1 << level, stored, cancel);
+    });
+}
+
+// The pages of a fresh buffer cost the whole decode's time again when the decoder first writes
+// them; touched beforehand on another core, they are off the way.
+void MakeReady(RgbxBlock& block, std::size_t count) {
+    try {
+        block.pixels.resize(count);
+        platform::PreferHugePages(block.pixels.data(), count * sizeof(std::uint32_t));
+        constexpr std::size_t kPage = 4096 / sizeof(std::uint32_t);
+        for (std::size_t i = 0; i < count; i += kPage)
+            block.pixels[i] = 0;
+    } catch (const std::bad_alloc&) {
+        block = RgbxBlock{};  // the decoder will ask for it, and say so
+    }
+}
+
+}  // namespace
+
+JpegLevelPicture::JpegLevelPicture(const JpegLayout& layout, int uprightWidth, int uprightHeight)
+    : HeldPicture(uprightWidth, uprightHeight), m_layout(layout) {}
+
+JpegLevelPicture::~JpegLevelPicture() {
+    StopLevels();
+}
+
+ImageError JpegLevelPicture::Load(std::vector<std::uint8_t> file, bool decodeOnDraw,
+                                  std::unique_ptr<HeldPicture>& out) {
+    return CatchOutOfMemory([&] {
+        JpegLayout layout;
+        if (const ImageError e = ReadJpegLayout(file, layout); e != ImageError::None)
+            return e;
+        const bool swaps = SwapsAxes(layout.orientation);
+        std::unique_ptr<JpegLevelPicture> picture(new JpegLevelPicture(
+            layout, swaps ? layout.height : layout.width, swaps ? layout.width : layout.height));
+        // Drawn a few times (the command line), a file is kept and decoded at the scale a draw
+        // needs: a single-scan one by blocks, a progressive one whole at that scale alone.
+        if (decodeOnDraw) {
+            picture->m_file = std::move(file);
+        } else if (const ImageError e = picture->DecodeLevels(std::move(file));
+                   e != ImageError::None) {
+            return e;
+        }
+        out = std::move(picture);
+        return ImageError::None;
+    });
+}
+
+void JpegLevelPicture::StopLevels() {
+    m_cancel.store(true, std::memory_order_relaxed);
+    for (std::future<ImageError>& level : m_pending)
+        if (level.valid())
+            level.wait();
+    if (m_writing.valid())
+        m_writing.wait();
+}
+
+ImageError JpegLevelPicture::AwaitLevel(int level) {
+    const auto i = static_cast<std::size_t>(level);
+    if (m_pending[i].valid())
+        m_failed[i] = m_pending[i].get();
+    return m_failed[i];
+}
+
+bool JpegLevelPicture::LevelPending(int level) const {
+    const std::future<ImageError>& work = m_pending[static_cast<std::size_t>(level)];
+    return work.valid() && work.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// 1/8 first, on this thread, and the load comes back with it; the others each on a worker of
+// their own. A progressive file's entropy is decoded once, here, and its coefficients written
+// again as one sequential scan on another worker, which the workers decode from as it is
+// written, like a single-scan file; 1/8 comes meanwhile from a small copy of only what that
+// scale reads, where there is one. Where no exact copy can be made (damage), the levels decode
+// the file itself, in turn, each holding all its coefficients.
+ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
+    const JpegLayout& layout = m_layout;
+    constexpr int kSmallest = kJpegLevels - 1;
+    m_source = std::move(bytes);
+    RgbxBlock& smallest = m_levels[kSmallest];
+    if (!layout.multiScan) {
+        if (const ImageError e = DecodeUprightBlock(m_source, layout, kSmallest, {}, smallest);
+            e != ImageError::None)
+            return e;
+        for (int level = kSmallest - 1; level >= 0; --level) {
+            RgbxBlock& out = m_levels[static_cast<std::size_t>(level)];
+            auto decode = [this, level, &out] {
+                return DecodeUprightBlock(m_source, m_layout, level, {}, out, &m_cancel);
+            };
+            if (!StartLevel(level, decode))
+                if (const ImageError e = decode(); e != ImageError::None)
+                    return e;  // no thread to be had: in turn, then
+        }
+        return ImageError::None;
+    }
+    m_arriving = std::make_shared<ArrivingBytes>();
+    std::shared_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(m_source);
+    std::future<bool> eighthReady;
+    if (copy != nullptr) {
+        try {
+            eighthReady = std::async(std::launch::async, [copy] { return copy->PrepareEighth(); });
+        } catch (const std::system_error&) {
+            // 1/8 from the whole copy, then
+        }
+    }
+    // The workers first: the largest level's buffer is made ready while the entropy decodes. A
+    // level no thread was had for waits here until the copy is being written.
+    std::array<std::function<ImageError()>, kJpegLevels> inTurn;
+    for (int level = kSmallest - 1; level >= 0; --level) {
+        RgbxBlock& out = m_levels[static_cast<std::size_t>(level)];
+        auto decode = [this, level, &out] {
+            if (level == 0)
+                MakeReady(out, static_cast<std::size_t>(m_layout.width) * m_layout.height);
+            const ImageError e = DecodeUprightLevel(*m_arriving, m_layout, level, out, &m_cancel);
+            if (e == ImageError::None || !m_uncopied.load())
+                return e;
+            std::lock_guard oneAtATime(m_uncopiedTurn);
+            return DecodeUprightBlock(m_source, m_layout, level, {}, out, &m_cancel);
+        };
+        if (!StartLevel(level, decode))
+            inTurn[static_cast<std::size_t>(level)] = decode;
+    }
+    // The levels left to this thread, once the smallest is there.
+    auto rest = [&inTurn](ImageError e) {
+        for (int level = kSmallest - 1; level >= 0 && e == ImageError::None; --level)
+            if (const auto& decode = inTurn[static_cast<std::size_t>(level)])
+                e = decode();
+        return e;
+    };
+    if (copy == nullptr || !copy->Read()) {
+        m_uncopied.store(true);
+        m_arriving->Close(ImageError::JpegCorrupt);
+        if (eighthReady.valid())
+            eighthReady.wait();
+        return rest(DecodeUprightBlock(m_source, layout, kSmallest, {}, smallest));
+    }
+    try {
+        m_writing = std::async(std::launch::async, [copy, arriving = m_arriving, this]() mutable {
+            copy->Write(*arriving, &m_cancel);
+            copy.reset();  // the coefficients go as soon as both copies are written
+        });
+    } catch (const std::system_error&) {
+        copy->Write(*m_arriving);  // no thread to be had: the copy first, whole
+    }
+    std::vector<std::uint8_t> eighth;
+    if (eighthReady.valid() && eighthReady.get() && copy->WriteEighth(eighth))
+        return rest(DecodeUprightBlock(eighth, layout, kSmallest, {}, smallest));
+    return rest(DecodeUprightLevel(*m_arriving, layout, kSmallest, smallest));
+}
+
+// On a worker of its own, behind the tests' gate; false when no thread was to be had.
+template <typename Decode>
+bool JpegLevelPicture::StartLevel(int level, Decode decode) {
+    try {
+        m_pending[static_cast<std::size_t>(level)] =
+            std::async(std::launch::async, [this, level, decode, gate = Gate()] {
+                if (gate)
+                    gate(level, m_cancel);
+                return decode();
+            });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+JpegLevelPicture::LevelGate& JpegLevelPicture::Gate() {
+    static LevelGate gate;
+    return gate;
+}
+
+void JpegLevelPicture::SetLevelGateForTests(LevelGate gate) {
+    Gate() = std::move(gate);
+}
+
+bool JpegLevelPicture::IsLoading() const {
+    for (int level = 0; level < kJpegLevels; ++level)
+        if (LevelPending(level))
+            return true;
+    return m_writing.valid() &&
+           m_writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+ImageError JpegLevelPicture::FinishLoading() {
+    ImageError first = ImageError::None;
+    for (int level = kJpegLevels - 1; level >= 0; --level)
+        if (const ImageError e = AwaitLevel(level);
+            e != ImageError::None && first == ImageError::None)
+            first = e;
+    if (m_writing.valid())
+        m_writing.get();
+    std::vector<std::uint8_t>().swap(m_source);
+    m_arriving.reset();
+    return first;
+}
+
+// The deepest DCT scale from which the picture is still reduced (or kept) along both axes, as
+// the pyramid levels go; past 1/8 the area averaging takes more pixels of that level.
+bool JpegLevelPicture::Draw(platform::Surface& surface, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height, ImageError& error) {
+    const int level =
+        std::min(ReductionPyramid::LevelFor(Width(), Height(), width, height), kJpegLevels - 1);
+    const int k = 1 << level;
+    const int planeW = (Width() + k - 1) / k;
+    const int planeH = (Height() + k - 1) / k;
+    // A level's partly covered pixel is its last as stored; where the orientation reverses an
+    // axis it comes first, and the picture starts that much into it.
+    auto axis = [k](int extent, int plane, bool reversed) {
+        const std::int64_t pad = static_cast<std::int64_t>(plane) * k - extent;
+        return SourceAxis{0, extent, k, reversed ? pad * stretch::kOne / k : 0};
+    };
+    const SourceAxis sx = axis(Width(), planeW, ReversesUprightX(m_layout.orientation));
+    const SourceAxis sy = axis(Height(), planeH, ReversesUprightY(m_layout.orientation));
+    RgbxBlock& whole = m_levels[static_cast<std::size_t>(level)];
+    try {
+        if (const ImageError e = AwaitLevel(level); e != ImageError::None) {
+            error = e;
+            return false;
+        }
+        // Any block of a progressive file costs its whole decode: the level is kept whole.
+        if (whole.rect.IsEmpty() && m_layout.multiScan && !m_file.empty()) {
+            if (const ImageError e = DecodeUprightBlock(m_file, m_layout, level, {}, whole);
+                e != ImageError::None) {
+                error = e;
+                return false;
+            }
+        }
+        if (!whole.rect.IsEmpty()) {
+            StretchPlane(surface, x, y, width, height, whole.Plane(), sx, sy);
+            return true;
+        }
+        const PlaneRect block = SourceBlockFor(surface.Width(), surface.Height(), x, y, width,
+                                               height, planeW, planeH, sx, sy);
+        if (block.IsEmpty())
+            return true;
+        const bool swaps = SwapsAxes(m_layout.orientation);
+        const PlaneRect stored = StoredBlockOf(block, swaps ? planeH : planeW,
+                                               swaps ? planeW : planeH, m_layout.orientation);
+        if (m_lastLevel != level || !Holds(m_last.rect, block)) {
+            m_lastLevel = -1;
+            m_last = RgbxBlock{};
+            if (ImageError e = DecodeUprightBlock(m_file, m_layout, level, stored, m_last);
+                e != ImageError::None) {
+                error = e;
+                return false;
+            }
+            m_lastLevel = level;
+        }
+        StretchPlane(surface, x, y, width, height,
+                     WindowOfLevel(m_last.Plane(), m_last.rect, planeW, planeH), sx, sy);
+    } catch (const std::bad_alloc&) {
+        error = ImageError::OutOfMemory;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace imaging
