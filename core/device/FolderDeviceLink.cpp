@@ -93,14 +93,14 @@ const FolderDeviceLink::FolderNames* FolderDeviceLink::ReadNames(const fs::path&
     const auto kept = m_names.find(folder);
     const bool current = kept != m_names.end() && kept->second.changed == changed;
     FolderNames names{changed, {}};
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::u16string entry = NameOf(it->path());
-        visit(*it, entry);
+    const bool read = platform::ReadFolderNames(folder, [&](std::string_view utf8, bool isFolder) {
+        std::u16string entry = Utf8ToUtf16(utf8);
+        visit(entry, isFolder);
         if (!current)
             names.byUpper[platform::UpperCasedName(std::u16string_view(entry))].push_back(
                 std::move(entry));
-    }
-    if (ec) {
+    });
+    if (!read) {
         m_names.erase(folder);
         return nullptr;
     }
@@ -122,7 +122,7 @@ std::u16string FolderDeviceLink::NameIgnoringCase(const fs::path& folder,
         found != m_names.end() && found->second.changed == changed)
         kept = &found->second;
     else
-        kept = ReadNames(folder, [](const fs::directory_entry&, const std::u16string&) {});
+        kept = ReadNames(folder, [](const std::u16string&, bool) {});
     if (kept == nullptr)
         return {};
     const auto found = kept->byUpper.find(platform::UpperCasedName(std::u16string_view(name)));
@@ -213,11 +213,10 @@ std::optional<std::vector<FolderEntryName>> FolderDeviceLink::ListFolder(const c
     const auto path = Resolve(folder);
     if (!path)
         return entries;
-    ReadNames(*path, [&entries](const fs::directory_entry& entry, const std::u16string& name) {
+    ReadNames(*path, [&entries](const std::u16string& name, bool isFolder) {
         // As a search: a name the handheld could not hold is not there.
-        std::error_code ec;
         if (name.size() < kMaxDevicePath)
-            entries.push_back({name, entry.is_directory(ec)});
+            entries.push_back({name, isFolder});
     });
     return entries;
 }
@@ -283,20 +282,22 @@ WilHandle FolderDeviceLink::WilFindFirstFile(const char16_t* pattern, FindData* 
             return kInvalidHandle;
         ec.clear();
     }
-    // Opening the iterator already reads the folder: only a search that needs it does.
-    if (search.names.empty()) {
-        for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::u16string name = NameOf(it->path());
+    // Only a search that needs the listing reads it.
+    if (search.names.empty())
+        platform::ReadFolderNames(*folder, [&](std::string_view utf8, bool) {
+            std::u16string name = Utf8ToUtf16(utf8);
             if (name.size() >= kMaxDevicePath ||
                 !platform::MatchesWildcards(std::u16string_view(name), namePattern))
-                continue;
+                return;
+            // Only a match is looked at more closely, as the one-name search looks at its entry.
+            std::error_code entryError;
+            const fs::directory_entry entry(*folder / platform::PathFromUtf8(utf8), entryError);
             std::error_code sizeError;
             const std::uint64_t size =
-                it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
+                entry.is_regular_file(sizeError) ? entry.file_size(sizeError) : 0;
             search.names.push_back(
-                {std::move(name), AttributesOf(*it, *folder), sizeError ? 0 : size});
-        }
-    }
+                {std::move(name), AttributesOf(entry, *folder), sizeError ? 0 : size});
+        });
     if (search.names.empty())
         return kInvalidHandle;
     std::sort(search.names.begin(), search.names.end(), [](const FoundName& a, const FoundName& b) {

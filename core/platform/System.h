@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -36,6 +38,12 @@ std::optional<std::vector<DriveRoot>> DriveRoots();
 // Whether the file system finds a name whatever its letter case, so that only a folder listing
 // tells how an entry is spelled.
 bool NamesIgnoreCase();
+
+// Every entry of a folder but "." and "..", in the order the system gives, read in one pass:
+// its name and whether it is a folder (a link to one counts as one). False when the folder
+// cannot be read through; the entries read before that have been visited.
+bool ReadFolderNames(const std::filesystem::path& folder,
+                     const std::function<void(std::string_view name, bool folder)>& visit);
 
 // fopen with a binary mode ("rb", "wb").
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);

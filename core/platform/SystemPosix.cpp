@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -99,6 +100,37 @@ std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
     return ec;
+}
+
+bool ReadFolderNames(const fs::path& folder,
+                     const std::function<void(std::string_view name, bool folder)>& visit) {
+    // readdir itself: the standard library's iterator builds a path for every entry, which more
+    // than doubles the cost of listing a large folder.
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return false;
+    const int fd = ::dirfd(dir);
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        // A link, or a file system that does not say: the entry's target decides.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder = ::fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        visit(name, isFolder);
+    }
+    ::closedir(dir);
+    return ok;
 }
 
 std::unique_ptr<FileLock> FileLock::TryLock(const fs::path& path, Outcome& outcome) {

@@ -186,6 +186,16 @@ std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
 }
 
 // No sharing: while one holder has the file open, every other open fails.
+bool ReadFolderNames(const fs::path& folder,
+                     const std::function<void(std::string_view name, bool folder)>& visit) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        visit(Utf8FromPath(it->path().filename()), it->is_directory(kind));
+    }
+    return !ec;
+}
+
 std::unique_ptr<FileLock> FileLock::TryLock(const fs::path& path, Outcome& outcome) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/System.h"
 #include "support/FileFixture.h"
 #include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
@@ -15,6 +19,28 @@ using testing_support::EntryNames;
 using testing_support::ReadTextFile;
 using testing_support::TempDir;
 using testing_support::WriteTextFile;
+
+// The one-pass listing: every entry once, "." and ".." never, a folder and a link to one marked
+// as folders, a link to a file or to nothing not; a folder that is not there cannot be read.
+TEST(FileOpsTest, ReadingAFolderGivesEachEntryAndWhetherItIsAFolder) {
+    TempDir dir;
+    WriteTextFile(dir.path() / "a.bmp");
+    WriteTextFile(dir.path() / ".hidden~n");
+    std::filesystem::create_directory(dir.path() / "sub");
+    std::vector<std::string> expected = {".hidden~n", "a.bmp", "sub/"};
+    if (testing_support::MakeSymlink(dir.path() / "sub", dir.path() / "toSub", true) &&
+        testing_support::MakeSymlink(dir.path() / "a.bmp", dir.path() / "toFile", false) &&
+        testing_support::MakeSymlink(dir.path() / "none", dir.path() / "gone", false))
+        expected.insert(expected.end(), {"gone", "toFile", "toSub/"});
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> read;
+    EXPECT_TRUE(platform::ReadFolderNames(dir.path(), [&read](std::string_view name, bool folder) {
+        read.push_back(std::string(name) + (folder ? "/" : ""));
+    }));
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, expected);
+    EXPECT_FALSE(platform::ReadFolderNames(dir.path() / "missing", [](std::string_view, bool) {}));
+}
 
 TEST(FileOpsTest, CopyReplacesAndReachesCaseVariant) {
     TempDir dir;
