@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 
+#include "device/DeviceLink.h"
 #include "library/RecoverChanges.h"
 #include "skin/ProgramFolders.h"
 #include "wizard/ScaleRange.h"
@@ -9,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/FileOps.h"
 #include "platform/OutputFile.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
@@ -126,13 +129,33 @@ std::string AppDirOf(const CommonOptions& options) {
     return ProgramFoldersOf(options).appDir;
 }
 
+namespace {
+
+struct SettledFolderLink {
+    std::string root;
+    std::string storageCard;
+};
+std::optional<SettledFolderLink> g_settledAtStart;
+
+}  // namespace
+
 void RecoverAtStart(const CommonOptions& options) {
     const std::string appDir = AppDirOf(options);
     std::vector<std::string> lines = library::RecoverArchive(appDir);
     for (std::string& line : library::RecoverDeviceFolder(appDir))
         lines.push_back(std::move(line));
+    // As RecoverDeviceFolder chose it.
+    const std::string root = device::DeviceRootFolder(appDir, device::NamedDeviceFolder(""));
+    if (platform::IsFolder(root))
+        g_settledAtStart = SettledFolderLink{
+            root, platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or("")};
     for (const std::string& line : lines)
         std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(line).c_str());
+}
+
+bool SettledAtStart(const std::string& root, const std::string& storageCard) {
+    return g_settledAtStart && g_settledAtStart->root == root &&
+           g_settledAtStart->storageCard == storageCard;
 }
 
 std::string SharedDirOf(const CommonOptions& options) {

@@ -45,6 +45,9 @@ std::string AppDirOf(const CommonOptions& options);
 // Settles what a kill left in the app folder of options and in the folder standing for the
 // handheld (library/RecoverChanges.h), one line on stderr for each thing done.
 void RecoverAtStart(const CommonOptions& options);
+// Whether RecoverAtStart settled the folder link over root with that storage card folder, so a
+// device command reaching the same handheld folder need not settle it again.
+bool SettledAtStart(const std::string& root, const std::string& storageCard);
 // An installed program's share/paltrune/ (its templates follow the user's); empty otherwise.
 std::string SharedDirOf(const CommonOptions& options);
 

@@ -263,9 +263,12 @@ int RunDevice(Action action, const DeviceOptions& options, const CommonOptions& 
             ReportFailure(why);
         return kExitFailure;
     }
-    // What a kill left on the handheld is settled before it is listed or changed.
-    for (const std::string& line : library::RecoverDevice(appDir, *link))
-        std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(line).c_str());
+    // What a kill left on the handheld is settled before it is listed or changed, unless the
+    // start of this run settled the same folders a moment ago (a transfer or removal settles its
+    // folder again under its lock).
+    if (target->root.empty() || !SettledAtStart(target->root, target->storageCard))
+        for (const std::string& line : library::RecoverDevice(appDir, *link))
+            std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(line).c_str());
     switch (action) {
         case Action::List:
             return ListOnDevice(*link, folder, options.json);

@@ -10,22 +10,32 @@ namespace cli {
 
 std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const CardOption& card,
                                              const std::string& deviceFolder) {
-    if (!card.given)
-        return DeviceTarget{device::CreateDeviceLink(appDir, deviceFolder),
-                            library::DeviceSkinsFolder(true)};
+    if (!card.given) {
+        DeviceTarget target{device::CreateDeviceLink(appDir, deviceFolder),
+                            library::DeviceSkinsFolder(true),
+                            {},
+                            {}};
+        if (target.link->CanRenameFiles()) {  // as CreateDeviceLink chose the folder link
+            target.root = device::DeviceRootFolder(appDir, deviceFolder);
+            target.storageCard =
+                platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or("");
+        }
+        return target;
+    }
     if (card.path.empty() && device::NamedDeviceFolder(deviceFolder).empty())
         if (auto cable = device::CreateCableLink(platform::ProgramFolder()))
-            return DeviceTarget{std::move(cable), library::DeviceSkinsFolder(false)};
+            return DeviceTarget{std::move(cable), library::DeviceSkinsFolder(false), {}, {}};
     if (!card.path.empty() && !platform::IsFolder(card.path)) {
         ReportFailure(card.path, "--card: no such folder");
         return std::nullopt;
     }
     const device::CardChoice choice = device::ChooseStorageCard(appDir, card.path);
     switch (choice.state) {
-        case device::CardState::Chosen:
-            return DeviceTarget{device::CreateFolderDeviceLink(
-                                    device::DeviceRootFolder(appDir, deviceFolder), choice.folder),
-                                library::DeviceSkinsFolder(false)};
+        case device::CardState::Chosen: {
+            const std::string root = device::DeviceRootFolder(appDir, deviceFolder);
+            return DeviceTarget{device::CreateFolderDeviceLink(root, choice.folder),
+                                library::DeviceSkinsFolder(false), root, choice.folder};
+        }
         case device::CardState::NoCard:
             ReportFailure(
                 "no CF card found: put it in a card reader, or name its folder with "

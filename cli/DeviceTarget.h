@@ -18,6 +18,10 @@ struct CardOption {
 struct DeviceTarget {
     std::unique_ptr<device::DeviceLink> link;
     std::string folder;  // the handheld's Skins folder, ending in '\'
+    // A folder link's root and storage card folder (as CreateFolderDeviceLink takes them); empty
+    // for the cable.
+    std::string root;
+    std::string storageCard;
 };
 
 // Nothing, after a failure line on stderr, when --card finds no card or several, or names a path

@@ -89,6 +89,37 @@ TEST_F(CliDeviceTest, LinkDownExitsWithTheMessage) {
     EXPECT_EQ(result.out, "");
 }
 
+// A change a kill cut short in a handheld folder is settled by the next device command and told
+// once, whether the folder is the one every start settles or one named for this command alone.
+TEST_F(CliDeviceTest, WhatAKillLeftInTheHandheldFolderIsSettledAndToldOnce) {
+    testing_support::TempDir other;
+    const fs::path otherNand = other.path() / "nand disk" / "my documents" / "skins";
+    struct Row {
+        const char* name;
+        fs::path nand;
+        std::vector<std::string> options;
+    };
+    const Row rows[] = {
+        {"the app folder's handheld", Nand(), {}},
+        {"a handheld named by --device-folder", otherNand, {"--device-folder", other.str()}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteTextFile(row.nand / "sky00.bmp", "old");
+        WriteTextFile(row.nand / skin::PreparedName("sky00.bmp"), "half");
+        std::vector<std::string> args = {"--app-dir", m_app.str(), "device", "list"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const CliResult result = RunCli(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "sky\n");
+        const std::string told = "undid an interrupted change of 1 file";
+        const std::size_t first = result.err.find(told);
+        EXPECT_NE(first, std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(told, first + 1), std::string::npos) << result.err;
+        EXPECT_EQ(testing_support::EntryNames(row.nand), std::vector<std::string>{"sky00.bmp"});
+    }
+}
+
 TEST_F(CliDeviceTest, TransferCopiesTheSkinWithoutABarWhenStderrIsNotATerminal) {
     // A real page, so the check before the transfer has nothing to say.
     const auto page = imaging::EncodePageBitmap(platform::Surface(240, 294, 0), 16);
