@@ -131,11 +131,12 @@ BENCHMARK(BM_PlainCopyOfTheSkin)->Unit(benchmark::kMillisecond);
 
 #if defined(PALTRUNE_CLI) && !defined(_WIN32)
 // The whole paltrune-cli process, as a user runs it: start, link check, archive listing and the
-// 40 copies, its output going nowhere.
+// 40 copies, its output going nowhere; the argument is how many other skins the handheld holds.
+// The pages are no bitmaps the check can read, so the transfer goes on with --yes.
 void BM_CliDeviceTransfer(benchmark::State& state) {
-    SkinFixture fixture;
-    std::vector<std::string> args = {PALTRUNE_CLI, "--app-dir", fixture.AppDir(),
-                                     "device",     "transfer",  "bench"};
+    SkinFixture fixture(static_cast<int>(state.range(0)));
+    std::vector<std::string> args = {PALTRUNE_CLI, "--yes",    "--app-dir", fixture.AppDir(),
+                                     "device",     "transfer", "bench"};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -143,6 +144,7 @@ void BM_CliDeviceTransfer(benchmark::State& state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         pid_t pid = 0;
         int status = 0;
@@ -154,7 +156,12 @@ void BM_CliDeviceTransfer(benchmark::State& state) {
     }
     posix_spawn_file_actions_destroy(&actions);
 }
-BENCHMARK(BM_CliDeviceTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliDeviceTransfer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200);
 #endif
 
 }  // namespace
