@@ -37,13 +37,15 @@ SkinPagesWindow::SkinPagesWindow(const std::string& archiveFolder, const std::st
     description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     description->setText(m_pages.description.empty() ? QStringLiteral("(no description)")
                                                      : QString::fromStdString(m_pages.description));
+    auto* area = new QScrollArea(this);
     auto* sheet = new QLabel;
+    // In the area before it is sized: a label of its own, a window, would be cut to 2/3 of the
+    // screen.
+    area->setWidget(sheet);
     m_sheetLabel = sheet;
     ShowSheet(false);
     sheet->setAccessibleName(QStringLiteral("Pages"));
     sheet->setAccessibleDescription(QString::fromStdString(DescribeSkinPages(m_pages)));
-    auto* area = new QScrollArea(this);
-    area->setWidget(sheet);
     area->setAccessibleName(QStringLiteral("Sheet of the pages"));
     area->setBackgroundRole(QPalette::Base);
     auto* sample = new QCheckBox(QStringLiteral("Show sample text"), this);

@@ -12,8 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -752,6 +756,33 @@ TEST(SkinPagesWindowTest, SampleTextBoxRedrawsTheSheet) {
     EXPECT_NE(window.Sheet(), plain);
     sample->click();
     EXPECT_EQ(window.Sheet(), plain);
+}
+
+// A sheet wider than the screen stays whole in its scroll area: scrolled to the end, its last
+// page is in view.
+TEST(SkinPagesWindowTest, ASheetWiderThanTheScreenCanBeScrolledToItsEnd) {
+    gui_testing::EnsureApplication();
+    testing_support::TempDir dir;
+    const std::string archive = dir.str();
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const int count = std::min(30, screen / 240 + 2);
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "wide%02d.bmp", i);
+        ASSERT_EQ(imaging::WritePageBitmap(
+                      archive + name, platform::Surface(240, 294, platform::Rgb(20, 30, 40)), 16),
+                  imaging::PageWriteError::None);
+    }
+    library::ui::SkinPagesWindow window(archive, "wide", nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_GT(window.Sheet().Width(), screen);
+    window.show();
+    auto* area = window.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->widget()->size(), QSize(window.Sheet().Width(), window.Sheet().Height()));
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    EXPECT_GE(area->horizontalScrollBar()->value() + area->viewport()->width(),
+              window.Sheet().Width());
 }
 
 }  // namespace
