@@ -14,6 +14,9 @@ if [ "${1:-}" = "--windows" ]; then
     # every name beyond ASCII would then be lost on its way to the program.
     export LC_ALL=C.UTF-8
     export WINEPREFIX=$PWD/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # wine's Recycle Bin is the freedesktop trash of the data folder below: the tests' deletions
+    # land in the build's own, not in the user's.
+    export XDG_DATA_HOME=$PWD/build-win/host-data
     # wine gives a program a console only on a terminal, and the console tests need one: script(1)
     # lends it. Now and then a wine process stays after its test passed (about once a run); the
     # timeout and a retry absorb that.

@@ -226,10 +226,17 @@ TEST_F(CliLibrary, DeleteWithYesRemovesTheSkinAndNothingElse) {
     EXPECT_TRUE(Exists("archive/moon00.bmp"));
 }
 
-TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheTrashWholeOrSaysWhyNot) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the freedesktop.org trash; Windows has the Recycle Bin";
+TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheRecycleBin) {
+    const auto result = Run({"delete", "--trash", "sky", "--yes"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Moved the skin \"sky\" (5 files) to the trash.\n");
+    for (const char* gone : {"sky00.bmp", "sky00.txt", "Sky01.bmp", "sky99.bmp", "sky99.txt"})
+        EXPECT_FALSE(Exists("archive/" + std::string(gone))) << gone;
+    EXPECT_TRUE(Exists("archive/skyline00.bmp"));
+}
 #else
+TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheTrashWholeOrSaysWhyNot) {
     TempDir data;
     ::setenv("XDG_DATA_HOME", data.path().string().c_str(), 1);
     const auto result = Run({"delete", "--trash", "sky", "--yes"});
@@ -252,8 +259,8 @@ TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheTrashWholeOrSaysWhyNot) {
               std::string::npos)
         << refused.err;
     EXPECT_TRUE(Exists("archive/moon00.bmp"));
-#endif
 }
+#endif
 
 // A skin file that is a link to a file outside the archive is neither read nor shown; deleting
 // the skin removes the link and leaves what it pointed to.

@@ -240,17 +240,16 @@ TEST_F(LibraryWindowTest, DeleteAsksFirstAndNoKeepsEverything) {
 }
 
 TEST_F(LibraryWindowTest, DeleteWithYesRemovesTheSkinAndShowsTheNext) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the freedesktop.org trash; Windows moves to the Recycle Bin";
-#endif
     auto window = OpenWindow();
     m_prompter.Answer(MessageResult::Yes);
     Click(*window, ids::kDelete);
     EXPECT_FALSE(fs::exists(m_archive / "Moon00.bmp"));
     EXPECT_FALSE(fs::exists(m_archive / "Moon99.txt"));
     EXPECT_TRUE(fs::exists(m_archive / "sky00.bmp"));
+#ifndef _WIN32  // the Recycle Bin keeps its files where only the shell looks
     for (const char* name : {"Moon00.bmp", "Moon00.txt", "Moon99.txt"})
         EXPECT_TRUE(fs::exists(Trashed(name))) << name << ": in the trash, to be put back";
+#endif
     EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
     EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text(),
               QStringLiteral("Moved the skin \"Moon\" (3 files) to the trash."));
