@@ -35,6 +35,7 @@ struct Encoding {
     Chroma chroma = Chroma::Quarter420;
     Restarts restarts;
     bool progressive = false;
+    bool cmyk = false;
 };
 
 // libjpeg's own encoder, which writes restart markers where it is told: the same pixels and
@@ -51,8 +52,8 @@ std::vector<std::uint8_t> Encode(int width, int height, const Encoding& e) {
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = grey ? 1 : e.cmyk ? 4 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : e.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
     if (!grey) {
@@ -64,21 +65,25 @@ std::vector<std::uint8_t> Encode(int width, int height, const Encoding& e) {
     if (e.progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
     while (info.next_scanline < info.image_height) {
         const platform::Color* src = pixels.Row(static_cast<int>(info.next_scanline));
         for (int x = 0; x < width; ++x) {
+            const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(platform::RedOf(src[x])),
+                                         static_cast<std::uint8_t>(platform::GreenOf(src[x])),
+                                         static_cast<std::uint8_t>(platform::BlueOf(src[x]))};
+            const auto at =
+                static_cast<std::size_t>(x) * static_cast<std::size_t>(info.input_components);
             if (grey) {
-                row[static_cast<std::size_t>(x)] =
-                    static_cast<std::uint8_t>(platform::GreenOf(src[x]));
-                continue;
+                row[at] = rgb[1];
+            } else if (e.cmyk) {
+                for (int c = 0; c < 3; ++c)
+                    row[at + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(255 - rgb[c]);
+                row[at + 3] = 0;
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    row[at + static_cast<std::size_t>(c)] = rgb[c];
             }
-            row[static_cast<std::size_t>(x) * 3] =
-                static_cast<std::uint8_t>(platform::RedOf(src[x]));
-            row[static_cast<std::size_t>(x) * 3 + 1] =
-                static_cast<std::uint8_t>(platform::GreenOf(src[x]));
-            row[static_cast<std::size_t>(x) * 3 + 2] =
-                static_cast<std::uint8_t>(platform::BlueOf(src[x]));
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
@@ -246,6 +251,7 @@ TEST_F(JpegStripes, FilesWithoutUsableMarkersDecodeInTurn) {
     const Case cases[] = {
         {"no markers", {Chroma::Quarter420, {}}},
         {"progressive with markers", {Chroma::Quarter420, {1, 0}, true}},
+        {"CMYK with markers", {Chroma::Full444, {1, 0}, false, true}},
         // 7 MCUs of 26 a row: a marker on a row's edge only every 7 rows, too few for stripes.
         {"markers off the rows' edges", {Chroma::Quarter420, {0, 7}}},
     };
