@@ -387,7 +387,8 @@ TEST_F(FetchDeviceSkinTest, APlacementFailedOrKilledAtAnyStepLeavesOneSkinWhole)
     {
         // Counted on a copy, so the archive itself stays as it was.
         testing_support::TempDir spare;
-        fs::copy(Archive(), spare.path());
+        for (const auto& entry : fs::directory_iterator(Archive()))
+            fs::copy_file(entry.path(), spare.path() / entry.path().filename());
         std::unique_ptr<skin::FolderFiles> spareFiles = skin::DesktopFolderFiles(spare.str());
         testing_support::FaultyFolderFiles counting(*spareFiles);
         library::FetchOptions options;
