@@ -575,7 +575,9 @@ void CLibraryDlg::ShowPreviewAndDescription() {
 
 void CLibraryDlg::OnSelChangeAvailable() {
     ShowPreviewAndDescription();
-    repaint();
+    // The preview is painted on the client area, inside a scroll area the window's own repaint
+    // does not reach.
+    Client()->repaint();
 }
 
 void CLibraryDlg::OnUpdateArchive() {

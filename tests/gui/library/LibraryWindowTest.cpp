@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -215,6 +216,27 @@ TEST_F(LibraryWindowTest, SelectingASkinShowsItsPreviewAndDescription) {
     window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(1);  // as a click does
     EXPECT_EQ(Description(*window), QStringLiteral("Clouds over the bay"));
     EXPECT_EQ(window->grab().toImage().pixel(100, 100), qRgb(30, 90, 200));
+}
+
+// On the screen, not only in a fresh rendering: the window's area where the preview lies is
+// painted again when another skin is chosen.
+TEST_F(LibraryWindowTest, ChoosingAnotherSkinPaintsItsPreviewOnTheScreen) {
+    auto window = OpenWindow();
+    QApplication::processEvents();
+    struct PaintWatch final : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } watch;
+    window->Client()->installEventFilter(&watch);
+    window->ControlAs<QListWidget>(ids::kAvailableList)->setCurrentRow(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.painted.contains(QRect(15, 15, 240, 294)))
+        << watch.painted.boundingRect().x() << "," << watch.painted.boundingRect().y() << " "
+        << watch.painted.boundingRect().width() << "x" << watch.painted.boundingRect().height();
 }
 
 TEST_F(LibraryWindowTest, AnEmptyArchiveSelectsNothingAndPaintsNoPreview) {
