@@ -79,9 +79,21 @@ std::uint32_t AttributesOf(const fs::directory_entry& entry, const fs::path& fol
 
 }  // namespace
 
+std::map<std::u16string, std::vector<std::u16string>>& FolderDeviceLink::ByUpper(
+    FolderNames& names) {
+    if (!names.indexed) {
+        for (std::u16string& name : names.read)
+            names.byUpper[platform::UpperCasedName(std::u16string_view(name))].push_back(
+                std::move(name));
+        names.read.clear();
+        names.indexed = true;
+    }
+    return names.byUpper;
+}
+
 template <typename Visit>
-const FolderDeviceLink::FolderNames* FolderDeviceLink::ReadNames(const fs::path& folder,
-                                                                 Visit visit) const {
+FolderDeviceLink::FolderNames* FolderDeviceLink::ReadNames(const fs::path& folder,
+                                                           Visit visit) const {
     std::error_code ec;
     // Taken before the names: a change while they are read shows at the next look.
     const fs::file_time_type changed = fs::last_write_time(folder, ec);
@@ -92,13 +104,12 @@ const FolderDeviceLink::FolderNames* FolderDeviceLink::ReadNames(const fs::path&
     // Names kept since an unchanged folder are those read now: only the visit is needed.
     const auto kept = m_names.find(folder);
     const bool current = kept != m_names.end() && kept->second.changed == changed;
-    FolderNames names{changed, {}};
+    FolderNames names{changed, {}, false, {}};
     const bool read = platform::ReadFolderNames(folder, [&](std::string_view utf8, bool isFolder) {
         std::u16string entry = Utf8ToUtf16(utf8);
         visit(entry, isFolder);
         if (!current)
-            names.byUpper[platform::UpperCasedName(std::u16string_view(entry))].push_back(
-                std::move(entry));
+            names.read.push_back(std::move(entry));
     });
     if (!read) {
         m_names.erase(folder);
@@ -117,7 +128,7 @@ std::u16string FolderDeviceLink::NameIgnoringCase(const fs::path& folder,
         m_names.erase(folder);
         return {};
     }
-    const FolderNames* kept = nullptr;
+    FolderNames* kept = nullptr;
     if (const auto found = m_names.find(folder);
         found != m_names.end() && found->second.changed == changed)
         kept = &found->second;
@@ -125,8 +136,9 @@ std::u16string FolderDeviceLink::NameIgnoringCase(const fs::path& folder,
         kept = ReadNames(folder, [](const std::u16string&, bool) {});
     if (kept == nullptr)
         return {};
-    const auto found = kept->byUpper.find(platform::UpperCasedName(std::u16string_view(name)));
-    if (found == kept->byUpper.end() || found->second.empty())
+    const auto& byUpper = ByUpper(*kept);
+    const auto found = byUpper.find(platform::UpperCasedName(std::u16string_view(name)));
+    if (found == byUpper.end() || found->second.empty())
         return {};
     return *std::min_element(found->second.begin(), found->second.end(),
                              [](const std::u16string& a, const std::u16string& b) {
@@ -155,7 +167,7 @@ void FolderDeviceLink::Changed(const fs::path& entry, bool current, bool added) 
     }
     const std::u16string name = NameOf(entry);
     std::vector<std::u16string>& same =
-        kept->second.byUpper[platform::UpperCasedName(std::u16string_view(name))];
+        ByUpper(kept->second)[platform::UpperCasedName(std::u16string_view(name))];
     std::erase(same, name);
     if (added)
         same.push_back(name);

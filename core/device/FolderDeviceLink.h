@@ -84,7 +84,7 @@ class FolderDeviceLink final : public DeviceLink {
     struct FolderNames;
     // Reads the folder's names afresh into the names kept for it; each entry also goes to visit.
     template <typename Visit>
-    const FolderNames* ReadNames(const std::filesystem::path& folder, Visit visit) const;
+    FolderNames* ReadNames(const std::filesystem::path& folder, Visit visit) const;
     // Before this link adds or removes an entry: whether the names kept for its folder are
     // still those on disk. After it: the kept names follow the change, or are dropped.
     bool NamesCurrent(const std::filesystem::path& entry) const;
@@ -92,8 +92,13 @@ class FolderDeviceLink final : public DeviceLink {
 
     struct FolderNames {
         std::filesystem::file_time_type changed;
+        // The names as read; sorted into byUpper at the first lookup or change, so a listing
+        // whose link looks nothing up costs no more than the reading.
+        std::vector<std::u16string> read;
+        bool indexed = false;
         std::map<std::u16string, std::vector<std::u16string>> byUpper;
     };
+    static std::map<std::u16string, std::vector<std::u16string>>& ByUpper(FolderNames& names);
 
     std::filesystem::path m_root;
     std::filesystem::path m_storageCard;
