@@ -57,7 +57,8 @@ std::vector<SkinFile> DeviceSkinFiles(device::DeviceLink& link, const std::strin
                                       const std::string& skin);
 
 // The skin's files among the file names of a handheld folder (FolderFiles::Names), in search
-// order: what DeviceSkinFiles finds there but its folders, without sizes.
+// order, by name alone (kind Regular, no size): the names a change of the folder renames or
+// removes, as DeviceSkinFiles would find them but its folders.
 std::vector<SkinFile> SkinFilesAmong(const std::vector<std::string>& names,
                                      const std::string& skin);
 
