@@ -15,14 +15,11 @@ namespace imaging {
 
 namespace {
 
-// The stored block, decoded by `decode` into its argument, turned upright; `out`'s room is
-// handed to the decoder.
+// The stored block, decoded by `decode` into its argument, turned upright.
 template <typename Decode>
 ImageError Upright(const JpegLayout& layout, int level, RgbxBlock& out, Decode&& decode) {
     const int k = 1 << level;
     RgbxBlock stored;
-    stored.pixels.swap(out.pixels);
-    out = RgbxBlock{};
     if (ImageError e = decode(stored); e != ImageError::None)
         return e;
     if (layout.orientation == 1) {
@@ -58,20 +55,6 @@ ImageError DecodeUprightLevel(const ArrivingBytes& bytes, const JpegLayout& layo
     return Upright(layout, level, out, [&](RgbxBlock& stored) {
         return DecodeJpegBlock(bytes, 1 << level, stored, cancel);
     });
-}
-
-// The pages of a fresh buffer cost the whole decode's time again when the decoder first writes
-// them; touched beforehand on another core, they are off the way.
-void MakeReady(RgbxBlock& block, std::size_t count) {
-    try {
-        block.pixels.resize(count);
-        platform::PreferHugePages(block.pixels.data(), count * sizeof(std::uint32_t));
-        constexpr std::size_t kPage = 4096 / sizeof(std::uint32_t);
-        for (std::size_t i = 0; i < count; i += kPage)
-            block.pixels[i] = 0;
-    } catch (const std::bad_alloc&) {
-        block = RgbxBlock{};  // the decoder will ask for it, and say so
-    }
 }
 
 }  // namespace
@@ -154,22 +137,12 @@ ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
     }
     m_arriving = std::make_shared<ArrivingBytes>();
     std::shared_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(m_source);
-    std::future<bool> eighthReady;
-    if (copy != nullptr) {
-        try {
-            eighthReady = std::async(std::launch::async, [copy] { return copy->PrepareEighth(); });
-        } catch (const std::system_error&) {
-            // 1/8 from the whole copy, then
-        }
-    }
-    // The workers first: the largest level's buffer is made ready while the entropy decodes. A
-    // level no thread was had for waits here until the copy is being written.
+    // The workers first, waiting for the copy; a level no thread was had for waits here until
+    // the copy is being written.
     std::array<std::function<ImageError()>, kJpegLevels> inTurn;
     for (int level = kSmallest - 1; level >= 0; --level) {
         RgbxBlock& out = m_levels[static_cast<std::size_t>(level)];
         auto decode = [this, level, &out] {
-            if (level == 0)
-                MakeReady(out, static_cast<std::size_t>(m_layout.width) * m_layout.height);
             const ImageError e = DecodeUprightLevel(*m_arriving, m_layout, level, out, &m_cancel);
             if (e == ImageError::None || !m_uncopied.load())
                 return e;
@@ -189,8 +162,6 @@ ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
     if (copy == nullptr || !copy->Read()) {
         m_uncopied.store(true);
         m_arriving->Close(ImageError::JpegCorrupt);
-        if (eighthReady.valid())
-            eighthReady.wait();
         return rest(DecodeUprightBlock(m_source, layout, kSmallest, {}, smallest));
     }
     try {
@@ -202,7 +173,7 @@ ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
         copy->Write(*m_arriving);  // no thread to be had: the copy first, whole
     }
     std::vector<std::uint8_t> eighth;
-    if (eighthReady.valid() && eighthReady.get() && copy->WriteEighth(eighth))
+    if (copy->WriteEighth(eighth))
         return rest(DecodeUprightBlock(eighth, layout, kSmallest, {}, smallest));
     return rest(DecodeUprightLevel(*m_arriving, layout, kSmallest, smallest));
 }

@@ -71,10 +71,8 @@ class SequentialJpegCopy {
     // The whole entropy decode; false where the copy might not be exact (damage, coefficients
     // missing).
     bool Read();
-    // Room for the small copy, made ready; may run on another thread while Read does. False: no
-    // small copy (a scale whose DCT reads every coefficient, or no memory).
-    bool PrepareEighth();
-    // After Read and PrepareEighth: the small copy whole; may run while Write does. Once.
+    // After Read: the small copy whole (false: none, where a scale's DCT reads every
+    // coefficient); may run while Write does. Once.
     bool WriteEighth(std::vector<std::uint8_t>& out);
     // After Read: writes the copy into `out` a piece at a time and closes it, with the failure if
     // any (JpegCorrupt once `cancel` is set). Once.

@@ -394,16 +394,18 @@ struct SequentialJpegCopy::State {
     // them, and how many coefficients a side its 1/8 scale's DCT reads (1 or 2; 0: all of them).
     struct Component {
         JDIMENSION width = 0;  // in blocks, rounded up to whole blocks of an MCU
-        JDIMENSION height = 0;
         int rowsAtOnce = 1;  // an MCU's rows of blocks
         int reads = 0;
+        // The rows the compressor asks for next, made from the decoder's: only the coefficients
+        // read are ever set, the same ones in every row, so the rest stay zero.
+        std::vector<JCOEF> rows;
+        std::vector<JBLOCKROW> rowPointers;
     };
     std::array<Component, MAX_COMPONENTS> components{};
     int componentCount = 0;
     // Its own compressor and errors: it is written beside the whole copy, on another thread.
     ErrorManager eighthError{};
     jpeg_compress_struct eighth{};
-    std::array<jvirt_barray_ptr, MAX_COMPONENTS> eighthArrays{};
     bool eighthReady = false;
     unsigned char* eighthWritten = nullptr;  // jpeg_mem_dest's buffer, from malloc
     unsigned long eighthSize = 0;
@@ -473,9 +475,9 @@ bool RunOpen(SequentialJpegCopy::State& r) {
             return static_cast<JDIMENSION>((n + static_cast<JDIMENSION>(m) - 1) /
                                            static_cast<JDIMENSION>(m) * static_cast<JDIMENSION>(m));
         };
-        r.components[static_cast<std::size_t>(c)] = {up(comp.width_in_blocks, comp.h_samp_factor),
-                                                     up(comp.height_in_blocks, comp.v_samp_factor),
-                                                     comp.v_samp_factor, 0};
+        SequentialJpegCopy::State::Component& into = r.components[static_cast<std::size_t>(c)];
+        into.width = up(comp.width_in_blocks, comp.h_samp_factor);
+        into.rowsAtOnce = comp.v_samp_factor;
     }
     return true;
 }
@@ -490,27 +492,34 @@ bool RunCoefficientRead(SequentialJpegCopy::State& r) {
            CoefficientsComplete(info);
 }
 
-// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
-bool RunPrepareEighth(SequentialJpegCopy::State& r) {
-    jpeg_compress_struct& c = r.eighth;
-    if (setjmp(r.eighthError.jump) != 0)
-        return false;
-    jpeg_create_compress(&c);
-    for (int i = 0; i < r.componentCount; ++i) {
-        const SequentialJpegCopy::State::Component& comp =
-            r.components[static_cast<std::size_t>(i)];
-        r.eighthArrays[static_cast<std::size_t>(i)] = (*c.mem->request_virt_barray)(
-            reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, TRUE, comp.width, comp.height,
-            static_cast<JDIMENSION>(comp.rowsAtOnce));
+// The compressor of the small copy reads its blocks through this in place of its memory
+// manager's own: the rows asked for, made from the decoder's with only the coefficients the 1/8
+// scale reads, so no array of the whole picture is made for it.
+JBLOCKARRAY EighthRows(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION start,
+                       JDIMENSION count, boolean /*writable*/) {
+    auto& r = *static_cast<SequentialJpegCopy::State*>(common->client_data);
+    jpeg_decompress_struct& info = r.d.info;
+    int c = 0;
+    while (c + 1 < r.componentCount && r.coefficients[c] != array)
+        ++c;
+    SequentialJpegCopy::State::Component& comp = r.components[static_cast<std::size_t>(c)];
+    // Within the array, read only: the decoder's error handler is never called from here.
+    const JBLOCKARRAY from = (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info),
+                                                             array, start, count, FALSE);
+    for (JDIMENSION row = 0; row < count; ++row) {
+        const JBLOCKROW in = from[row];
+        const JBLOCKROW out = comp.rowPointers[row];
+        for (JDIMENSION b = 0; b < comp.width; ++b) {
+            if (comp.reads == 1) {
+                out[b][0] = in[b][0];
+                continue;
+            }
+            for (int y : kTwoByTwo)
+                for (int x : kTwoByTwo)
+                    out[b][y * DCTSIZE + x] = in[b][y * DCTSIZE + x];
+        }
     }
-    (*c.mem->realize_virt_arrays)(reinterpret_cast<j_common_ptr>(&c));
-    // Zeroed now, on this thread: the pages are off the way of the copy.
-    for (int i = 0; i < r.componentCount; ++i)
-        for (JDIMENSION row = 0; row < r.components[static_cast<std::size_t>(i)].height; ++row)
-            (void)(*c.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&c),
-                                               r.eighthArrays[static_cast<std::size_t>(i)], row, 1,
-                                               TRUE);
-    return true;
+    return comp.rowPointers.data();
 }
 
 // Only trivially destructible locals live here: an error longjmps back to the setjmp below.
@@ -519,29 +528,12 @@ bool RunWriteEighth(SequentialJpegCopy::State& r) {
     jpeg_compress_struct& c = r.eighth;
     if (setjmp(r.eighthError.jump) != 0)
         return false;
-    for (int i = 0; i < r.componentCount; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const SequentialJpegCopy::State::Component& comp = r.components[at];
-        for (JDIMENSION row = 0; row < comp.height; ++row) {
-            // Read only, within the array: the decoder's own error handler is never called here.
-            const JBLOCKROW from = (*info.mem->access_virt_barray)(
-                reinterpret_cast<j_common_ptr>(&info), r.coefficients[i], row, 1, FALSE)[0];
-            const JBLOCKROW to = (*c.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&c),
-                                                              r.eighthArrays[at], row, 1, TRUE)[0];
-            for (JDIMENSION b = 0; b < comp.width; ++b) {
-                if (comp.reads == 1) {
-                    to[b][0] = from[b][0];
-                    continue;
-                }
-                for (int y : kTwoByTwo)
-                    for (int x : kTwoByTwo)
-                        to[b][y * DCTSIZE + x] = from[b][y * DCTSIZE + x];
-            }
-        }
-    }
+    jpeg_create_compress(&c);
+    c.client_data = &r;
+    c.mem->access_virt_barray = EighthRows;
     jpeg_mem_dest(&c, &r.eighthWritten, &r.eighthSize);
     jpeg_copy_critical_parameters(&info, &c);
-    jpeg_write_coefficients(&c, r.eighthArrays.data());
+    jpeg_write_coefficients(&c, r.coefficients);
     for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next)
         jpeg_write_marker(&c, m->marker, m->data, m->data_length);
     jpeg_finish_compress(&c);
@@ -604,8 +596,7 @@ ImageError ReadJpegLayout(std::span<const std::uint8_t> bytes, JpegLayout& layou
 
 ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const PlaneRect& want,
                            RgbxBlock& out, JpegLayout* layout, const std::atomic<bool>* cancel) {
-    out.rect = {};
-    out.pixels.clear();  // its room is kept: a buffer made ready beforehand is written in place
+    out = RgbxBlock{};
     if (bytes.empty())
         return ImageError::UnknownFormat;
     if (denom != 1 && denom != 2 && denom != 4 && denom != 8)
@@ -626,8 +617,7 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
 
 ImageError DecodeJpegBlock(const ArrivingBytes& bytes, int denom, RgbxBlock& out,
                            const std::atomic<bool>* cancel) {
-    out.rect = {};
-    out.pixels.clear();
+    out = RgbxBlock{};
     const ImageError error = CatchOutOfMemory([&] {
         DecompressorPtr d = NewDecompressor();
         JpegLayout read;
@@ -670,18 +660,21 @@ bool SequentialJpegCopy::Read() {
     return m_state != nullptr && m_state->coefficients == nullptr && RunCoefficientRead(*m_state);
 }
 
-bool SequentialJpegCopy::PrepareEighth() {
-    State& r = *m_state;
-    r.eighthReady = r.eighthReady && RunPrepareEighth(r);
-    return r.eighthReady;
-}
-
 bool SequentialJpegCopy::WriteEighth(std::vector<std::uint8_t>& out) {
     State& r = *m_state;
     if (!r.eighthReady || r.coefficients == nullptr)
         return false;
     r.eighthReady = false;  // once
     try {
+        for (int i = 0; i < r.componentCount; ++i) {
+            State::Component& comp = r.components[static_cast<std::size_t>(i)];
+            const std::size_t perRow = std::size_t{comp.width} * DCTSIZE2;
+            comp.rows.assign(perRow * static_cast<std::size_t>(comp.rowsAtOnce), 0);
+            comp.rowPointers.resize(static_cast<std::size_t>(comp.rowsAtOnce));
+            for (int row = 0; row < comp.rowsAtOnce; ++row)
+                comp.rowPointers[static_cast<std::size_t>(row)] = reinterpret_cast<JBLOCKROW>(
+                    comp.rows.data() + perRow * static_cast<std::size_t>(row));
+        }
         if (!RunWriteEighth(r) || r.eighthWritten == nullptr)
             return false;
         out.assign(r.eighthWritten, r.eighthWritten + r.eighthSize);
@@ -719,7 +712,7 @@ bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std:
 
 bool RewriteJpegEighth(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
     std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(bytes);
-    return copy != nullptr && copy->PrepareEighth() && copy->Read() && copy->WriteEighth(out);
+    return copy != nullptr && copy->Read() && copy->WriteEighth(out);
 }
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {
