@@ -5,6 +5,7 @@
 #include "platform/FileSearch.h"
 #include "platform/PathResolve.h"
 #include "platform/System.h"
+#include "platform/TrashJournal.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ArchiveLock.h"
@@ -88,14 +89,20 @@ std::optional<std::string> TrashArchiveSkinFiles(const std::string& appDir,
     if (!lock)
         return busy;
     std::vector<std::filesystem::path> paths;
-    const std::string archive = skin::ArchiveFolder(appDir);
+    const std::string archive = platform::ResolvePath(skin::ArchiveFolder(appDir));
     for (const skin::SkinFile& file : skin::FilesOnly(skin::ArchiveSkinFiles(appDir, skinName)))
         paths.push_back(platform::PathFromUtf8(archive + file.name));
     if (paths.empty())
         return "The skin \"" + skinName + "\" has no files in the archive.";
-    if (const std::string problem = platform::MoveFilesToTrash(paths); !problem.empty())
+    const platform::TrashMoveReport report = platform::MoveFilesToTrashNoted(
+        paths, platform::PathFromUtf8(archive + platform::kTrashNoteName), skinName);
+    if (report.halfway)
         return "The skin \"" + skinName +
-               "\" was not moved to the trash, and nothing was deleted: " + problem + ".";
+               "\" was moved to the trash only in part: " + report.problem +
+               "; the next start of Paltrune finishes the move.";
+    if (!report.problem.empty())
+        return "The skin \"" + skinName +
+               "\" was not moved to the trash, and nothing was deleted: " + report.problem + ".";
     return std::nullopt;
 }
 

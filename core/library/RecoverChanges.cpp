@@ -9,6 +9,7 @@
 #include "platform/PathResolve.h"
 #include "platform/ReplaceFile.h"
 #include "platform/System.h"
+#include "platform/TrashJournal.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
 #include "skin/ArchiveLock.h"
@@ -90,6 +91,26 @@ bool ClearDeadStaging(const std::string& appDir) {
     return any;
 }
 
+std::string DescribeTrashRecovery(const platform::TrashRecovery& recovery) {
+    const std::string what =
+        "move of " +
+        (recovery.label.empty() ? std::string("a skin") : "the skin \"" + recovery.label + "\"");
+    if (!recovery.begun && !recovery.Settled())
+        return recovery.kept.front();
+    if (!recovery.begun)
+        return "deleted the note of an interrupted " + what +
+               " to the trash, cut short before any file moved";
+    std::string text = " an interrupted " + what + " (" + std::to_string(recovery.files) +
+                       (recovery.files == 1 ? " file" : " files") + ") to the trash " +
+                       platform::Utf8FromPath(recovery.trash);
+    if (recovery.Settled())
+        return "finished" + text;
+    text = "could not finish" + text + ":";
+    for (std::size_t i = 0; i < recovery.kept.size(); ++i)
+        text += (i == 0 ? " " : "; ") + recovery.kept[i];
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> RecoverArchive(const std::string& appDir) {
@@ -111,6 +132,10 @@ std::vector<std::string> RecoverArchive(const std::string& appDir) {
     if (platform::IsFolder(archive)) {
         const auto files = skin::DesktopFolderFiles(archive);
         Add(lines, skin::DescribeRecovery(skin::RecoverFolder(*files), archive));
+        const std::filesystem::path note =
+            platform::PathFromUtf8(archive + platform::kTrashNoteName);
+        if (const platform::TrashRecovery trash = platform::FinishTrashMove(note); trash.found)
+            lines.push_back(DescribeTrashRecovery(trash));
         const std::size_t older = ClearOlderLeftovers(*files) + ClearPlacingFolders(archive);
         if (older > 0)
             lines.push_back("settled " + std::to_string(older) + (older == 1 ? " file" : " files") +

@@ -62,11 +62,29 @@ std::error_code RenameReplacing(const std::filesystem::path& from, const std::fi
 // Renames a file unless something is at to, in one step where the system offers it.
 std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Where one file goes in the home trash: its name in files/ and its .trashinfo in info/.
+struct TrashPlace {
+    std::filesystem::path from, to, info;
+};
+struct TrashHooks {
+    // Once every file has a free place and before anything is written in the trash; false stops
+    // the move with nothing done. Linux only: the Recycle Bin takes the files in one shell call.
+    std::function<bool(const std::filesystem::path& trash, const std::vector<TrashPlace>&)> planned;
+    // Before file's .trashinfo is written (moving false) and before it moves (true); false fails
+    // that step as a refusing system would (the tests' fault injection).
+    std::function<bool(std::size_t file, bool moving)> step;
+};
+
 // Moves the files to the desktop's trash, all of them or none: a file that will not go brings the
 // ones moved before it back. On Linux the user's home trash in the freedesktop.org layout
-// ($XDG_DATA_HOME/Trash: files/ and a .trashinfo each in info/), which takes files of its own file
-// system only; on Windows the Recycle Bin. Empty on success; otherwise why nothing was moved.
-std::string MoveFilesToTrash(const std::vector<std::filesystem::path>& files);
+// ($XDG_DATA_HOME/Trash: files/ and a .trashinfo each in info/, written before its file moves),
+// which takes files of its own file system only; on Windows the Recycle Bin. Empty on success;
+// otherwise why nothing was moved.
+std::string MoveFilesToTrash(const std::vector<std::filesystem::path>& files,
+                             const TrashHooks& hooks = {});
+
+// Has the system put a folder's entries (names made, renamed, removed) on the disk.
+std::error_code FlushFolderToDisk(const std::filesystem::path& folder);
 
 // At most maxBytes from the start of a regular file (never a FIFO or a device, which could block);
 // nothing when it cannot be opened as one.

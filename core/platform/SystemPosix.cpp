@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/System.h"
+#include "platform/TrashInfo.h"
 
 namespace platform {
 
@@ -291,23 +292,6 @@ void PrepareStandardStreams() {}
 
 namespace {
 
-// A path as a .trashinfo's Path= holds it: every byte but unreserved ones and '/' as %XX.
-std::string TrashInfoPath(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            std::strchr("-._~/", c) != nullptr) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::optional<fs::path> HomeTrash() {
     const auto data = EnvironmentVariable("XDG_DATA_HOME");
     if (data && !data->empty() && (*data)[0] == '/')
@@ -318,13 +302,52 @@ std::optional<fs::path> HomeTrash() {
     return std::nullopt;
 }
 
-struct Trashed {
-    fs::path from, to, info;
-};
+bool Occupied(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// A free name in files/ for each file, its .trashinfo's in info/ free too; none twice.
+std::optional<std::vector<TrashPlace>> FreePlaces(const fs::path& trash,
+                                                  const std::vector<fs::path>& files,
+                                                  std::string& problem) {
+    std::vector<TrashPlace> places;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        TrashPlace place;
+        std::error_code ec;
+        place.from = fs::absolute(file, ec);
+        bool found = false;
+        for (int n = 1; n < 10000 && !found; ++n) {
+            const std::string stem = n == 1 ? name : name + "." + std::to_string(n);
+            place.to = trash / "files" / stem;
+            place.info = trash / "info" / (stem + ".trashinfo");
+            found = !Occupied(place.to) && !Occupied(place.info) &&
+                    std::none_of(places.begin(), places.end(),
+                                 [&](const TrashPlace& taken) { return taken.to == place.to; });
+        }
+        if (!found) {
+            problem = "the trash " + trash.string() + " cannot take " + name;
+            return std::nullopt;
+        }
+        places.push_back(place);
+    }
+    return places;
+}
 
 }  // namespace
 
-std::string MoveFilesToTrash(const std::vector<fs::path>& files) {
+std::error_code FlushFolderToDisk(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::error_code(errno, std::generic_category());
+    const int result = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    return result == 0 ? std::error_code() : std::error_code(err, std::generic_category());
+}
+
+std::string MoveFilesToTrash(const std::vector<fs::path>& files, const TrashHooks& hooks) {
     const auto trash = HomeTrash();
     if (!trash)
         return "there is no trash: neither XDG_DATA_HOME nor HOME names a folder";
@@ -344,52 +367,38 @@ std::string MoveFilesToTrash(const std::vector<fs::path>& files) {
             return "no trash takes files from " + file.parent_path().string() +
                    " (the home trash " + trash->string() + " is on another file system)";
     }
-    char date[32];
-    const std::time_t now = std::time(nullptr);
-    struct tm local {};
-    ::localtime_r(&now, &local);
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    std::vector<Trashed> done;
-    const auto undo = [&done] {
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            std::error_code ignored;
-            if (!RenameNoReplace(it->to, it->from))
-                fs::remove(it->info, ignored);
+    std::string problem;
+    const auto places = FreePlaces(*trash, files, problem);
+    if (!places)
+        return problem;
+    if (hooks.planned && !hooks.planned(*trash, *places))
+        return "the move could not be noted before it began";
+    const auto step = [&hooks](std::size_t file, bool moving) {
+        return !hooks.step || hooks.step(file, moving);
+    };
+    std::size_t done = 0;
+    const auto undo = [&]() {
+        while (done > 0) {
+            const TrashPlace& back = (*places)[--done];
+            if (!RenameNoReplace(back.to, back.from))
+                fs::remove(back.info, ec);
         }
     };
-    for (const fs::path& file : files) {
-        const std::string name = file.filename().string();
-        const fs::path absolute = fs::absolute(file, ec);
-        // The .trashinfo is made first, exclusively: it reserves the name in files/ too.
-        Trashed entry;
-        std::FILE* info = nullptr;
-        for (int n = 1; n < 10000 && info == nullptr; ++n) {
-            const std::string stem = n == 1 ? name : name + "." + std::to_string(n);
-            entry.to = *trash / "files" / stem;
-            entry.info = *trash / "info" / (stem + ".trashinfo");
-            if (::access(entry.to.c_str(), F_OK) == 0)
-                continue;
-            int err = 0;
-            info = CreateNewFile(entry.info, err);
-            if (info == nullptr && err != EEXIST)
-                break;
-        }
-        if (info == nullptr) {
+    // As GLib does: the .trashinfo first, so an info without its file is one that never moved.
+    for (; done < places->size(); ++done) {
+        const TrashPlace& place = (*places)[done];
+        const std::string name = files[done].filename().string();
+        if (!step(done, false) || !WriteTrashInfo(place.info, place.from.string())) {
             undo();
             return "the trash " + trash->string() + " cannot take " + name;
         }
-        const std::string text = "[Trash Info]\nPath=" + TrashInfoPath(absolute.string()) +
-                                 "\nDeletionDate=" + date + "\n";
-        const bool written = std::fwrite(text.data(), 1, text.size(), info) == text.size();
-        const bool closed = std::fclose(info) == 0;
-        entry.from = file;
-        if (!written || !closed || ::rename(file.c_str(), entry.to.c_str()) != 0) {
-            const int err = errno;
-            fs::remove(entry.info, ec);
+        errno = 0;
+        if (!step(done, true) || ::rename(place.from.c_str(), place.to.c_str()) != 0) {
+            const int err = errno == 0 ? EIO : errno;
+            fs::remove(place.info, ec);
             undo();
             return name + " cannot be moved to the trash: " + std::strerror(err);
         }
-        done.push_back(entry);
     }
     return {};
 }

@@ -357,7 +357,13 @@ void PrepareStandardStreams() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
-std::string MoveFilesToTrash(const std::vector<fs::path>& files) {
+// NTFS keeps its own journal of names; a folder is not flushed through a handle here.
+std::error_code FlushFolderToDisk(const fs::path&) {
+    return {};
+}
+
+// One shell call moves them all: there is no step between for a note to cover, so hooks go unused.
+std::string MoveFilesToTrash(const std::vector<fs::path>& files, const TrashHooks&) {
     if (files.empty())
         return {};
     // A list of full paths, each ended by a zero, the list by one more.

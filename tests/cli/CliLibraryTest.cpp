@@ -10,8 +10,10 @@
 #include "imaging/PageBitmapWriter.h"
 #include "library/PagesSheet.h"
 #include "library/SkinPages.h"
+#include "platform/PathResolve.h"
 #include "platform/System.h"
 #include "platform/SystemFont.h"
+#include "platform/TrashJournal.h"
 #include "platform/Utf8Path.h"
 #include "skin/ArchiveLock.h"
 #include "skin/SkinTransaction.h"
@@ -19,6 +21,7 @@
 #include "support/FileFixture.h"
 #include "support/SystemFixtures.h"
 #include "support/TestSupport.h"
+#include "support/TrashNote.h"
 
 namespace {
 
@@ -259,6 +262,32 @@ TEST_F(CliLibrary, DeleteTrashMovesTheSkinToTheTrashWholeOrSaysWhyNot) {
               std::string::npos)
         << refused.err;
     EXPECT_TRUE(Exists("archive/moon00.bmp"));
+}
+
+// A delete --trash that a kill cut short (its note left, one page moved, the rest still in the
+// archive) is finished by the next command, which says so in one line.
+TEST_F(CliLibrary, AnInterruptedMoveToTheTrashIsFinishedByTheNextCommand) {
+    TempDir data;
+    const fs::path trash = data.path() / "Trash";
+    const fs::path archive =
+        platform::PathFromUtf8(platform::ResolvePath(m_dir.str() + "archive/"));
+    std::vector<testing_support::NotedTrashFile> files;
+    for (const char* name : {"sky00.bmp", "sky00.txt", "Sky01.bmp", "sky99.bmp", "sky99.txt"})
+        files.push_back({archive / name, name});
+    testing_support::WriteTrashNote(archive / platform::kTrashNoteName, "sky", trash, files);
+    testing_support::PutInTrash(trash, files[0], true, true);
+    const auto listed = Run({"list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "moon\nskyline\n");
+    EXPECT_EQ(listed.err,
+              "paltrune-cli: finished an interrupted move of the skin \"sky\" (5 files) "
+              "to the trash " +
+                  trash.string() + "\n");
+    EXPECT_EQ(testing_support::EntryNames(trash / "files"),
+              (std::vector<std::string>{"Sky01.bmp", "sky00.bmp", "sky00.txt", "sky99.bmp",
+                                        "sky99.txt"}));
+    EXPECT_FALSE(Exists("archive/" + std::string(platform::kTrashNoteName)));
+    EXPECT_EQ(Run({"list"}).err, "") << "settled once";
 }
 #endif
 

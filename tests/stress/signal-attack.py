@@ -107,6 +107,7 @@ class Scratch:
         self.device = os.path.join(root, "handheld")
         self.out = os.path.join(root, "out")
         self.home = os.path.join(root, "home")
+        self.trash = os.path.join(self.home, ".local", "share", "Trash")
         os.makedirs(self.home, exist_ok=True)
         self.env = {
             "PATH": "/usr/bin:/bin",
@@ -117,7 +118,7 @@ class Scratch:
 
     def reset(self, archive, nand):
         """Empties every folder a run may touch, then writes the files given ({name: bytes})."""
-        for folder in (self.archive, self.staging, self.device, self.out):
+        for folder in (self.archive, self.staging, self.device, self.out, self.trash):
             shutil.rmtree(folder, ignore_errors=True)
         for folder in (self.archive, self.out, os.path.join(self.device, NAND),
                        os.path.join(self.device, CARD)):
@@ -210,6 +211,8 @@ def operations(fx):
                    [arch(old), arch(None, renamed(old, SKIN, RENAMED))]),
         "describe": (ob, {}, ["describe", SKIN, DESCRIBED], [arch(old), arch(fx.sets["described"])]),
         "delete": (ob, {}, ["delete", SKIN, "--yes"], [arch(old), arch()]),
+        "delete --trash": (ob, {}, ["delete", "--trash", SKIN, "--yes"],
+                           [arch(old), arch(), "trash-none", "trash-old"]),
         "export": (ob, {}, ["export", SKIN, "-o", "out.zip"], ["zip-absent", "zip-old"]),
         "device transfer (replacing)": (nb, on_device(ob), ["device", "transfer", SKIN],
                                         [dev(on_device(old)), dev(on_device(new)), arch(new)]),
@@ -265,7 +268,8 @@ class Judge:
     def whole(self, state, outcomes, s):
         """Whether the state is one of the whole outcomes, and a short account when not."""
         by_place = collections.defaultdict(list)
-        zip_outcomes = [o for o in outcomes if isinstance(o, str)]
+        zip_outcomes = [o for o in outcomes if isinstance(o, str) and o.startswith("zip-")]
+        trash_outcomes = [o for o in outcomes if isinstance(o, str) and o.startswith("trash-")]
         for o in outcomes:
             if not isinstance(o, str):
                 by_place[o[0]].append(o[1])
@@ -292,6 +296,18 @@ class Judge:
                         problems.append("out.zip: " + self.describe({SKIN: got}))
                 except (zipfile.BadZipFile, OSError, EOFError) as e:
                     problems.append("out.zip unreadable: " + str(e))
+        if trash_outcomes:
+            # The skin is wholly in the archive and not in the trash, or the other way round.
+            got = {n: h for n, h in read_files(os.path.join(s.trash, "files")).items()
+                   if skin_of(n, [SKIN]) == SKIN}
+            infos = {n for n in os.listdir(os.path.join(s.trash, "info"))} \
+                if os.path.isdir(os.path.join(s.trash, "info")) else set()
+            archived = state["archive"][SKIN]
+            if not ((got == {} and archived == self.fx.sets["old"])
+                    or (got == self.fx.sets["old"] and archived == {})):
+                problems.append("trash: " + self.describe({SKIN: got}))
+            elif infos != {n + ".trashinfo" for n in got}:
+                problems.append("trash: .trashinfo files %s" % sorted(infos))
         return problems
 
     def describe(self, skins):

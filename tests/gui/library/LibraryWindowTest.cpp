@@ -34,11 +34,14 @@
 #include "library/ArchiveCatalogue.h"
 #include "library/PagesSheet.h"
 #include "platform/PathResolve.h"
+#include "platform/TrashJournal.h"
+#include "platform/Utf8Path.h"
 #include "skin/SkinTransaction.h"
 #include "skin/SkinWorkspace.h"
 #include "support/FileFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
+#include "support/TrashNote.h"
 
 namespace {
 
@@ -209,6 +212,33 @@ TEST_F(LibraryWindowTest, AnInterruptedChangeIsFinishedAtStartAndSaidInTheStatus
     EXPECT_EQ(testing_support::EntryNames(m_archive),
               (std::vector<std::string>{"Moon00.bmp", "Moon00.txt", "Moon99.txt", "sky00.bmp",
                                         "sky00.txt", "sky99.txt"}));
+}
+
+// A Delete a kill cut short (its note left, one page in the trash, the rest still in the archive)
+// is finished before the archive is listed, and the status panel says so.
+TEST_F(LibraryWindowTest, AnInterruptedMoveToTheTrashIsFinishedAtStart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop.org trash; the Recycle Bin takes a skin in one call";
+#endif
+    const fs::path trash = m_data.path() / "Trash";
+    const fs::path archive =
+        platform::PathFromUtf8(platform::ResolvePath(m_appDir.str() + "archive/"));
+    std::vector<testing_support::NotedTrashFile> files;
+    for (const char* name : {"sky00.bmp", "sky00.txt", "sky99.txt"})
+        files.push_back({archive / name, name});
+    testing_support::WriteTrashNote(archive / platform::kTrashNoteName, "sky", trash, files);
+    testing_support::PutInTrash(trash, files[0], true, true);
+    testing_support::PutInTrash(trash, files[1], true, false);
+    auto window = OpenWindow();
+    EXPECT_EQ(Entries(*window, ids::kAvailableList), QStringList{QStringLiteral("Moon")});
+    EXPECT_TRUE(window->Control(ids::kStatusPanel)->isVisible());
+    EXPECT_EQ(window->ControlAs<QLabel>(ids::kStatusPanel)->text().toStdString(),
+              "Paltrune finished an interrupted move of the skin \"sky\" (3 files) to the trash " +
+                  trash.string() + ".");
+    for (const char* name : {"sky00.bmp", "sky00.txt", "sky99.txt"})
+        EXPECT_TRUE(fs::exists(Trashed(name))) << name;
+    EXPECT_EQ(testing_support::EntryNames(m_archive),
+              (std::vector<std::string>{"Moon00.bmp", "Moon00.txt", "Moon99.txt"}));
 }
 
 TEST_F(LibraryWindowTest, SelectingASkinShowsItsPreviewAndDescription) {

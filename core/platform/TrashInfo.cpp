@@ -1,0 +1,67 @@
+#include "platform/TrashInfo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "platform/System.h"
+
+namespace platform {
+namespace {
+
+std::string EncodedPath(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::strchr("-._~/", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    struct tm local {};
+#if defined(_WIN32)
+    ::localtime_s(&local, &now);
+#else
+    ::localtime_r(&now, &local);
+#endif
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    return date;
+}
+
+}  // namespace
+
+std::string TrashInfoText(const std::string& absolutePath) {
+    return "[Trash Info]\nPath=" + EncodedPath(absolutePath) + "\nDeletionDate=" + LocalTimeNow() +
+           "\n";
+}
+
+bool WriteTrashInfo(const std::filesystem::path& info, const std::string& absolutePath) {
+    int err = 0;
+    std::FILE* file = CreateNewFile(info, err);
+    if (file == nullptr)
+        return false;
+    const std::string text = TrashInfoText(absolutePath);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) == 0 && written)
+        return true;
+    std::error_code ec;
+    std::filesystem::remove(info, ec);
+    return false;
+}
+
+bool TrashInfoNames(const std::string& text, const std::string& absolutePath) {
+    return text.find("\nPath=" + EncodedPath(absolutePath) + "\n") != std::string::npos;
+}
+
+}  // namespace platform
