@@ -182,8 +182,10 @@ void Settle(const NotedFile& file, TrashRecovery& report) {
     const auto keep = [&](const std::string& why) {
         report.kept.push_back(name + " " + why + " and stays in " + folder);
     };
-    if (there)
-        return keep("has another file at its place in the trash");
+    if (there) {
+        report.kept.push_back(name + " is both in " + folder + " and in the trash; both stay");
+        return;
+    }
     if (!(StampOf(place.from) == file.stamp))
         return keep("was changed since");
     const bool wrote = !Present(place.info);
@@ -207,11 +209,13 @@ TrashMoveReport MoveFilesToTrashNoted(const std::vector<fs::path>& files, const 
         FinishTrashMove(note);
     bool noted = false;
     fs::path trashFolder;
+    std::vector<TrashPlace> planned;
     TrashHooks noting = hooks;
     noting.planned = [&](const fs::path& trash, const std::vector<TrashPlace>& places) {
         if (hooks.planned && !hooks.planned(trash, places))
             return false;
         trashFolder = trash;
+        planned = places;
         noted = WriteNote(note, NoteText(label, trash, places));
         return noted;
     };
@@ -227,8 +231,9 @@ TrashMoveReport MoveFilesToTrashNoted(const std::vector<fs::path>& files, const 
         RemoveNote(note);
         return report;
     }
-    for (const fs::path& file : files)
-        report.halfway = report.halfway || !Present(file);
+    // The places were free when planned: what is there now is a file the undo could not bring back.
+    for (const TrashPlace& place : planned)
+        report.halfway = report.halfway || Present(place.to);
     if (!report.halfway)
         RemoveNote(note);
     return report;

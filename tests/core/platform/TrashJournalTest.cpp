@@ -168,6 +168,33 @@ TEST_F(TrashJournalTest, AFailingStepTakesEveryFileBack) {
     }
 }
 
+// A file the undo cannot bring back (another took its name meanwhile) keeps the note; the next
+// start finishes the move and keeps both files of that name.
+TEST_F(TrashJournalTest, AnUndoThatCannotBringAFileBackLeavesTheNoteForTheNextStart) {
+    platform::TrashHooks hooks;
+    hooks.step = [this](std::size_t file, bool moving) {
+        if (file == 2 && moving)
+            WriteTextFile(Archive() / "sky00.bmp", "a new page by that name");
+        return !(file == 2 && moving);
+    };
+    const platform::TrashMoveReport report =
+        platform::MoveFilesToTrashNoted(SkinPaths(), Note(), "sky", hooks);
+    EXPECT_TRUE(report.halfway);
+    ASSERT_TRUE(fs::exists(Note()));
+    EXPECT_EQ(ReadTextFile(Trash() / "files" / "sky00.bmp"), "bytes of sky00.bmp");
+    const Strings lines = Recover();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(": sky00.bmp is both in " + Archive().string() +
+                            " and in the trash; both stay"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(ReadTextFile(Archive() / "sky00.bmp"), "a new page by that name");
+    EXPECT_EQ(ReadTextFile(Trash() / "files" / "sky00.bmp"), "bytes of sky00.bmp");
+    EXPECT_EQ(EntryNames(Archive()), (Strings{"moon00.bmp", "sky00.bmp"}));
+    EXPECT_EQ(EntryNames(Trash() / "files"), kSkinFiles) << "the rest of the move is finished";
+    EXPECT_FALSE(fs::exists(Note()));
+}
+
 // A note left in the middle, made by hand: one file moved, one with only its .trashinfo written,
 // one not begun, and one moved whose .trashinfo a power loss took. All end in the trash.
 TEST_F(TrashJournalTest, ANoteLeftInTheMiddleIsFinished) {
@@ -216,7 +243,7 @@ TEST_F(TrashJournalTest, WhatCannotBeFinishedStaysAndIsToldOf) {
          },
          {"moon00.bmp", "sky99.txt"},
          {"sky00.bmp", "sky00.txt", "sky99.txt"},
-         "sky99.txt has another file at its place in the trash and stays in "},
+         "sky99.txt is both in "},
         {"a moved file gone from the trash too",
          [](const fs::path&, const fs::path& trash, const std::vector<NotedTrashFile>& files) {
              PutInTrash(trash, files[0], true, true);
