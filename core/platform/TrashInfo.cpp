@@ -60,8 +60,21 @@ bool WriteTrashInfo(const std::filesystem::path& info, const std::string& absolu
     return false;
 }
 
+TrashInfoKind TrashInfoFor(const std::string& text, const std::string& absolutePath) {
+    const std::string head = "[Trash Info]\nPath=" + EncodedPath(absolutePath) + "\nDeletionDate=";
+    if (text.size() <= head.size())
+        return head.compare(0, text.size(), text) == 0 ? TrashInfoKind::CutShort
+                                                       : TrashInfoKind::Other;
+    if (text.compare(0, head.size(), head) != 0)
+        return TrashInfoKind::Other;
+    const std::size_t end = text.find('\n', head.size());
+    if (end == std::string::npos)
+        return TrashInfoKind::CutShort;
+    return end + 1 == text.size() ? TrashInfoKind::Whole : TrashInfoKind::Other;
+}
+
 bool TrashInfoNames(const std::string& text, const std::string& absolutePath) {
-    return text.find("\nPath=" + EncodedPath(absolutePath) + "\n") != std::string::npos;
+    return TrashInfoFor(text, absolutePath) == TrashInfoKind::Whole;
 }
 
 }  // namespace platform

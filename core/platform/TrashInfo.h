@@ -13,7 +13,12 @@ std::string TrashInfoText(const std::string& absolutePath);
 // false, with nothing left, when it cannot be written.
 bool WriteTrashInfo(const std::filesystem::path& info, const std::string& absolutePath);
 
-// Whether a .trashinfo's text says its file came from absolutePath.
+enum class TrashInfoKind { Whole, CutShort, Other };
+// What a .trashinfo's text is to the file that was at absolutePath: its info, whole; the beginning
+// of one (a kill cut its writing short); or another file's.
+TrashInfoKind TrashInfoFor(const std::string& text, const std::string& absolutePath);
+
+// Whether a .trashinfo's text is the whole info of the file that was at absolutePath.
 bool TrashInfoNames(const std::string& text, const std::string& absolutePath);
 
 }  // namespace platform

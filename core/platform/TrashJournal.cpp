@@ -133,10 +133,37 @@ bool Present(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-bool InfoIsOurs(const TrashPlace& place) {
+enum class InfoState { Missing, Ours, CutShort, Other };
+
+InfoState InfoAt(const TrashPlace& place) {
+    if (!Present(place.info))
+        return InfoState::Missing;
     const auto bytes = ReadRegularFileStart(place.info, kNoteBytes);
-    return bytes &&
-           TrashInfoNames(std::string(bytes->begin(), bytes->end()), Utf8FromPath(place.from));
+    if (!bytes)
+        return InfoState::Other;
+    switch (TrashInfoFor(std::string(bytes->begin(), bytes->end()), Utf8FromPath(place.from))) {
+        case TrashInfoKind::Whole:
+            return InfoState::Ours;
+        case TrashInfoKind::CutShort:
+            return InfoState::CutShort;
+        case TrashInfoKind::Other:
+            break;
+    }
+    return InfoState::Other;
+}
+
+// The file's .trashinfo whole at its place: written when missing, written again when a kill cut
+// its writing short; false when another's is there or it cannot be written.
+bool EnsureInfo(const TrashPlace& place) {
+    const InfoState state = InfoAt(place);
+    if (state == InfoState::Ours)
+        return true;
+    if (state == InfoState::Other)
+        return false;
+    std::error_code ec;
+    if (state == InfoState::CutShort)
+        fs::remove(place.info, ec);
+    return WriteTrashInfo(place.info, Utf8FromPath(place.from));
 }
 
 bool WriteNote(const fs::path& path, const std::string& text) {
@@ -167,12 +194,13 @@ void Settle(const NotedFile& file, TrashRecovery& report) {
     const std::string folder = Utf8FromPath(place.from.parent_path());
     const bool here = Present(place.from), there = Present(place.to);
     if (!here && there) {
-        if (!Present(place.info) && !WriteTrashInfo(place.info, Utf8FromPath(place.from)))
+        if (!EnsureInfo(place))
             report.kept.push_back(name + " is in the trash without its .trashinfo");
         return;
     }
     if (!here) {
-        if (Present(place.info) && InfoIsOurs(place)) {
+        if (const InfoState info = InfoAt(place);
+            info == InfoState::Ours || info == InfoState::CutShort) {
             std::error_code ec;
             fs::remove(place.info, ec);
         }
@@ -188,10 +216,9 @@ void Settle(const NotedFile& file, TrashRecovery& report) {
     }
     if (!(StampOf(place.from) == file.stamp))
         return keep("was changed since");
-    const bool wrote = !Present(place.info);
-    if (!wrote && !InfoIsOurs(place))
+    if (InfoAt(place) == InfoState::Other)
         return keep("has another .trashinfo at its place in the trash");
-    if (wrote && !WriteTrashInfo(place.info, Utf8FromPath(place.from)))
+    if (!EnsureInfo(place))
         return keep("cannot get its .trashinfo");
     if (const std::error_code ec = RenameNoReplace(place.from, place.to)) {
         std::error_code ignored;

@@ -196,26 +196,52 @@ TEST_F(TrashJournalTest, AnUndoThatCannotBringAFileBackLeavesTheNoteForTheNextSt
 }
 
 // A note left in the middle, made by hand: one file moved, one with only its .trashinfo written,
-// one not begun, and one moved whose .trashinfo a power loss took. All end in the trash.
+// one not begun, one moved whose .trashinfo a power loss took, and one whose .trashinfo a kill cut
+// while it was written. All end in the trash, each with its whole .trashinfo.
 TEST_F(TrashJournalTest, ANoteLeftInTheMiddleIsFinished) {
-    WriteTextFile(Archive() / "sky01.bmp", "bytes of sky01.bmp");
-    std::vector<NotedTrashFile> files = Noted();
-    files.push_back({Archive() / "sky01.bmp", "sky01.bmp"});
+    const Strings names{"sky00.bmp", "sky00.txt", "sky01.bmp", "sky01.txt", "sky99.txt"};
+    std::vector<NotedTrashFile> files;
+    for (const std::string& name : names) {
+        WriteTextFile(Archive() / name, "bytes of " + name);
+        files.push_back({Archive() / name, name});
+    }
     WriteTrashNote(Note(), "sky", Trash(), files);
     PutInTrash(Trash(), files[0], true, true);
     PutInTrash(Trash(), files[1], true, false);
     PutInTrash(Trash(), files[3], false, true);
+    WriteTextFile(Trash() / "info" / "sky01.bmp.trashinfo",
+                  platform::TrashInfoText(files[2].from.string()).substr(0, 20));
     EXPECT_EQ(Recover(),
-              Strings{"finished an interrupted move of the skin \"sky\" (4 files) to the trash " +
+              Strings{"finished an interrupted move of the skin \"sky\" (5 files) to the trash " +
                       Trash().string()});
     EXPECT_EQ(EntryNames(Archive()), Strings{"moon00.bmp"});
-    EXPECT_EQ(EntryNames(Trash() / "files"),
-              (Strings{"sky00.bmp", "sky00.txt", "sky01.bmp", "sky99.txt"}));
-    EXPECT_EQ(EntryNames(Trash() / "info"),
-              (Strings{"sky00.bmp.trashinfo", "sky00.txt.trashinfo", "sky01.bmp.trashinfo",
-                       "sky99.txt.trashinfo"}));
-    EXPECT_TRUE(platform::TrashInfoNames(ReadTextFile(Trash() / "info" / "sky01.bmp.trashinfo"),
-                                         (Archive() / "sky01.bmp").string()));
+    EXPECT_EQ(EntryNames(Trash() / "files"), names);
+    for (const NotedTrashFile& file : files) {
+        EXPECT_EQ(ReadTextFile(Trash() / "files" / file.stem), "bytes of " + file.stem);
+        EXPECT_TRUE(platform::TrashInfoNames(
+            ReadTextFile(Trash() / "info" / (file.stem + ".trashinfo")), file.from.string()))
+            << file.stem;
+    }
+    EXPECT_EQ(EntryNames(Trash() / "info").size(), names.size());
+}
+
+// A .trashinfo is told from its beginning alone: a kill while it is written leaves one of ours.
+TEST(TrashInfoTest, ABeginningOfOursIsToldFromAnothersInfo) {
+    const std::string whole = platform::TrashInfoText("/a/sky 00.bmp");
+    const struct {
+        std::string text;
+        platform::TrashInfoKind kind;
+    } rows[] = {
+        {whole, platform::TrashInfoKind::Whole},
+        {"", platform::TrashInfoKind::CutShort},
+        {whole.substr(0, 25), platform::TrashInfoKind::CutShort},
+        {whole.substr(0, whole.size() - 1), platform::TrashInfoKind::CutShort},
+        {platform::TrashInfoText("/a/sky 01.bmp"), platform::TrashInfoKind::Other},
+        {"[Trash Info]\nPath=/a/sky%2000.bmp.old\n", platform::TrashInfoKind::Other},
+        {whole + "Extra=1\n", platform::TrashInfoKind::Other},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(platform::TrashInfoFor(row.text, "/a/sky 00.bmp"), row.kind) << row.text;
 }
 
 // What a note cannot finish stays where it is, is told of, and nothing is deleted; the rest of the
