@@ -107,9 +107,9 @@ TEST_F(CliDeviceTest, WhatAKillLeftInTheHandheldFolderIsSettledAndToldOnce) {
         SCOPED_TRACE(row.name);
         WriteTextFile(row.nand / "sky00.bmp", "old");
         WriteTextFile(row.nand / skin::PreparedName("sky00.bmp"), "half");
-        std::vector<std::string> args = {"--app-dir", m_app.str(), "device", "list"};
+        std::vector<std::string> args = {"list"};
         args.insert(args.end(), row.options.begin(), row.options.end());
-        const CliResult result = RunCli(args);
+        const CliResult result = Device(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, "sky\n");
         const std::string told = "undid an interrupted change of 1 file";
