@@ -26,6 +26,7 @@
 #include <sched.h>
 #endif
 
+#include "BenchPhoto.h"
 #include "imaging/CLoadedPicture.h"
 #include "imaging/decoders/JpegBlocks.h"
 #include "imaging/decoders/JpegStripes.h"
@@ -37,27 +38,8 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-// Light and shade, texture and grain, so the encoder meets what a camera gives.
-std::vector<std::uint8_t> PhotographRgb() {
-    std::vector<std::uint8_t> rgb(std::size_t{kWidth} * kHeight * 3);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const double light = 0.5 + 0.35 * std::sin(x / 610.0 + y / 870.0);
-            const double texture = 0.12 * std::sin(x / 23.0) * std::cos(y / 31.0 + x / 97.0);
-            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
-            for (int c = 0; c < 3; ++c) {
-                seed = seed * 1664525u + 1013904223u;
-                const double v = 255.0 * (light * (0.8 + 0.2 * c * std::cos(y / 400.0)) + texture +
-                                          ((seed >> 24) - 128.0) / 2048.0);
-                p[c] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-            }
-        }
-    return rgb;
-}
-
 std::vector<std::uint8_t> Plain() {
-    const auto rgb = PhotographRgb();
+    const auto rgb = bench::PhotographRgb(kWidth, kHeight);
     tjhandle tj = tjInitCompress();
     unsigned char* out = nullptr;
     unsigned long size = 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPhoto.h"
 #include "imaging/CLoadedPicture.h"
 
 namespace {
@@ -33,25 +34,6 @@ int WidthOf(Kind kind) {
 }
 int HeightOf(Kind kind) {
     return WidthOf(kind) * 2 / 3;
-}
-
-// Light and shade, texture and grain, so the encoders meet what a camera gives.
-std::vector<std::uint8_t> Rgb(int w, int h) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double light = 0.5 + 0.35 * std::sin(x / 610.0 + y / 870.0);
-            const double texture = 0.12 * std::sin(x / 23.0) * std::cos(y / 31.0 + x / 97.0);
-            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
-            for (int c = 0; c < 3; ++c) {
-                seed = seed * 1664525u + 1013904223u;
-                const double v = 255.0 * (light * (0.8 + 0.2 * c * std::cos(y / 400.0)) + texture +
-                                          ((seed >> 24) - 128.0) / 2048.0);
-                p[c] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-            }
-        }
-    return rgb;
 }
 
 void Write(const fs::path& path, const std::uint8_t* data, std::size_t size) {
@@ -139,7 +121,7 @@ const fs::path& PictureFile(Kind kind) {
     const fs::path dir = fs::temp_directory_path() / "paltrune-bench-wizard-load";
     fs::create_directories(dir);
     const int w = WidthOf(kind), h = HeightOf(kind);
-    const std::vector<std::uint8_t> rgb = Rgb(w, h);
+    const std::vector<std::uint8_t> rgb = bench::PhotographRgb(w, h);
     static const char* kFiles[] = {"b12.jpg", "p12.jpg", "b24.jpg", "p24.jpg",
                                    "b12.bmp", "b24.bmp", "g12.gif", "g24.gif"};
     const fs::path path = dir / kFiles[kind];
