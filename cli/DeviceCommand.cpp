@@ -10,6 +10,7 @@
 
 #include "cli/DeviceTarget.h"
 #include "cli/InterruptScope.h"
+#include "cli/ShareCommands.h"
 #include "device/DeviceLink.h"
 #include "device/StorageCards.h"
 #include "library/ArchiveCatalogue.h"
@@ -221,18 +222,9 @@ int FetchFromDevice(const std::string& appDir, device::DeviceLink& link, const s
                             TerminalSafe(*name).c_str(), TerminalSafe(report.skinName).c_str(),
                             report.files.size());
             return kExitOk;
-        case library::ImportOutcome::Kept:
-        case library::ImportOutcome::OtherName:  // not offered here: --name is
-            return ReportFailure(report.skinName,
-                                 prompter.Unanswered()
-                                     ? "a skin of that name is in the archive; replace it with "
-                                       "--yes or choose another with --name"
-                                     : "a skin of that name is in the archive and was kept");
-        case library::ImportOutcome::Refused:
-            break;
+        default:
+            return ReportNotImported(report, prompter, "nothing was copied to the archive");
     }
-    return ReportFailure(report.refusal->entry,
-                         report.refusal->reason + "; nothing was copied to the archive");
 }
 
 // Wildcards are allowed: the name is matched literally everywhere.

@@ -55,17 +55,9 @@ int RunImport(const ImportOptions& options, const CommonOptions& common) {
             std::printf("Imported %s (%zu files)\n", TerminalSafe(report.skinName).c_str(),
                         report.files.size());
             return kExitOk;
-        case library::ImportOutcome::Kept:
-        case library::ImportOutcome::OtherName:  // not offered here: --name is
-            return ReportFailure(report.skinName,
-                                 prompter.Unanswered()
-                                     ? "a skin of that name is in the archive; replace it with "
-                                       "--yes or choose another with --name"
-                                     : "a skin of that name is in the archive and was kept");
-        case library::ImportOutcome::Refused:
-            break;
+        default:
+            return ReportNotImported(report, prompter, "nothing was imported");
     }
-    return ReportFailure(report.refusal->entry, report.refusal->reason + "; nothing was imported");
 }
 
 struct CheckOptions {
@@ -138,6 +130,24 @@ void SetupCheck(CLI::App& app, Invocation& invocation) {
         options->card.given = sub->count("--card") > 0;
         invocation.exitCode = RunCheck(*options, invocation.common);
     });
+}
+
+int ReportNotImported(const library::ImportReport& report, const CliPrompter& prompter,
+                      std::string_view nothingDone) {
+    switch (report.outcome) {
+        case library::ImportOutcome::Kept:
+        case library::ImportOutcome::OtherName:  // not offered here: --name is
+            return ReportFailure(report.skinName,
+                                 prompter.Unanswered()
+                                     ? "a skin of that name is in the archive; replace it with "
+                                       "--yes or choose another with --name"
+                                     : "a skin of that name is in the archive and was kept");
+        case library::ImportOutcome::Imported:
+        case library::ImportOutcome::Refused:
+            break;
+    }
+    return ReportFailure(report.refusal->entry,
+                         report.refusal->reason + "; " + std::string(nothingDone));
 }
 
 }  // namespace cli
