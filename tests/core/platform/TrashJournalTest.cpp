@@ -18,6 +18,7 @@
 #include "platform/TrashInfo.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
+#include "support/TrashHome.h"
 #include "support/TrashNote.h"
 
 namespace {
@@ -35,21 +36,11 @@ const Strings kSkinFiles{"sky00.bmp", "sky00.txt", "sky99.txt"};
 
 class TrashJournalTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_saved = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        ::setenv("XDG_DATA_HOME", m_data.path().string().c_str(), 1);
-        MakeArchive();
-    }
+    void SetUp() override { MakeArchive(); }
     void MakeArchive() const {
         for (const std::string& name : kSkinFiles)
             WriteTextFile(Archive() / name, "bytes of " + name);
         WriteTextFile(Archive() / "moon00.bmp", "another skin");
-    }
-    void TearDown() override {
-        if (m_saved.empty())
-            ::unsetenv("XDG_DATA_HOME");
-        else
-            ::setenv("XDG_DATA_HOME", m_saved.c_str(), 1);
     }
     fs::path Trash() const { return m_data.path() / "Trash"; }
     fs::path Archive() const { return m_app.path() / "archive"; }
@@ -85,9 +76,8 @@ class TrashJournalTest : public ::testing::Test {
         EXPECT_EQ(EntryNames(Trash() / "info").size(), kSkinFiles.size());
     }
 
-    testing_support::TempDir m_data;
+    testing_support::TrashHome m_data;
     testing_support::TempDir m_app;
-    std::string m_saved;
 };
 
 // A kill (SIGKILL: nothing of the process runs after it) before each step of the move, in a child

@@ -12,6 +12,7 @@
 #include "platform/System.h"
 #include "support/FileFixture.h"
 #include "support/TestSupport.h"
+#include "support/TrashHome.h"
 
 namespace {
 
@@ -23,21 +24,10 @@ using testing_support::WriteTextFile;
 
 class TrashTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_saved = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        ::setenv("XDG_DATA_HOME", m_data.path().string().c_str(), 1);
-    }
-    void TearDown() override {
-        if (m_saved.empty())
-            ::unsetenv("XDG_DATA_HOME");
-        else
-            ::setenv("XDG_DATA_HOME", m_saved.c_str(), 1);
-    }
     fs::path Trash() const { return m_data.path() / "Trash"; }
 
-    testing_support::TempDir m_data;
+    testing_support::TrashHome m_data;
     testing_support::TempDir m_folder;
-    std::string m_saved;
 };
 
 TEST_F(TrashTest, FilesGoWithAnInfoFileEachThatNamesWhereTheyWere) {
