@@ -1,5 +1,7 @@
 #include "cli/BuildCommand.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -10,9 +12,9 @@
 #include <vector>
 
 #include "cli/InterruptScope.h"
-#include "imaging/Dither16.h"
 #include "imaging/ImageError.h"
 #include "imaging/PageBitmapWriter.h"
+#include "imaging/PageSize.h"
 #include "imaging/decoders/PictureDecoder.h"
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
@@ -26,10 +28,11 @@
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/ClearStagingFolder.h"
+#include "wizard/ComposeCanvas.h"
 #include "wizard/FinishSkin.h"
 #include "wizard/PageComposer.h"
-#include "wizard/PageFiles.h"
 #include "wizard/ScaleRange.h"
+#include "wizard/StagePages.h"
 #include "wizard/StageSkinFiles.h"
 #include "wizard/StepCodes.h"
 #include "wizard/SuggestFontColor.h"
@@ -300,10 +303,39 @@ int CheckPictures(skin::SkinWorkspace& ws, const BuildOptions& o,
     return kExitOk;
 }
 
+// A canvas drawn for one picture at one geometry, kept for the pages that show the same.
+struct DrawnCanvas {
+    std::string picture;
+    wizard::PageGeometry geometry;
+    std::shared_ptr<const platform::Surface> canvas;
+
+    bool Shows(const std::string& p, const wizard::PageGeometry& g) const {
+        return picture == p && geometry.scale == g.scale && geometry.hpos == g.hpos &&
+               geometry.vpos == g.vpos;
+    }
+};
+
+// The first failure among the staged pages, in page order, reported; kExitOk when none.
+int ReportStaged(const std::vector<wizard::StagedPage>& staged, const std::string& skin) {
+    for (const wizard::StagedPage& page : staged) {
+        if (!page.begun)
+            return Interrupted(skin);
+        if (page.unreadable)
+            return ReportFailure(page.unreadable->path,
+                                 imaging::ImageErrorName(page.unreadable->error));
+        if (page.writeError != imaging::PageWriteError::None)
+            return ReportFailure(page.path, imaging::PageWriteErrorName(page.writeError));
+    }
+    return kExitOk;
+}
+
 // Composes, mixes and writes every page of the staged skin; each page's text-area pixels, as
-// stored, go to textPixels when given.
+// stored, go to textPixels when given. The canvases are drawn here, in page order, by the one
+// thread that holds the picture; the rest of each page is made on the cores.
 int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o, wizard::PageTextPixels* textPixels) {
     std::string loaded = *o.base.picture;
+    std::vector<DrawnCanvas> drawn;
+    std::vector<wizard::PageToStage> pages;
     for (int i = 0; i < ws.m_nPageCount; ++i) {
         if (InterruptScope::Interrupted())
             return Interrupted(o.skinName);
@@ -315,24 +347,31 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o, wizard::PageTextP
             loaded = r.picture;
         }
         r.geometry.scale = ScaleOf(ws, r, nullptr).value_or(100);  // checked before staging
-        if (auto failure =
-                wizard::ComposePage(ws, wizard::TemplatePagePath(ws, "template", page),
-                                    wizard::TemplatePagePath(ws, "mask", page), r.geometry))
-            return ReportFailure(failure->path.empty() ? r.picture : failure->path,
-                                 imaging::ImageErrorName(failure->error));
-        const std::string path = wizard::StagedPagePath(ws, page);
-        platform::Surface dithered;
-        const platform::Surface& stored =
-            imaging::PageForDepth(ws.m_dcMix, r.depth, o.dither, dithered);
-        if (const auto error = imaging::WritePageBitmap(path, stored, r.depth);
-            error != imaging::PageWriteError::None)
-            return ReportFailure(path, imaging::PageWriteErrorName(error));
-        if (textPixels) {
-            platform::Surface shown;
-            imaging::StoreAtDepth(stored, r.depth, shown);
-            textPixels->push_back(wizard::TemplateTextPixels(ws, page, shown));
+        auto same = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnCanvas& d) {
+            return d.Shows(r.picture, r.geometry);
+        });
+        if (same == drawn.end()) {
+            auto canvas = std::make_shared<platform::Surface>(
+                imaging::kPageWidth, imaging::kPageHeight, platform::Rgb(255, 255, 255));
+            // The options' ranges are checked when parsed, so the 16-bit values hold them.
+            wizard::ComposeCanvas(*canvas, ws.m_picture,
+                                  static_cast<std::int16_t>(r.geometry.scale),
+                                  static_cast<std::int16_t>(r.geometry.hpos),
+                                  static_cast<std::int16_t>(r.geometry.vpos), nullptr);
+            // A picture decoded on draw meets damage only now.
+            if (ws.m_picture.LastError() != imaging::ImageError::None)
+                return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
+            same = drawn.insert(drawn.end(), DrawnCanvas{r.picture, r.geometry, canvas});
         }
+        pages.push_back({page, same->canvas, r.geometry.blend, r.depth});
     }
+    const std::vector<wizard::StagedPage> staged = wizard::StagePages(
+        ws, pages, o.dither, textPixels != nullptr, [] { return InterruptScope::Interrupted(); });
+    if (const int rc = ReportStaged(staged, o.skinName); rc != kExitOk)
+        return rc;
+    if (textPixels)
+        for (const wizard::StagedPage& page : staged)
+            textPixels->push_back(page.textPixels);
     return kExitOk;
 }
 

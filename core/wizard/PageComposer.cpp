@@ -25,13 +25,26 @@ std::optional<PageLoadFailure> LoadBmpInto(const std::string& path, platform::Su
 
 }  // namespace
 
+std::optional<PageLoadFailure> LoadPageLayout(const std::string& templatePath,
+                                              const std::string& maskPath,
+                                              platform::Surface& layout, platform::Surface& mask) {
+    if (auto failure = LoadBmpInto(templatePath, layout))
+        return failure;
+    return LoadBmpInto(maskPath, mask);
+}
+
+void MixOverLayout(const platform::Surface& layout, const platform::Surface& mask,
+                   const platform::Surface& canvas, int blend, platform::Surface& mix) {
+    mix = layout;
+    imaging::MixSurfaces(imaging::BalanceFromBlendPos(blend), mask, canvas, layout, mix);
+}
+
 std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
                                            const std::string& templatePath,
                                            const std::string& maskPath,
                                            const PageGeometry& geometry) {
-    if (auto failure = LoadBmpInto(templatePath, workspace.m_dcTemplate))
-        return failure;
-    if (auto failure = LoadBmpInto(maskPath, workspace.m_dcMask))
+    if (auto failure =
+            LoadPageLayout(templatePath, maskPath, workspace.m_dcTemplate, workspace.m_dcMask))
         return failure;
     // The options' ranges are checked when parsed, so the 16-bit trackbar and scroll values
     // hold them.
@@ -42,10 +55,8 @@ std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
     // A picture decoded on draw meets damage only now.
     if (workspace.m_picture.LastError() != imaging::ImageError::None)
         return PageLoadFailure{std::string(), workspace.m_picture.LastError()};
-    workspace.m_dcMix = workspace.m_dcTemplate;
-    // Mixed once, so straight from the surfaces: the bytes the blend page's buffers give.
-    imaging::MixSurfaces(imaging::BalanceFromBlendPos(geometry.blend), workspace.m_dcMask,
-                         workspace.m_dcCanvas, workspace.m_dcTemplate, workspace.m_dcMix);
+    MixOverLayout(workspace.m_dcTemplate, workspace.m_dcMask, workspace.m_dcCanvas, geometry.blend,
+                  workspace.m_dcMix);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "imaging/ImageError.h"
+#include "platform/Surface.h"
 #include "skin/SkinWorkspace.h"
 
 namespace wizard {
@@ -21,6 +22,18 @@ struct PageLoadFailure {
     std::string path;
     imaging::ImageError error;
 };
+
+// Reads a page's layout image and mask.
+[[nodiscard]] std::optional<PageLoadFailure> LoadPageLayout(const std::string& templatePath,
+                                                            const std::string& maskPath,
+                                                            platform::Surface& layout,
+                                                            platform::Surface& mask);
+
+// The canvas mixed through the mask over the layout image into mix, which takes the layout's
+// size and pixels first. Mixed once, so straight from the surfaces: the bytes the blend page's
+// buffers give.
+void MixOverLayout(const platform::Surface& layout, const platform::Surface& mask,
+                   const platform::Surface& canvas, int blend, platform::Surface& mix);
 
 // Loads the layout image and the mask into the workspace, composes the canvas from its picture,
 // gives the mix surface the layout image's size and pixels and mixes, as the blend page's buffers

@@ -175,6 +175,16 @@ TEST_F(CliBuild, PageSettingsApplyToTheirPageAlone) {
               Expected("01", "two.bmp", Page{200, 50, 50, 120, 24}));
 }
 
+// Pages of one picture share its drawing only where they show the same part of it.
+TEST_F(CliBuild, PagesOfOnePictureEachShowTheirOwnPartOfIt) {
+    const auto result = Build({"--page", "01", "--hpos", "0", "--vpos", "100"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(m_dir.path() / "archive/dusk00.bmp"),
+              Expected("00", "one.bmp", Page{100, 50, 50, 100, 16}));
+    EXPECT_EQ(ReadFileBytes(m_dir.path() / "archive/dusk01.bmp"),
+              Expected("01", "one.bmp", Page{100, 0, 100, 100, 16}));
+}
+
 TEST_F(CliBuild, FontColourGoesIntoPagesBelowThirty) {
     const auto result = Build({"--font-color", "255,0,7"});
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -9,9 +9,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
+#include "platform/ParallelWork.h"
 
 namespace imaging {
 
@@ -22,20 +20,9 @@ constexpr int kMaxStripeThreads = 16;
 thread_local int t_stripesOfLastDecode = 0;
 std::atomic<int> g_coresForTests{0};
 
-// The cores this process may run on (a `taskset` narrows them), at most kMaxStripeThreads.
+// The cores this process may run on, at most kMaxStripeThreads.
 int UsableCores() {
-    static const int cores = [] {
-        int n = 0;
-#if defined(__linux__)
-        cpu_set_t set;
-        if (sched_getaffinity(0, sizeof set, &set) == 0)
-            n = CPU_COUNT(&set);
-#endif
-        if (n <= 0)
-            n = static_cast<int>(std::thread::hardware_concurrency());
-        return std::clamp(n, 1, kMaxStripeThreads);
-    }();
-    return cores;
+    return std::min(platform::UsableCores(), kMaxStripeThreads);
 }
 
 // Helper threads are shared by every decode at once (the wizard decodes its levels side by

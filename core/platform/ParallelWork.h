@@ -1,0 +1,16 @@
+#pragma once
+// Independent pieces of work spread over the cores this process may use.
+#include <cstddef>
+#include <functional>
+
+namespace platform {
+
+// The cores this process may run on (a `taskset` narrows them), at least one.
+int UsableCores();
+
+// work(i) for every i below count, each exactly once, on this thread and as many others as
+// there are usable cores and pieces; in turn on this thread when no other can be started.
+// Returns when every piece is done. work must not throw.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work);
+
+}  // namespace platform
