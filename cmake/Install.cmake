@@ -57,6 +57,19 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the executables link, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libheif is opened, not linked (core/CMakeLists.txt), so dpkg-shlibdeps cannot see it: the
+# package of the library built against, at least its version, as its shlibs file would ask.
+if(LIBHEIF_SONAME)
+    file(REAL_PATH "${LIBHEIF_LIBDIR}/${LIBHEIF_SONAME}" libheif_file)
+    execute_process(COMMAND dpkg-query -S "${libheif_file}"
+        OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE rc)
+    if(rc EQUAL 0 AND owner MATCHES "^([^:, ]+)")
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1} (>= ${LIBHEIF_VERSION})")
+    else()
+        message(WARNING "libheif: no Debian package holds ${libheif_file}; "
+            "a .deb made here will not depend on it")
+    endif()
+endif()
 # The contact sheet sets its labels in DejaVu Sans; without it, in the bitmap font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, fonts-dejavu-core")
 include(CPack)

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/pack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb="$(ls "$work"/pack/*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libzip libjpeg libgif libexif libqt6widgets6; do
+for library in libzip libjpeg libgif libexif libheif1 libqt6widgets6; do
     grep -q "$library" <<<"$depends" || { echo "check-package: Depends lacks $library: $depends" >&2; exit 1; }
 done
 dpkg -x "$deb" "$work/root"
@@ -34,5 +34,8 @@ cli="$usr/bin/paltrune-cli"
 data="$HOME/.local/share/paltrune"
 [ "$("$cli" list | tr '\n' ,)" = "Autumn Lake,Packed," ] || { echo "check-package: the built skin is not listed" >&2; exit 1; }
 [ -f "$data/archive/Packed00.bmp" ] || { echo "check-package: the build did not land in $data" >&2; exit 1; }
+# libheif is opened only when a HEIF picture is decoded (so Depends names it by hand): one decodes.
+"$cli" build --template Classic --picture tests/fixtures/pictures/heic-opaque.heic --name PackedHeic >/dev/null
+[ -f "$data/archive/PackedHeic00.bmp" ] || { echo "check-package: the HEIC build did not land" >&2; exit 1; }
 [ ! -e "$usr/bin/archive" ] || { echo "check-package: the installed tree was written to" >&2; exit 1; }
 echo "check-package: $(basename "$deb") installs and runs (Depends: $depends)"

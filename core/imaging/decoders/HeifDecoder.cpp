@@ -6,13 +6,12 @@
 // rotation already stands the picture upright. Alpha is composited over white (premultiplied
 // alpha as such). More than 8 bits a channel are brought to 8 by libheif. Colour profiles are not
 // applied, as for the other formats. A file cut short is refused (HeifTruncated), a coding this
-// build cannot decode is HeifUnsupported.
-#include <libheif/heif.h>
-
+// build cannot decode is HeifUnsupported, and so is every HEIF file where libheif cannot be loaded.
 #include <algorithm>
 #include <memory>
 
 #include "imaging/decoders/AlphaOverWhite.h"
+#include "imaging/decoders/HeifLibrary.h"
 #include "imaging/decoders/PictureDecoder.h"
 
 namespace imaging {
@@ -43,28 +42,6 @@ ImageError ErrorOf(const heif_error& error) {
     }
 }
 
-struct ContextDeleter {
-    void operator()(heif_context* c) const { heif_context_free(c); }
-};
-struct HandleDeleter {
-    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
-};
-struct ImageDeleter {
-    void operator()(heif_image* i) const { heif_image_release(i); }
-};
-struct OptionsDeleter {
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
-};
-
-// libheif's plugins, once for the process.
-void InitHeif() {
-    static const bool done = [] {
-        heif_init(nullptr);
-        return true;
-    }();
-    (void)done;
-}
-
 void RgbRow(const std::uint8_t* rgb, platform::Color* out, int width) {
     for (int x = 0; x < width; ++x, rgb += 3)
         out[x] = platform::Rgb(rgb[0], rgb[1], rgb[2]);
@@ -80,48 +57,55 @@ void PremultipliedRowOverWhite(const std::uint8_t* rgba, platform::Color* out, i
 }
 
 ImageError Decode(std::span<const std::uint8_t> bytes, platform::Surface& out) {
-    InitHeif();
-    std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
+    const HeifLibrary* heif = LoadHeifLibrary();
+    if (heif == nullptr)
+        return ImageError::HeifUnsupported;
+    std::unique_ptr<heif_context, decltype(heif->heif_context_free)> context(
+        heif->heif_context_alloc(), heif->heif_context_free);
     if (!context)
         return ImageError::OutOfMemory;
-    heif_context_set_maximum_image_size_limit(context.get(), kMaxPictureSide);
-    if (ImageError e = ErrorOf(heif_context_read_from_memory_without_copy(
+    heif->heif_context_set_maximum_image_size_limit(context.get(), kMaxPictureSide);
+    if (ImageError e = ErrorOf(heif->heif_context_read_from_memory_without_copy(
             context.get(), bytes.data(), bytes.size(), nullptr));
         e != ImageError::None)
         return e;
     heif_image_handle* rawHandle = nullptr;
-    if (ImageError e = ErrorOf(heif_context_get_primary_image_handle(context.get(), &rawHandle));
+    if (ImageError e =
+            ErrorOf(heif->heif_context_get_primary_image_handle(context.get(), &rawHandle));
         e != ImageError::None)
         return e;
-    std::unique_ptr<heif_image_handle, HandleDeleter> handle(rawHandle);
-    if (ImageError e = CheckPictureSize(heif_image_handle_get_width(handle.get()),
-                                        heif_image_handle_get_height(handle.get()));
+    std::unique_ptr<heif_image_handle, decltype(heif->heif_image_handle_release)> handle(
+        rawHandle, heif->heif_image_handle_release);
+    if (ImageError e = CheckPictureSize(heif->heif_image_handle_get_width(handle.get()),
+                                        heif->heif_image_handle_get_height(handle.get()));
         e != ImageError::None)
         return e;
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    const bool alpha = heif->heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    std::unique_ptr<heif_decoding_options, decltype(heif->heif_decoding_options_free)> options(
+        heif->heif_decoding_options_alloc(), heif->heif_decoding_options_free);
     if (!options)
         return ImageError::OutOfMemory;
     options->ignore_transformations = 0;
     options->convert_hdr_to_8bit = 1;
     heif_image* rawImage = nullptr;
-    if (ImageError e = ErrorOf(heif_decode_image(
+    if (ImageError e = ErrorOf(heif->heif_decode_image(
             handle.get(), &rawImage, heif_colorspace_RGB,
             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
         e != ImageError::None)
         return e;
-    std::unique_ptr<heif_image, ImageDeleter> image(rawImage);
-    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+    std::unique_ptr<heif_image, decltype(heif->heif_image_release)> image(rawImage,
+                                                                          heif->heif_image_release);
+    const int w = heif->heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int h = heif->heif_image_get_height(image.get(), heif_channel_interleaved);
     if (ImageError e = CheckPictureSize(w, h); e != ImageError::None)
         return e;
     int stride = 0;
     const std::uint8_t* plane =
-        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+        heif->heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     if (plane == nullptr ||
-        heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+        heif->heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
         return ImageError::HeifUnsupported;
-    const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(image.get()) != 0;
+    const bool premultiplied = alpha && heif->heif_image_is_premultiplied_alpha(image.get()) != 0;
     out = platform::Surface::Uninitialized(w, h);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = plane + static_cast<std::size_t>(stride) * y;
