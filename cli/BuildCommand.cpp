@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/FileOps.h"
 #include "platform/FileSearch.h"
 #include "platform/ListModel.h"
+#include "platform/ParallelWork.h"
 #include "platform/PathResolve.h"
 #include "platform/Utf8Path.h"
 #include "skin/AppFolders.h"
@@ -273,6 +275,20 @@ std::optional<int> ScaleOf(const skin::SkinWorkspace& ws, const ResolvedPage& r,
     return wizard::ParseScale(r.scale, size.cx, size.cy, reason);
 }
 
+// Every page's layout image and mask, read on other threads (one core left to the caller), or
+// when first asked for where no thread is to be had.
+std::future<std::vector<wizard::PageLayout>> StartReadingLayouts(
+    const skin::SkinWorkspace& ws, const std::vector<std::string>& pages) {
+    auto read = [dir = ws.m_strTemplateDir, pages] {
+        return wizard::LoadPageLayouts(dir, pages, std::max(1, platform::UsableCores() - 1));
+    };
+    try {
+        return std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, read);
+    }
+}
+
 // Decodes every page's own picture once before anything on disk changes, and checks each page's
 // scale against it, so a bad picture or scale never costs an archived skin the user agreed to
 // replace; the skin's picture is kept loaded.
@@ -332,7 +348,8 @@ int ReportStaged(const std::vector<wizard::StagedPage>& staged, const std::strin
 // Composes, mixes and writes every page of the staged skin; each page's text-area pixels, as
 // stored, go to textPixels when given. The canvases are drawn here, in page order, by the one
 // thread that holds the picture; the rest of each page is made on the cores.
-int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o, wizard::PageTextPixels* textPixels) {
+int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o,
+               const std::vector<wizard::PageLayout>& layouts, wizard::PageTextPixels* textPixels) {
     std::string loaded = *o.base.picture;
     std::vector<DrawnCanvas> drawn;
     std::vector<wizard::PageToStage> pages;
@@ -363,7 +380,11 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o, wizard::PageTextP
                 return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
             same = drawn.insert(drawn.end(), DrawnCanvas{r.picture, r.geometry, canvas});
         }
-        pages.push_back({page, same->canvas, r.geometry.blend, r.depth});
+        const auto layout =
+            std::find_if(layouts.begin(), layouts.end(),
+                         [&](const wizard::PageLayout& l) { return l.number == page; });
+        pages.push_back({page, same->canvas, r.geometry.blend, r.depth,
+                         layout != layouts.end() ? &*layout : nullptr});
     }
     const std::vector<wizard::StagedPage> staged = wizard::StagePages(
         ws, pages, o.dither, textPixels != nullptr, [] { return InterruptScope::Interrupted(); });
@@ -432,6 +453,8 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
     std::error_code ec;
     if (!std::filesystem::is_directory(platform::PathFromUtf8(archiveDir), ec))
         return ReportFailure(archiveDir, "no such folder; the archive must exist to build a skin");
+    // The pages' layouts and masks are read while the picture is.
+    std::future<std::vector<wizard::PageLayout>> layouts = StartReadingLayouts(ws, templatePages);
     if (const int rc = CheckPictures(ws, o, templatePages); rc != kExitOk)
         return rc;
 
@@ -453,7 +476,8 @@ int RunBuild(const BuildOptions& o, const CommonOptions& common) {
                      "(text99.txt), so the skin keeps no description\n",
                      TerminalSafe(*templateName).c_str());
     wizard::PageTextPixels textPixels;
-    if (const int rc = BuildPages(ws, o, suggest ? &textPixels : nullptr); rc != kExitOk)
+    if (const int rc = BuildPages(ws, o, layouts.get(), suggest ? &textPixels : nullptr);
+        rc != kExitOk)
         return rc;
     if (suggest) {
         ws.m_crFontColor = wizard::SuggestFontColor(textPixels, wizard::TemplateFontColor(ws));

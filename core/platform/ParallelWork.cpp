@@ -28,25 +28,26 @@ int UsableCores() {
     return cores;
 }
 
-void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work,
+                       int threads) {
     std::atomic<std::size_t> next{0};
     auto run = [&] {
         for (std::size_t i = next++; i < count; i = next++)
             work(i);
     };
-    const std::size_t others =
-        std::min(count, static_cast<std::size_t>(UsableCores())) - (count > 0 ? 1 : 0);
-    std::vector<std::thread> threads;
+    const auto most = static_cast<std::size_t>(threads > 0 ? threads : UsableCores());
+    const std::size_t others = std::min(count, most) - (count > 0 ? 1 : 0);
+    std::vector<std::thread> started;
     try {
-        threads.reserve(others);
+        started.reserve(others);
         for (std::size_t i = 0; i < others; ++i)
-            threads.emplace_back(run);
+            started.emplace_back(run);
     } catch (const std::system_error&) {
         // fewer threads, then
     } catch (const std::bad_alloc&) {
     }
     run();
-    for (std::thread& t : threads)
+    for (std::thread& t : started)
         t.join();
 }
 

@@ -8,9 +8,10 @@ namespace platform {
 // The cores this process may run on (a `taskset` narrows them), at least one.
 int UsableCores();
 
-// work(i) for every i below count, each exactly once, on this thread and as many others as
-// there are usable cores and pieces; in turn on this thread when no other can be started.
-// Returns when every piece is done. work must not throw.
-void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work);
+// work(i) for every i below count, each exactly once, on this thread and others: as many threads
+// in all as there are pieces, at most `threads` (0: the usable cores); in turn on this thread
+// when no other can be started. Returns when every piece is done. work must not throw.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work,
+                       int threads = 0);
 
 }  // namespace platform

@@ -15,12 +15,26 @@
 
 namespace wizard {
 
+// A page's layout image and mask as read from its template.
+struct PageLayout {
+    std::string number;
+    std::optional<PageLoadFailure> unreadable;
+    platform::Surface layout;
+    platform::Surface mask;
+};
+
+// Every page's layout image and mask, read side by side on at most `threads` threads (0: the
+// usable cores); one a page, in the order given.
+std::vector<PageLayout> LoadPageLayouts(const std::string& templateDir,
+                                        const std::vector<std::string>& numbers, int threads = 0);
+
 struct PageToStage {
     std::string number;  // "00" ... "99"
     // The picture as the page shows it; pages with one picture and one geometry share it.
     std::shared_ptr<const platform::Surface> canvas;
     int blend = 100;
     int depth = 16;
+    const PageLayout* layout = nullptr;  // read already; else read here
 };
 
 struct StagedPage {

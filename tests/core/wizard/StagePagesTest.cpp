@@ -74,14 +74,23 @@ TEST(StagePages, EveryPageStagedTogetherIsThePageStagedAlone) {
             alone.push_back(ReadFileBytes(one[0].path));
             std::filesystem::remove(one[0].path);
         }
-        const std::vector<wizard::StagedPage> together =
-            wizard::StagePages(t.workspace, pages, dither, false, nullptr);
-        ASSERT_EQ(together.size(), pages.size());
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            SCOPED_TRACE("page " + pages[i].number + (dither ? ", dithered" : ""));
-            ASSERT_TRUE(together[i].Staged());
-            EXPECT_EQ(together[i].path, t.dir.str() + "temp123/S" + pages[i].number + ".bmp");
-            EXPECT_EQ(ReadFileBytes(together[i].path), alone[i]);
+        // Then all at once, each page reading its files, and with every page's files read first.
+        const std::vector<wizard::PageLayout> layouts =
+            wizard::LoadPageLayouts(t.workspace.m_strTemplateDir, t.numbers);
+        for (const bool readFirst : {false, true}) {
+            std::vector<wizard::PageToStage> all = pages;
+            for (std::size_t i = 0; readFirst && i < all.size(); ++i)
+                all[i].layout = &layouts[i];
+            const std::vector<wizard::StagedPage> together =
+                wizard::StagePages(t.workspace, all, dither, false, nullptr);
+            ASSERT_EQ(together.size(), pages.size());
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                SCOPED_TRACE("page " + pages[i].number + (dither ? ", dithered" : "") +
+                             (readFirst ? ", files read first" : ""));
+                ASSERT_TRUE(together[i].Staged());
+                EXPECT_EQ(together[i].path, t.dir.str() + "temp123/S" + pages[i].number + ".bmp");
+                EXPECT_EQ(ReadFileBytes(together[i].path), alone[i]);
+            }
         }
     }
     // The pages differ from each other, so a page made from another's files would show.
@@ -98,6 +107,13 @@ TEST(StagePages, APageThatCannotBeMadeLeavesTheOthersStagedAndNamesItsFile) {
     std::vector<wizard::PageToStage> pages;
     for (const std::string& number : t.numbers)
         pages.push_back({number, canvas, 100, 16});
+
+    const std::vector<wizard::PageLayout> layouts =
+        wizard::LoadPageLayouts(t.workspace.m_strTemplateDir, t.numbers);
+    ASSERT_EQ(layouts.size(), 4u);
+    EXPECT_FALSE(layouts[0].unreadable);
+    ASSERT_TRUE(layouts[1].unreadable);
+    EXPECT_EQ(layouts[1].unreadable->path, t.TemplateFile("mask01.bmp"));
 
     const std::vector<wizard::StagedPage> staged =
         wizard::StagePages(t.workspace, pages, false, false, nullptr);
