@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/MemoryHints.h"
 
 namespace platform {
 
@@ -14,19 +12,9 @@ Surface::Surface(int width, int height, Color fill) {
         return;
     m_width = width;
     m_height = height;
-    m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                    fill & 0x00FFFFFFu);
-}
-
-void PreferHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+    m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    MapBeforeWriting(m_pixels.data(), m_pixels.size() * sizeof(Color));
+    std::fill(m_pixels.begin(), m_pixels.end(), fill & 0x00FFFFFFu);
 }
 
 Surface Surface::FromRgbx(int width, int height,
@@ -50,7 +38,7 @@ Surface Surface::Uninitialized(int width, int height) {
     s.m_width = width;
     s.m_height = height;
     s.m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    PreferHugePages(s.m_pixels.data(), s.m_pixels.size() * sizeof(Color));
+    MapBeforeWriting(s.m_pixels.data(), s.m_pixels.size() * sizeof(Color));
     return s;
 }
 

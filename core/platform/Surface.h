@@ -46,11 +46,6 @@ struct DefaultInitAllocator : std::allocator<T> {
     }
 };
 
-// A large pixel array comes from the kernel a page at a time on its first write; huge pages
-// spare most of those faults (some 12,000 for a 12-megapixel picture), which otherwise cost a
-// decoder a quarter of its time. Ask before the first write.
-void PreferHugePages(void* data, std::size_t bytes);
-
 class Surface {
   public:
     Surface() = default;

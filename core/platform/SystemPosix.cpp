@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/MemoryHints.h"
 #include "platform/System.h"
 #include "platform/TrashInfo.h"
 
@@ -31,24 +31,6 @@ struct Descriptor {
             ::close(fd);
     }
 };
-
-// Fresh memory is mapped a page at a time on its first touch, which costs more than reading into
-// it; a large buffer is mapped whole, at once, before it is filled.
-void PopulateForWriting(void* start, std::size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-    constexpr std::size_t kWorthIt = 256 << 10;
-    if (size < kWorthIt)
-        return;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
-    const auto to = (reinterpret_cast<std::uintptr_t>(start) + size) / page * page;
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // a hint only
-#else
-    (void)start;
-    (void)size;
-#endif
-}
 
 bool OpenRegular(const fs::path& path, int flags, Descriptor& file, off_t* size = nullptr) {
     file.fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
@@ -224,7 +206,7 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const fs::path& pa
     maxBytes = std::min(maxBytes, static_cast<std::size_t>(std::max<off_t>(size, 0)));
     std::vector<std::uint8_t> bytes;
     bytes.reserve(maxBytes);
-    PopulateForWriting(bytes.data(), maxBytes);
+    MapBeforeWriting(bytes.data(), maxBytes);
     bytes.resize(maxBytes);
     std::size_t total = 0;
     while (total < maxBytes) {

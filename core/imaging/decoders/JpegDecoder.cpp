@@ -24,6 +24,7 @@
 #include "imaging/decoders/JpegCostLimit.h"
 #include "imaging/decoders/JpegStripes.h"
 #include "imaging/decoders/PictureDecoder.h"
+#include "platform/MemoryHints.h"
 
 namespace imaging {
 
@@ -294,7 +295,7 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     out.rect = block;
     out.pixels.resize(static_cast<std::size_t>(block.x1 - block.x0) *
                       static_cast<std::size_t>(block.y1 - block.y0));
-    platform::PreferHugePages(out.pixels.data(), out.pixels.size() * sizeof(std::uint32_t));
+    platform::MapBeforeWriting(out.pixels.data(), out.pixels.size() * sizeof(std::uint32_t));
     // Bytes still arriving are read in turn: a stripe starts at a marker further on.
     switch (request.arriving != nullptr
                 ? JpegStripesResult::NotStriped
@@ -394,7 +395,7 @@ struct SequentialJpegCopy::State {
     // them, and how many coefficients a side its 1/8 scale's DCT reads (1 or 2; 0: all of them).
     struct Component {
         JDIMENSION width = 0;  // in blocks, rounded up to whole blocks of an MCU
-        int rowsAtOnce = 1;  // an MCU's rows of blocks
+        int rowsAtOnce = 1;    // an MCU's rows of blocks
         int reads = 0;
         // The rows the compressor asks for next, made from the decoder's: only the coefficients
         // read are ever set, the same ones in every row, so the rest stay zero.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/MemoryHints.h"
 #include "platform/ParallelWork.h"
 
 namespace imaging {
@@ -297,6 +298,7 @@ void StripeJpeg(const StripeSource& s, const Stripe& stripe, std::vector<std::ui
     const std::size_t headers = s.begin[0];
     out.clear();
     out.reserve(headers + (to - from) + 2);
+    platform::MapBeforeWriting(out.data(), out.capacity());
     out.insert(out.end(), s.bytes.begin(), s.bytes.begin() + static_cast<std::ptrdiff_t>(headers));
     const int height = stripe.last >= s.totalRows ? s.imageHeight - stripe.first * s.rowPixels
                                                   : (stripe.last - stripe.first) * s.rowPixels;
