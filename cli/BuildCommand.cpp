@@ -275,10 +275,15 @@ std::optional<int> ScaleOf(const skin::SkinWorkspace& ws, const ResolvedPage& r,
     return wizard::ParseScale(r.scale, size.cx, size.cy, reason);
 }
 
-// Every page's layout image and mask, read on other threads (one core left to the caller), or
-// when first asked for where no thread is to be had.
+// The layout image and mask of every page the skin takes, read on other threads (one core left
+// to the caller), or when first asked for where no thread is to be had.
 std::future<std::vector<wizard::PageLayout>> StartReadingLayouts(
-    const skin::SkinWorkspace& ws, const std::vector<std::string>& pages) {
+    const skin::SkinWorkspace& ws, const std::vector<std::string>& templatePages) {
+    const std::vector<std::string> pages(
+        templatePages.begin(),
+        templatePages.begin() +
+            static_cast<std::ptrdiff_t>(
+                std::min(templatePages.size(), static_cast<std::size_t>(skin::kMaxPages))));
     auto read = [dir = ws.m_strTemplateDir, pages] {
         return wizard::LoadPageLayouts(dir, pages, std::max(1, platform::UsableCores() - 1));
     };
