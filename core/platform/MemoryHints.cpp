@@ -9,6 +9,7 @@
 
 namespace platform {
 
+#if defined(__linux__)
 namespace {
 
 // Where the range's whole pages of `size` bytes begin and end; begin >= end when it holds none.
@@ -23,6 +24,7 @@ WholePages PagesWithin(void* data, std::size_t bytes, std::uintptr_t size) {
 }
 
 }  // namespace
+#endif
 
 void MapBeforeWriting([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__)
