@@ -8,7 +8,6 @@
 
 #include "imaging/ReductionPyramid.h"
 #include "imaging/StretchTaps.h"
-#include "imaging/decoders/ArrivingBytes.h"
 #include "imaging/decoders/ExifOrientation.h"
 
 namespace imaging {
@@ -46,14 +45,6 @@ ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLay
                               const std::atomic<bool>* cancel = nullptr) {
     return Upright(layout, level, out, [&](RgbxBlock& stored) {
         return DecodeJpegBlock(bytes, 1 << level, want, stored, nullptr, cancel);
-    });
-}
-
-// The whole level, from a sequential copy as it is written.
-ImageError DecodeUprightLevel(const ArrivingBytes& bytes, const JpegLayout& layout, int level,
-                              RgbxBlock& out, const std::atomic<bool>* cancel = nullptr) {
-    return Upright(layout, level, out, [&](RgbxBlock& stored) {
-        return DecodeJpegBlock(bytes, 1 << level, stored, cancel);
     });
 }
 
@@ -111,22 +102,35 @@ bool JpegLevelPicture::LevelPending(int level) const {
 
 // 1/8 first, on this thread, and the load comes back with it; the others each on a worker of
 // their own. A progressive file's entropy is decoded once, here, and its coefficients written
-// again as one sequential scan on another worker, which the workers decode from as it is
-// written, like a single-scan file; 1/8 comes meanwhile from a small copy of only what that
-// scale reads, where there is one. Where no exact copy can be made (damage), the levels decode
-// the file itself, in turn, each holding all its coefficients.
+// again as one sequential scan with a restart marker on every row of MCUs, in pieces on several
+// threads, on another worker; the workers decode their levels from it once it is written, in
+// stripes, like a single-scan file. 1/8 comes meanwhile from a small copy of only what that scale
+// reads, where there is one. Where no exact copy can be made (damage), the levels decode the file
+// itself, in turn, each holding all its coefficients.
 ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
     const JpegLayout& layout = m_layout;
     constexpr int kSmallest = kJpegLevels - 1;
     m_source = std::move(bytes);
     RgbxBlock& smallest = m_levels[kSmallest];
-    if (!layout.multiScan) {
+    std::shared_ptr<SequentialJpegCopy> copy;
+    if (layout.multiScan) {
+        copy = SequentialJpegCopy::Open(m_source);
+        if (copy != nullptr && !copy->Read())
+            copy.reset();
+    }
+    if (copy == nullptr) {
+        // A single-scan file decodes its levels side by side; a multi-scan one without a copy
+        // holds all its coefficients in each decode, so one at a time.
+        const bool inTurn = layout.multiScan;
         if (const ImageError e = DecodeUprightBlock(m_source, layout, kSmallest, {}, smallest);
             e != ImageError::None)
             return e;
         for (int level = kSmallest - 1; level >= 0; --level) {
             RgbxBlock& out = m_levels[static_cast<std::size_t>(level)];
-            auto decode = [this, level, &out] {
+            auto decode = [this, level, &out, inTurn] {
+                std::unique_lock oneAtATime(m_uncopiedTurn, std::defer_lock);
+                if (inTurn)
+                    oneAtATime.lock();
                 return DecodeUprightBlock(m_source, m_layout, level, {}, out, &m_cancel);
             };
             if (!StartLevel(level, decode))
@@ -135,47 +139,43 @@ ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
         }
         return ImageError::None;
     }
-    m_arriving = std::make_shared<ArrivingBytes>();
-    std::shared_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(m_source);
-    // The workers first, waiting for the copy; a level no thread was had for waits here until
-    // the copy is being written.
+    auto write = [copy, this]() mutable {
+        const ImageError e = copy->Write(m_copy, &m_cancel);
+        copy.reset();  // the coefficients go as soon as both copies are written
+        return e;
+    };
+    try {
+        m_writing = std::async(std::launch::async, write).share();
+    } catch (const std::system_error&) {
+        std::promise<ImageError> written;  // no thread to be had: the copy first, whole
+        written.set_value(write());
+        m_writing = written.get_future().share();
+    }
     std::array<std::function<ImageError()>, kJpegLevels> inTurn;
     for (int level = kSmallest - 1; level >= 0; --level) {
         RgbxBlock& out = m_levels[static_cast<std::size_t>(level)];
-        auto decode = [this, level, &out] {
-            const ImageError e = DecodeUprightLevel(*m_arriving, m_layout, level, out, &m_cancel);
-            if (e == ImageError::None || !m_uncopied.load())
+        auto decode = [this, level, &out, written = m_writing] {
+            if (const ImageError e = written.get(); e != ImageError::None)
                 return e;
-            std::lock_guard oneAtATime(m_uncopiedTurn);
-            return DecodeUprightBlock(m_source, m_layout, level, {}, out, &m_cancel);
+            return DecodeUprightBlock(m_copy, m_layout, level, {}, out, &m_cancel);
         };
         if (!StartLevel(level, decode))
             inTurn[static_cast<std::size_t>(level)] = decode;
     }
-    // The levels left to this thread, once the smallest is there.
-    auto rest = [&inTurn](ImageError e) {
-        for (int level = kSmallest - 1; level >= 0 && e == ImageError::None; --level)
-            if (const auto& decode = inTurn[static_cast<std::size_t>(level)])
-                e = decode();
-        return e;
-    };
-    if (copy == nullptr || !copy->Read()) {
-        m_uncopied.store(true);
-        m_arriving->Close(ImageError::JpegCorrupt);
-        return rest(DecodeUprightBlock(m_source, layout, kSmallest, {}, smallest));
-    }
-    try {
-        m_writing = std::async(std::launch::async, [copy, arriving = m_arriving, this]() mutable {
-            copy->Write(*arriving, &m_cancel);
-            copy.reset();  // the coefficients go as soon as both copies are written
-        });
-    } catch (const std::system_error&) {
-        copy->Write(*m_arriving);  // no thread to be had: the copy first, whole
-    }
     std::vector<std::uint8_t> eighth;
-    if (copy->WriteEighth(eighth))
-        return rest(DecodeUprightBlock(eighth, layout, kSmallest, {}, smallest));
-    return rest(DecodeUprightLevel(*m_arriving, layout, kSmallest, smallest));
+    ImageError e = ImageError::None;
+    if (copy->WriteEighth(eighth)) {
+        e = DecodeUprightBlock(eighth, layout, kSmallest, {}, smallest);
+    } else {
+        e = m_writing.get();
+        if (e == ImageError::None)
+            e = DecodeUprightBlock(m_copy, layout, kSmallest, {}, smallest);
+    }
+    // The levels no thread was had for, once the smallest is there.
+    for (int level = kSmallest - 1; level >= 0 && e == ImageError::None; --level)
+        if (const auto& decode = inTurn[static_cast<std::size_t>(level)])
+            e = decode();
+    return e;
 }
 
 // On a worker of its own, behind the tests' gate; false when no thread was to be had.
@@ -218,9 +218,9 @@ ImageError JpegLevelPicture::FinishLoading() {
             e != ImageError::None && first == ImageError::None)
             first = e;
     if (m_writing.valid())
-        m_writing.get();
+        m_writing.wait();
     std::vector<std::uint8_t>().swap(m_source);
-    m_arriving.reset();
+    std::vector<std::uint8_t>().swap(m_copy);
     return first;
 }
 

@@ -48,13 +48,6 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
                            RgbxBlock& out, JpegLayout* layout = nullptr,
                            const std::atomic<bool>* cancel = nullptr);
 
-class ArrivingBytes;
-
-// The whole of a sequential copy (below), decoded at 1/denom as it arrives: what the span
-// version decodes from the finished copy. A writer that failed gives its error.
-ImageError DecodeJpegBlock(const ArrivingBytes& bytes, int denom, RgbxBlock& out,
-                           const std::atomic<bool>* cancel = nullptr);
-
 // A multi-scan picture's coefficients, entropy-decoded once, to be written again as one
 // sequential scan with the same tables and EXIF markers: each DCT scale of the copy decodes to the
 // very pixels of the original without repeating its progressive decode. Beside it a small copy
@@ -74,9 +67,12 @@ class SequentialJpegCopy {
     // After Read: the small copy whole (false: none, where a scale's DCT reads every
     // coefficient); may run while Write does. Once.
     bool WriteEighth(std::vector<std::uint8_t>& out);
-    // After Read: writes the copy into `out` a piece at a time and closes it, with the failure if
-    // any (JpegCorrupt once `cancel` is set). Once.
-    void Write(ArrivingBytes& out, const std::atomic<bool>* cancel = nullptr);
+    // After Read: the copy whole, with a restart marker after every row of MCUs so that it
+    // decodes in stripes, written in `segments` pieces at once (0: one a usable core), each a
+    // multiple of 8 rows of MCUs, joined to the very bytes one compressor writes. JpegCorrupt
+    // once `cancel` is set; `out` is left unspecified on failure.
+    ImageError Write(std::vector<std::uint8_t>& out, const std::atomic<bool>* cancel = nullptr,
+                     int segments = 0);
 
     struct State;
 
@@ -86,7 +82,8 @@ class SequentialJpegCopy {
 };
 
 // The copy whole in memory; false (out untouched) where SequentialJpegCopy gives none.
-bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
+bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out,
+                           int segments = 0);
 // The small copy alone, for a decode at 1/8.
 bool RewriteJpegEighth(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
 

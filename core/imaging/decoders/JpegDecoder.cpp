@@ -18,13 +18,13 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "imaging/decoders/ArrivingBytes.h"
 #include "imaging/decoders/ExifOrientation.h"
 #include "imaging/decoders/JpegBlocks.h"
 #include "imaging/decoders/JpegCostLimit.h"
 #include "imaging/decoders/JpegStripes.h"
 #include "imaging/decoders/PictureDecoder.h"
 #include "platform/MemoryHints.h"
+#include "platform/ParallelWork.h"
 
 namespace imaging {
 
@@ -37,20 +37,10 @@ struct ErrorManager {
     bool sawEnd = false;  // the data ended before the picture did
 };
 
-// A source over bytes still being written: each refill waits for the next piece. Its end is
-// read as a memory source reads its own, an end marker after a warning; a writer that failed
-// stops the decode.
-struct ArrivingSource {
-    jpeg_source_mgr pub{};
-    const ArrivingBytes* bytes = nullptr;
-    std::size_t offset = 0;
-};
-
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager error{};
     JpegCostGuard cost{};
-    ArrivingSource arriving{};
 };
 
 struct DecompressorDeleter {
@@ -114,53 +104,7 @@ struct Request {
     int denom = 1;
     PlaneRect want;
     const std::atomic<bool>* cancel = nullptr;  // set: stop at the next batch of rows
-    const ArrivingBytes* arriving = nullptr;    // read from there, as it comes, not from bytes
 };
-
-void InitArriving(j_decompress_ptr) {}
-void TermArriving(j_decompress_ptr) {}
-
-boolean FillArriving(j_decompress_ptr info) {
-    static const JOCTET kEnd[] = {0xFF, JPEG_EOI};
-    auto* src = reinterpret_cast<ArrivingSource*>(info->src);
-    const std::span<const std::uint8_t> next = src->bytes->From(src->offset);
-    if (next.empty()) {
-        if (src->bytes->Finished() != ImageError::None)
-            ERREXIT(info, JERR_INPUT_EMPTY);
-        WARNMS(info, JWRN_JPEG_EOF);
-        src->pub.next_input_byte = kEnd;
-        src->pub.bytes_in_buffer = 2;
-        return TRUE;
-    }
-    src->offset += next.size();
-    src->pub.next_input_byte = next.data();
-    src->pub.bytes_in_buffer = next.size();
-    return TRUE;
-}
-
-void SkipArriving(j_decompress_ptr info, long count) {
-    jpeg_source_mgr* src = info->src;
-    if (count <= 0)
-        return;
-    auto left = static_cast<std::size_t>(count);
-    while (left > src->bytes_in_buffer) {
-        left -= src->bytes_in_buffer;
-        src->bytes_in_buffer = 0;
-        (void)FillArriving(info);
-    }
-    src->next_input_byte += left;
-    src->bytes_in_buffer -= left;
-}
-
-void ArrivingSrc(jpeg_decompress_struct& info, ArrivingSource& src, const ArrivingBytes& bytes) {
-    src.bytes = &bytes;
-    src.pub.init_source = InitArriving;
-    src.pub.fill_input_buffer = FillArriving;
-    src.pub.skip_input_data = SkipArriving;
-    src.pub.resync_to_restart = jpeg_resync_to_restart;
-    src.pub.term_source = TermArriving;
-    info.src = &src.pub;
-}
 
 bool Cancelled(const std::atomic<bool>* cancel) {
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
@@ -227,14 +171,11 @@ ImageError CheckSize(JDIMENSION width, JDIMENSION height) {
 // Header, size check, output format and scale; then the decoder is started.
 // A layout alone starts only a single-scan decoder: starting a progressive one decodes it all.
 ImageError Start(Decompressor& d, std::span<const std::uint8_t> bytes, int denom,
-                 JpegLayout& layout, bool layoutOnly, const ArrivingBytes* arriving = nullptr) {
+                 JpegLayout& layout, bool layoutOnly) {
     jpeg_decompress_struct& info = d.info;
     jpeg_create_decompress(&info);
     InstallJpegCostGuard(info, d.cost);
-    if (arriving != nullptr)
-        ArrivingSrc(info, d.arriving, *arriving);
-    else
-        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return ImageError::JpegCorrupt;
@@ -268,7 +209,7 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     jpeg_decompress_struct& info = d.info;
     if (setjmp(d.error.jump) != 0)
         return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
-    if (ImageError e = Start(d, bytes, request.denom, layout, false, request.arriving);
+    if (ImageError e = Start(d, bytes, request.denom, layout, false);
         e != ImageError::None)
         return e;
     const int width = static_cast<int>(info.output_width);
@@ -296,10 +237,7 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     out.pixels.resize(static_cast<std::size_t>(block.x1 - block.x0) *
                       static_cast<std::size_t>(block.y1 - block.y0));
     platform::MapBeforeWriting(out.pixels.data(), out.pixels.size() * sizeof(std::uint32_t));
-    // Bytes still arriving are read in turn: a stripe starts at a marker further on.
-    switch (request.arriving != nullptr
-                ? JpegStripesResult::NotStriped
-                : DecodeJpegStripes(bytes, info, block, out.pixels.data(), request.cancel)) {
+    switch (DecodeJpegStripes(bytes, info, block, out.pixels.data(), request.cancel)) {
         case JpegStripesResult::Done:
             return ImageError::None;
         case JpegStripesResult::Cancelled:
@@ -340,56 +278,12 @@ bool CoefficientsComplete(const jpeg_decompress_struct& info) {
     return true;
 }
 
-// A sequential copy written into ArrivingBytes, a piece at a time; a set cancel stops it.
-struct ArrivingDestination {
-    jpeg_destination_mgr pub{};
-    ArrivingBytes* bytes = nullptr;
-    std::size_t room = 0;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-void NextRoom(j_compress_ptr info) {
-    auto* dest = reinterpret_cast<ArrivingDestination*>(info->dest);
-    std::span<std::uint8_t> room;
-    bool made = true;
-    try {
-        room = dest->bytes->Room();
-    } catch (const std::bad_alloc&) {
-        made = false;  // the longjmp must not leave a handler
-    }
-    if (!made)
-        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
-    dest->room = room.size();
-    dest->pub.next_output_byte = room.data();
-    dest->pub.free_in_buffer = room.size();
-}
-
-void InitDestination(j_compress_ptr info) {
-    NextRoom(info);
-}
-
-boolean EmptyDestination(j_compress_ptr info) {
-    auto* dest = reinterpret_cast<ArrivingDestination*>(info->dest);
-    dest->bytes->Commit(dest->room);
-    if (Cancelled(dest->cancel))
-        ERREXIT(info, JERR_FILE_WRITE);
-    NextRoom(info);
-    return TRUE;
-}
-
-void TermDestination(j_compress_ptr info) {
-    auto* dest = reinterpret_cast<ArrivingDestination*>(info->dest);
-    dest->bytes->Commit(dest->room - dest->pub.free_in_buffer);
-}
-
 }  // namespace
 
 struct SequentialJpegCopy::State {
     Decompressor d;
     std::span<const std::uint8_t> bytes;
     jvirt_barray_ptr* coefficients = nullptr;
-    jpeg_compress_struct out{};
-    ArrivingDestination dest{};
 
     // The small copy of what the 1/8 scale reads: each component's blocks, as the decoder holds
     // them, and how many coefficients a side its 1/8 scale's DCT reads (1 or 2; 0: all of them).
@@ -424,7 +318,6 @@ struct SequentialJpegCopy::State {
     ~State() {
         jpeg_destroy_compress(&eighth);
         std::free(eighthWritten);
-        jpeg_destroy_compress(&out);
         jpeg_destroy_decompress(&d.info);
     }
 };
@@ -541,26 +434,157 @@ bool RunWriteEighth(SequentialJpegCopy::State& r) {
     return r.eighthError.pub.num_warnings == 0;
 }
 
+// One piece of the sequential copy: the rows of MCUs from firstRow on, written as a JPEG of their
+// own height whose blocks are read from the decoder's arrays that many rows further down.
+struct Segment {
+    SequentialJpegCopy::State* r = nullptr;
+    JDIMENSION firstRow = 0;  // in the decoder's rows of MCUs
+    JDIMENSION height = 0;    // in picture rows
+    bool first = false;       // the file's own markers go into this one
+    ErrorManager error{};
+    jpeg_compress_struct c{};
+    unsigned char* written = nullptr;  // jpeg_mem_dest's buffer, from malloc
+    unsigned long size = 0;
+
+    Segment() {
+        c.err = jpeg_std_error(&error.pub);
+        error.pub.error_exit = OnError;
+        error.pub.emit_message = OnMessage;
+    }
+    Segment(const Segment&) = delete;
+    Segment& operator=(const Segment&) = delete;
+    ~Segment() { Release(); }
+    void Release() {
+        jpeg_destroy_compress(&c);
+        std::free(written);
+        written = nullptr;
+    }
+};
+
+JBLOCKARRAY SegmentRows(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION start,
+                        JDIMENSION count, boolean /*writable*/) {
+    auto& s = *static_cast<Segment*>(common->client_data);
+    jpeg_decompress_struct& info = s.r->d.info;
+    int c = 0;
+    while (c + 1 < s.r->componentCount && s.r->coefficients[c] != array)
+        ++c;
+    const auto down = s.firstRow * static_cast<JDIMENSION>(info.comp_info[c].v_samp_factor);
+    // Within the array, read only: the decoder's error handler is never called from here.
+    return (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info), array,
+                                           start + down, count, FALSE);
+}
+
 // Only trivially destructible locals live here: an error longjmps back to the setjmp below.
-ImageError RunSequentialWrite(SequentialJpegCopy::State& r, ArrivingBytes& bytes,
-                              const std::atomic<bool>* cancel) {
-    jpeg_decompress_struct& info = r.d.info;
-    if (setjmp(r.d.error.jump) != 0)
-        return Cancelled(cancel) ? ImageError::JpegCorrupt : ErrorFromCode(r.d.error);
-    r.out.err = &r.d.error.pub;
-    jpeg_create_compress(&r.out);
-    r.dest.bytes = &bytes;
-    r.dest.cancel = cancel;
-    r.dest.pub.init_destination = InitDestination;
-    r.dest.pub.empty_output_buffer = EmptyDestination;
-    r.dest.pub.term_destination = TermDestination;
-    r.out.dest = &r.dest.pub;
-    jpeg_copy_critical_parameters(&info, &r.out);
-    jpeg_write_coefficients(&r.out, r.coefficients);
-    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next)
-        jpeg_write_marker(&r.out, m->marker, m->data, m->data_length);
-    jpeg_finish_compress(&r.out);
-    return r.d.error.pub.num_warnings == 0 ? ImageError::None : ImageError::JpegCorrupt;
+bool RunSegment(Segment& s) {
+    jpeg_decompress_struct& info = s.r->d.info;
+    jpeg_compress_struct& c = s.c;
+    if (setjmp(s.error.jump) != 0)
+        return false;
+    jpeg_create_compress(&c);
+    c.client_data = &s;
+    c.mem->access_virt_barray = SegmentRows;
+    jpeg_mem_dest(&c, &s.written, &s.size);
+    // The standard Huffman tables, the same in every segment: the pieces join as one scan.
+    jpeg_copy_critical_parameters(&info, &c);
+    c.image_height = s.height;
+    c.restart_in_rows = 1;
+    jpeg_write_coefficients(&c, s.r->coefficients);
+    if (s.first)
+        for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next)
+            jpeg_write_marker(&c, m->marker, m->data, m->data_length);
+    jpeg_finish_compress(&c);
+    return s.error.pub.num_warnings == 0 && s.written != nullptr;
+}
+
+// Where a file libjpeg wrote holds its frame's height and its scan's entropy data; false unless
+// it ends with the end marker.
+bool FindWrittenScan(std::span<const std::uint8_t> bytes, std::size_t& heightAt,
+                     std::size_t& dataAt) {
+    const std::size_t n = bytes.size();
+    if (n < 4 || bytes[n - 2] != 0xFF || bytes[n - 1] != JPEG_EOI)
+        return false;
+    std::size_t pos = 2;
+    while (pos + 4 <= n && bytes[pos] == 0xFF) {
+        const std::uint8_t marker = bytes[pos + 1];
+        const std::size_t length = std::size_t{bytes[pos + 2]} << 8 | bytes[pos + 3];
+        if (marker == 0xC0 || marker == 0xC1)
+            heightAt = pos + 5;
+        if (marker == 0xDA) {
+            dataAt = pos + 2 + length;
+            return dataAt + 2 <= n;
+        }
+        pos += 2 + length;
+    }
+    return false;
+}
+
+// The segments joined as the one compressor of the whole picture writes its scan: a restart
+// marker after each row of MCUs, so the marker after a segment's last row (a multiple of 8 rows
+// down, where the numbering starts again) is RST7.
+ImageError JoinSegments(std::span<Segment> parts, JDIMENSION pictureHeight,
+                        std::vector<std::uint8_t>& out) {
+    std::vector<std::size_t> dataAt(parts.size());
+    std::size_t heightAt = 0;
+    std::size_t total = 2;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::span<const std::uint8_t> bytes(parts[i].written, parts[i].size);
+        std::size_t height = 0;
+        if (!FindWrittenScan(bytes, height, dataAt[i]) || height == 0)
+            return ImageError::JpegCorrupt;
+        if (i == 0)
+            heightAt = height;
+        total += (i == 0 ? 0 : 2) + bytes.size() - 2 - (i == 0 ? 0 : dataAt[i]);
+    }
+    out.clear();
+    out.reserve(total);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            out.push_back(0xFF);
+            out.push_back(JPEG_RST0 + 7);
+        }
+        const std::size_t from = i == 0 ? 0 : dataAt[i];
+        out.insert(out.end(), parts[i].written + from, parts[i].written + parts[i].size - 2);
+        parts[i].Release();
+    }
+    out.push_back(0xFF);
+    out.push_back(JPEG_EOI);
+    out[heightAt] = static_cast<std::uint8_t>(pictureHeight >> 8);
+    out[heightAt + 1] = static_cast<std::uint8_t>(pictureHeight & 0xFF);
+    return ImageError::None;
+}
+
+ImageError WriteSegments(SequentialJpegCopy::State& r, std::span<Segment> parts,
+                         std::vector<std::uint8_t>& out, const std::atomic<bool>* cancel) {
+    const jpeg_decompress_struct& info = r.d.info;
+    const JDIMENSION rows = info.total_iMCU_rows;
+    const auto rowHeight = static_cast<JDIMENSION>(info.max_v_samp_factor * DCTSIZE);
+    const std::size_t count = parts.size();
+    const JDIMENSION groups = (rows + 7) / 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        Segment& s = parts[i];
+        s.r = &r;
+        s.first = i == 0;
+        s.firstRow = static_cast<JDIMENSION>(groups * i / count * 8);
+        const auto endRow = std::min(rows, static_cast<JDIMENSION>(groups * (i + 1) / count * 8));
+        s.height = i + 1 == count ? info.image_height - s.firstRow * rowHeight
+                                  : (endRow - s.firstRow) * rowHeight;
+    }
+    std::atomic<bool> failed{false};
+    platform::ForEachInParallel(
+        count,
+        [&](std::size_t i) {
+            if (failed.load() || Cancelled(cancel) || !RunSegment(parts[i]))
+                failed.store(true);
+        },
+        static_cast<int>(count));
+    if (Cancelled(cancel))
+        return ImageError::JpegCorrupt;
+    for (const Segment& s : parts)
+        if (s.error.code != 0)
+            return ErrorFromCode(s.error);
+    if (failed.load())
+        return ImageError::JpegCorrupt;
+    return JoinSegments(parts, info.image_height, out);
 }
 
 using DecompressorPtr = std::unique_ptr<Decompressor, DecompressorDeleter>;
@@ -610,23 +634,6 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
         if (layout != nullptr)
             *layout = read;
         return decoded;
-    });
-    if (error != ImageError::None)
-        out = RgbxBlock{};
-    return error;
-}
-
-ImageError DecodeJpegBlock(const ArrivingBytes& bytes, int denom, RgbxBlock& out,
-                           const std::atomic<bool>* cancel) {
-    out = RgbxBlock{};
-    const ImageError error = CatchOutOfMemory([&] {
-        DecompressorPtr d = NewDecompressor();
-        JpegLayout read;
-        Request request{denom, {}, cancel, &bytes};
-        const ImageError decoded = RunDecode(*d, {}, request, out, read);
-        // The writer's failure, not what the decoder made of the bytes missing.
-        const ImageError written = decoded == ImageError::None ? decoded : bytes.Finished();
-        return written != ImageError::None ? written : decoded;
     });
     if (error != ImageError::None)
         out = RgbxBlock{};
@@ -688,27 +695,29 @@ bool SequentialJpegCopy::WriteEighth(std::vector<std::uint8_t>& out) {
     return true;
 }
 
-void SequentialJpegCopy::Write(ArrivingBytes& out, const std::atomic<bool>* cancel) {
-    ImageError error = ImageError::JpegCorrupt;
-    if (m_state != nullptr && m_state->coefficients != nullptr)
-        error = RunSequentialWrite(*m_state, out, cancel);
-    out.Close(error);
+ImageError SequentialJpegCopy::Write(std::vector<std::uint8_t>& out, const std::atomic<bool>* cancel,
+                                     int segments) {
+    if (m_state == nullptr || m_state->coefficients == nullptr)
+        return ImageError::JpegCorrupt;
+    const JDIMENSION groups = (m_state->d.info.total_iMCU_rows + 7) / 8;
+    const int wanted = segments > 0 ? segments : platform::UsableCores();
+    const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(wanted), 1, groups);
+    return CatchOutOfMemory([&] {
+        std::unique_ptr<Segment[]> parts(new Segment[count]);
+        return WriteSegments(*m_state, {parts.get(), count}, out, cancel);
+    });
 }
 
-bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
+bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out,
+                           int segments) {
     std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(bytes);
     if (copy == nullptr || !copy->Read())
         return false;
-    try {
-        ArrivingBytes written;
-        copy->Write(written, nullptr);
-        if (written.Finished() != ImageError::None)
-            return false;
-        out = written.Gathered();
-        return true;
-    } catch (const std::bad_alloc&) {
+    std::vector<std::uint8_t> written;
+    if (copy->Write(written, nullptr, segments) != ImageError::None)
         return false;
-    }
+    out = std::move(written);
+    return true;
 }
 
 bool RewriteJpegEighth(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
