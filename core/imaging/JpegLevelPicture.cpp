@@ -84,8 +84,6 @@ void JpegLevelPicture::StopLevels() {
     for (std::future<ImageError>& level : m_pending)
         if (level.valid())
             level.wait();
-    if (m_writing.valid())
-        m_writing.wait();
 }
 
 ImageError JpegLevelPicture::AwaitLevel(int level) {
@@ -100,82 +98,45 @@ bool JpegLevelPicture::LevelPending(int level) const {
     return work.valid() && work.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
-// 1/8 first, on this thread, and the load comes back with it; the others each on a worker of
-// their own. A progressive file's entropy is decoded once, here, and its coefficients written
-// again as one sequential scan with a restart marker on every row of MCUs, in pieces on several
-// threads, on another worker; the workers decode their levels from it once it is written, in
-// stripes, like a single-scan file. 1/8 comes meanwhile from a small copy of only what that scale
-// reads, where there is one. Where no exact copy can be made (damage), the levels decode the file
-// itself, in turn, each holding all its coefficients.
+// 1/8 first, on this thread, and the load comes back with it; the others on workers. A
+// progressive file's entropy is decoded once, here, and its coefficients written again, on all
+// the cores, as one sequential scan with a restart marker on every row of MCUs; the levels then
+// decode from that copy as from a single-scan file, in stripes on all the cores, so one level at
+// a time. Where no exact copy can be made (damage), the levels decode the file itself, also one
+// at a time, each holding all its coefficients.
 ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
     const JpegLayout& layout = m_layout;
     constexpr int kSmallest = kJpegLevels - 1;
     m_source = std::move(bytes);
-    RgbxBlock& smallest = m_levels[kSmallest];
-    std::shared_ptr<SequentialJpegCopy> copy;
     if (layout.multiScan) {
-        copy = SequentialJpegCopy::Open(m_source);
-        if (copy != nullptr && !copy->Read())
-            copy.reset();
+        std::vector<std::uint8_t> copied;
+        {
+            const std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(m_source);
+            if (copy == nullptr || !copy->Read() ||
+                copy->Write(copied, &m_cancel) != ImageError::None)
+                copied.clear();
+        }  // the coefficients go before any level is decoded
+        if (!copied.empty())
+            m_source.swap(copied);  // the file is done with
     }
-    if (copy == nullptr) {
-        // A single-scan file decodes its levels side by side; a multi-scan one without a copy
-        // holds all its coefficients in each decode, so one at a time.
-        const bool inTurn = layout.multiScan;
-        if (const ImageError e = DecodeUprightBlock(m_source, layout, kSmallest, {}, smallest);
-            e != ImageError::None)
-            return e;
-        for (int level = kSmallest - 1; level >= 0; --level) {
-            RgbxBlock& out = m_levels[static_cast<std::size_t>(level)];
-            auto decode = [this, level, &out, inTurn] {
-                std::unique_lock oneAtATime(m_uncopiedTurn, std::defer_lock);
-                if (inTurn)
-                    oneAtATime.lock();
-                return DecodeUprightBlock(m_source, m_layout, level, {}, out, &m_cancel);
-            };
-            if (!StartLevel(level, decode))
-                if (const ImageError e = decode(); e != ImageError::None)
-                    return e;  // no thread to be had: in turn, then
-        }
-        return ImageError::None;
-    }
-    auto write = [copy, this]() mutable {
-        const ImageError e = copy->Write(m_copy, &m_cancel);
-        copy.reset();  // the coefficients go as soon as both copies are written
+    if (const ImageError e =
+            DecodeUprightBlock(m_source, layout, kSmallest, {}, m_levels[kSmallest]);
+        e != ImageError::None)
         return e;
-    };
-    try {
-        m_writing = std::async(std::launch::async, write).share();
-    } catch (const std::system_error&) {
-        std::promise<ImageError> written;  // no thread to be had: the copy first, whole
-        written.set_value(write());
-        m_writing = written.get_future().share();
-    }
-    std::array<std::function<ImageError()>, kJpegLevels> inTurn;
+    const bool inTurn = layout.multiScan;
     for (int level = kSmallest - 1; level >= 0; --level) {
         RgbxBlock& out = m_levels[static_cast<std::size_t>(level)];
-        auto decode = [this, level, &out, written = m_writing] {
-            if (const ImageError e = written.get(); e != ImageError::None)
-                return e;
-            return DecodeUprightBlock(m_copy, m_layout, level, {}, out, &m_cancel);
+        auto decode = [this, level, &out, inTurn] {
+            std::unique_lock oneAtATime(m_levelTurn, std::defer_lock);
+            if (inTurn)
+                oneAtATime.lock();
+            return DecodeUprightBlock(m_source, m_layout, level, {}, out, &m_cancel);
         };
         if (!StartLevel(level, decode))
-            inTurn[static_cast<std::size_t>(level)] = decode;
+            if (const ImageError e = decode(); e != ImageError::None)
+                return e;  // no thread to be had: in turn, then
     }
-    std::vector<std::uint8_t> eighth;
-    ImageError e = ImageError::None;
-    if (copy->WriteEighth(eighth)) {
-        e = DecodeUprightBlock(eighth, layout, kSmallest, {}, smallest);
-    } else {
-        e = m_writing.get();
-        if (e == ImageError::None)
-            e = DecodeUprightBlock(m_copy, layout, kSmallest, {}, smallest);
-    }
-    // The levels no thread was had for, once the smallest is there.
-    for (int level = kSmallest - 1; level >= 0 && e == ImageError::None; --level)
-        if (const auto& decode = inTurn[static_cast<std::size_t>(level)])
-            e = decode();
-    return e;
+    return ImageError::None;
 }
 
 // On a worker of its own, behind the tests' gate; false when no thread was to be had.
@@ -207,8 +168,7 @@ bool JpegLevelPicture::IsLoading() const {
     for (int level = 0; level < kJpegLevels; ++level)
         if (LevelPending(level))
             return true;
-    return m_writing.valid() &&
-           m_writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return false;
 }
 
 ImageError JpegLevelPicture::FinishLoading() {
@@ -217,10 +177,7 @@ ImageError JpegLevelPicture::FinishLoading() {
         if (const ImageError e = AwaitLevel(level);
             e != ImageError::None && first == ImageError::None)
             first = e;
-    if (m_writing.valid())
-        m_writing.wait();
     std::vector<std::uint8_t>().swap(m_source);
-    std::vector<std::uint8_t>().swap(m_copy);
     return first;
 }
 

@@ -56,11 +56,9 @@ class JpegLevelPicture final : public HeldPicture {
     std::vector<std::uint8_t> m_file;  // kept when blocks are decoded on draw
     // Upright levels 1/1, 1/2, 1/4 and 1/8, when decoded whole.
     std::array<RgbxBlock, kJpegLevels> m_levels;
-    // What the workers decode the levels from: the file, or its sequential copy once written.
+    // What the workers decode the levels from: the file, or a multi-scan file's sequential copy.
     std::vector<std::uint8_t> m_source;
-    std::vector<std::uint8_t> m_copy;
-    std::shared_future<ImageError> m_writing;  // the copy's writer, and how it ended
-    std::mutex m_uncopiedTurn;  // a multi-scan file without a copy decodes its levels in turn
+    std::mutex m_levelTurn;  // a multi-scan file's levels decode one at a time
     std::array<std::future<ImageError>, kJpegLevels> m_pending;  // levels still on a worker
     std::array<ImageError, kJpegLevels> m_failed{};              // why a worker's level failed
     std::atomic<bool> m_cancel{false};

@@ -50,8 +50,7 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
 
 // A multi-scan picture's coefficients, entropy-decoded once, to be written again as one
 // sequential scan with the same tables and EXIF markers: each DCT scale of the copy decodes to the
-// very pixels of the original without repeating its progressive decode. Beside it a small copy
-// holding only the coefficients that the 1/8 scale reads decodes at that scale to them too.
+// very pixels of the original without repeating its progressive decode.
 class SequentialJpegCopy {
   public:
     // The header read and the picture checked; null where a copy might not be exact or the
@@ -64,9 +63,6 @@ class SequentialJpegCopy {
     // The whole entropy decode; false where the copy might not be exact (damage, coefficients
     // missing).
     bool Read();
-    // After Read: the small copy whole (false: none, where a scale's DCT reads every
-    // coefficient); may run while Write does. Once.
-    bool WriteEighth(std::vector<std::uint8_t>& out);
     // After Read: the copy whole, with a restart marker after every row of MCUs so that it
     // decodes in stripes, written in `segments` pieces at once (0: one a usable core), each a
     // multiple of 8 rows of MCUs, joined to the very bytes one compressor writes. JpegCorrupt
@@ -84,7 +80,5 @@ class SequentialJpegCopy {
 // The copy whole in memory; false (out untouched) where SequentialJpegCopy gives none.
 bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out,
                            int segments = 0);
-// The small copy alone, for a decode at 1/8.
-bool RewriteJpegEighth(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
 
 }  // namespace imaging

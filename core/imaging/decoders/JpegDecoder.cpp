@@ -209,8 +209,7 @@ ImageError RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, const
     jpeg_decompress_struct& info = d.info;
     if (setjmp(d.error.jump) != 0)
         return d.cost.refusal != ImageError::None ? d.cost.refusal : ErrorFromCode(d.error);
-    if (ImageError e = Start(d, bytes, request.denom, layout, false);
-        e != ImageError::None)
+    if (ImageError e = Start(d, bytes, request.denom, layout, false); e != ImageError::None)
         return e;
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
@@ -284,62 +283,19 @@ struct SequentialJpegCopy::State {
     Decompressor d;
     std::span<const std::uint8_t> bytes;
     jvirt_barray_ptr* coefficients = nullptr;
-
-    // The small copy of what the 1/8 scale reads: each component's blocks, as the decoder holds
-    // them, and how many coefficients a side its 1/8 scale's DCT reads (1 or 2; 0: all of them).
-    struct Component {
-        JDIMENSION width = 0;  // in blocks, rounded up to whole blocks of an MCU
-        int rowsAtOnce = 1;    // an MCU's rows of blocks
-        int reads = 0;
-        // The rows the compressor asks for next, made from the decoder's: only the coefficients
-        // read are ever set, the same ones in every row, so the rest stay zero.
-        std::vector<JCOEF> rows;
-        std::vector<JBLOCKROW> rowPointers;
-    };
-    std::array<Component, MAX_COMPONENTS> components{};
     int componentCount = 0;
-    // Its own compressor and errors: it is written beside the whole copy, on another thread.
-    ErrorManager eighthError{};
-    jpeg_compress_struct eighth{};
-    bool eighthReady = false;
-    unsigned char* eighthWritten = nullptr;  // jpeg_mem_dest's buffer, from malloc
-    unsigned long eighthSize = 0;
 
     State() {
         d.info.err = jpeg_std_error(&d.error.pub);
         d.error.pub.error_exit = OnError;
         d.error.pub.emit_message = OnMessage;
-        eighth.err = jpeg_std_error(&eighthError.pub);
-        eighthError.pub.error_exit = OnError;
-        eighthError.pub.emit_message = OnMessage;
     }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
-    ~State() {
-        jpeg_destroy_compress(&eighth);
-        std::free(eighthWritten);
-        jpeg_destroy_decompress(&d.info);
-    }
+    ~State() { jpeg_destroy_decompress(&d.info); }
 };
 
 namespace {
-
-// The reduced DCTs of the decoder read, of a block's 8 × 8 coefficients, only the first at the
-// 1 × 1 size and rows and columns 0, 1, 3, 5 and 7 at the 2 × 2 size: a copy holding only those
-// decodes at that scale to the same pixels.
-constexpr int kTwoByTwo[] = {0, 1, 3, 5, 7};
-
-// How many coefficients a side each component's DCT reads at 1/8, from a decoder readied at that
-// scale; false where one reads more.
-bool EighthReads(const jpeg_decompress_struct& info, SequentialJpegCopy::State& r) {
-    for (int c = 0; c < info.num_components; ++c) {
-        const int size = info.comp_info[c].DCT_scaled_size;
-        if (size != 1 && size != 2)
-            return false;
-        r.components[static_cast<std::size_t>(c)].reads = size;
-    }
-    return true;
-}
 
 // Only trivially destructible locals live here: an error longjmps back to the setjmp below.
 bool RunOpen(SequentialJpegCopy::State& r) {
@@ -362,17 +318,6 @@ bool RunOpen(SequentialJpegCopy::State& r) {
                                   sizeof(platform::Color) * (orientation == 1 ? 1 : 2);
     if (CheckJpegCost(info, picture) != ImageError::None)
         return false;
-    r.componentCount = info.num_components;
-    for (int c = 0; c < info.num_components; ++c) {
-        const jpeg_component_info& comp = info.comp_info[c];
-        auto up = [](JDIMENSION n, int m) {
-            return static_cast<JDIMENSION>((n + static_cast<JDIMENSION>(m) - 1) /
-                                           static_cast<JDIMENSION>(m) * static_cast<JDIMENSION>(m));
-        };
-        SequentialJpegCopy::State::Component& into = r.components[static_cast<std::size_t>(c)];
-        into.width = up(comp.width_in_blocks, comp.h_samp_factor);
-        into.rowsAtOnce = comp.v_samp_factor;
-    }
     return true;
 }
 
@@ -381,57 +326,10 @@ bool RunCoefficientRead(SequentialJpegCopy::State& r) {
     jpeg_decompress_struct& info = r.d.info;
     if (setjmp(r.d.error.jump) != 0)
         return false;
+    r.componentCount = info.num_components;
     r.coefficients = jpeg_read_coefficients(&info);
     return r.coefficients != nullptr && r.d.error.pub.num_warnings == 0 &&
            CoefficientsComplete(info);
-}
-
-// The compressor of the small copy reads its blocks through this in place of its memory
-// manager's own: the rows asked for, made from the decoder's with only the coefficients the 1/8
-// scale reads, so no array of the whole picture is made for it.
-JBLOCKARRAY EighthRows(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION start,
-                       JDIMENSION count, boolean /*writable*/) {
-    auto& r = *static_cast<SequentialJpegCopy::State*>(common->client_data);
-    jpeg_decompress_struct& info = r.d.info;
-    int c = 0;
-    while (c + 1 < r.componentCount && r.coefficients[c] != array)
-        ++c;
-    SequentialJpegCopy::State::Component& comp = r.components[static_cast<std::size_t>(c)];
-    // Within the array, read only: the decoder's error handler is never called from here.
-    const JBLOCKARRAY from = (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info),
-                                                             array, start, count, FALSE);
-    for (JDIMENSION row = 0; row < count; ++row) {
-        const JBLOCKROW in = from[row];
-        const JBLOCKROW out = comp.rowPointers[row];
-        for (JDIMENSION b = 0; b < comp.width; ++b) {
-            if (comp.reads == 1) {
-                out[b][0] = in[b][0];
-                continue;
-            }
-            for (int y : kTwoByTwo)
-                for (int x : kTwoByTwo)
-                    out[b][y * DCTSIZE + x] = in[b][y * DCTSIZE + x];
-        }
-    }
-    return comp.rowPointers.data();
-}
-
-// Only trivially destructible locals live here: an error longjmps back to the setjmp below.
-bool RunWriteEighth(SequentialJpegCopy::State& r) {
-    jpeg_decompress_struct& info = r.d.info;
-    jpeg_compress_struct& c = r.eighth;
-    if (setjmp(r.eighthError.jump) != 0)
-        return false;
-    jpeg_create_compress(&c);
-    c.client_data = &r;
-    c.mem->access_virt_barray = EighthRows;
-    jpeg_mem_dest(&c, &r.eighthWritten, &r.eighthSize);
-    jpeg_copy_critical_parameters(&info, &c);
-    jpeg_write_coefficients(&c, r.coefficients);
-    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next)
-        jpeg_write_marker(&c, m->marker, m->data, m->data_length);
-    jpeg_finish_compress(&c);
-    return r.eighthError.pub.num_warnings == 0;
 }
 
 // One piece of the sequential copy: the rows of MCUs from firstRow on, written as a JPEG of their
@@ -653,11 +551,6 @@ std::unique_ptr<SequentialJpegCopy> SequentialJpegCopy::Open(std::span<const std
         r.bytes = bytes;
         if (!RunOpen(r))
             return nullptr;
-        // The sizes the 1/8 scale's DCTs take, from a decoder readied at that scale.
-        DecompressorPtr scaled = NewDecompressor();
-        JpegLayout layout;
-        r.eighthReady =
-            RunLayout(*scaled, bytes, layout) == ImageError::None && EighthReads(scaled->info, r);
         return copy;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -668,35 +561,8 @@ bool SequentialJpegCopy::Read() {
     return m_state != nullptr && m_state->coefficients == nullptr && RunCoefficientRead(*m_state);
 }
 
-bool SequentialJpegCopy::WriteEighth(std::vector<std::uint8_t>& out) {
-    State& r = *m_state;
-    if (!r.eighthReady || r.coefficients == nullptr)
-        return false;
-    r.eighthReady = false;  // once
-    try {
-        for (int i = 0; i < r.componentCount; ++i) {
-            State::Component& comp = r.components[static_cast<std::size_t>(i)];
-            const std::size_t perRow = std::size_t{comp.width} * DCTSIZE2;
-            comp.rows.assign(perRow * static_cast<std::size_t>(comp.rowsAtOnce), 0);
-            comp.rowPointers.resize(static_cast<std::size_t>(comp.rowsAtOnce));
-            for (int row = 0; row < comp.rowsAtOnce; ++row)
-                comp.rowPointers[static_cast<std::size_t>(row)] = reinterpret_cast<JBLOCKROW>(
-                    comp.rows.data() + perRow * static_cast<std::size_t>(row));
-        }
-        if (!RunWriteEighth(r) || r.eighthWritten == nullptr)
-            return false;
-        out.assign(r.eighthWritten, r.eighthWritten + r.eighthSize);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    jpeg_destroy_compress(&r.eighth);
-    std::free(r.eighthWritten);
-    r.eighthWritten = nullptr;
-    return true;
-}
-
-ImageError SequentialJpegCopy::Write(std::vector<std::uint8_t>& out, const std::atomic<bool>* cancel,
-                                     int segments) {
+ImageError SequentialJpegCopy::Write(std::vector<std::uint8_t>& out,
+                                     const std::atomic<bool>* cancel, int segments) {
     if (m_state == nullptr || m_state->coefficients == nullptr)
         return ImageError::JpegCorrupt;
     const JDIMENSION groups = (m_state->d.info.total_iMCU_rows + 7) / 8;
@@ -718,11 +584,6 @@ bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std:
         return false;
     out = std::move(written);
     return true;
-}
-
-bool RewriteJpegEighth(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
-    std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(bytes);
-    return copy != nullptr && copy->Read() && copy->WriteEighth(out);
 }
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {

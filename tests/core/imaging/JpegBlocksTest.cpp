@@ -189,38 +189,3 @@ TEST(RewriteJpegSequential, ACutShortOrEmptyFileIsNotCopied) {
     EXPECT_FALSE(imaging::RewriteJpegSequential(junk, copy));
     EXPECT_EQ(copy, (std::vector<std::uint8_t>{1, 2, 3}));
 }
-
-// The small copy keeps only the coefficients the 1/8 scale's DCTs read; its 1/8 decode must be the
-// original's, whatever the chroma layout makes those DCTs (1 × 1 for full-size planes, 2 × 2 for
-// halved ones), over partial blocks at the edges too.
-TEST(RewriteJpegEighth, TheSmallCopysEighthIsTheOriginalsPixels) {
-    const ChromaRow rows[] = {
-        {"Progressive444", {Chroma::Full444, 92, true}},
-        {"Progressive422", {Chroma::Half422, 75, true}},
-        {"Progressive420Turned", {Chroma::Quarter420, 85, true, 6}},
-        {"ProgressiveGrey", {Chroma::Grey, 90, true}},
-        {"Baseline420", {Chroma::Quarter420, 95, false}},
-    };
-    for (const ChromaRow& row : rows) {
-        for (const auto& [w, h] : {std::pair{411, 309}, std::pair{64, 48}, std::pair{9, 17}}) {
-            const std::vector<std::uint8_t> jpeg = PhotoJpeg(w, h, row.options);
-            std::vector<std::uint8_t> eighth;
-            ASSERT_TRUE(imaging::RewriteJpegEighth(jpeg, eighth)) << row.name;
-            if (w > 100) {
-                EXPECT_LT(eighth.size() * 2, jpeg.size()) << row.name << " keeps a little";
-            }
-            RgbxBlock expected, got;
-            ASSERT_EQ(DecodeJpegBlock(jpeg, 8, {}, expected), ImageError::None);
-            ASSERT_EQ(DecodeJpegBlock(eighth, 8, {}, got), ImageError::None);
-            ASSERT_EQ(got.rect, expected.rect) << row.name;
-            for (std::size_t i = 0; i < expected.pixels.size(); ++i)
-                ASSERT_EQ(got.pixels[i] & 0x00FFFFFFu, expected.pixels[i] & 0x00FFFFFFu)
-                    << row.name << " " << w << "x" << h << " pixel " << i;
-        }
-    }
-    const std::vector<std::uint8_t> jpeg = PhotoJpeg(203, 151, {Chroma::Quarter420, 85, true});
-    std::vector<std::uint8_t> none;
-    EXPECT_FALSE(imaging::RewriteJpegEighth(
-        std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 500), none))
-        << "damage: no copy";
-}

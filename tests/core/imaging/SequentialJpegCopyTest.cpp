@@ -125,8 +125,8 @@ TEST(SequentialJpegCopy, TheSegmentsJoinToWhatOneCompressorWrites) {
         }
     }
     // The EXIF block is written once, at the head.
-    const std::vector<std::uint8_t> turned = testing_support::PhotoJpeg(
-        411, 309, {testing_support::Chroma::Quarter420, 85, true, 6});
+    const std::vector<std::uint8_t> turned =
+        testing_support::PhotoJpeg(411, 309, {testing_support::Chroma::Quarter420, 85, true, 6});
     std::vector<std::uint8_t> copy;
     ASSERT_TRUE(imaging::RewriteJpegSequential(turned, copy, 5));
     EXPECT_EQ(copy, OneWriter(turned));
