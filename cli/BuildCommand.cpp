@@ -1,7 +1,6 @@
 #include "cli/BuildCommand.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -30,7 +29,6 @@
 #include "skin/SkinNameRules.h"
 #include "skin/SkinWorkspace.h"
 #include "wizard/ClearStagingFolder.h"
-#include "wizard/ComposeCanvas.h"
 #include "wizard/FinishSkin.h"
 #include "wizard/PageComposer.h"
 #include "wizard/ScaleRange.h"
@@ -373,16 +371,12 @@ int BuildPages(skin::SkinWorkspace& ws, const BuildOptions& o,
             return d.Shows(r.picture, r.geometry);
         });
         if (same == drawn.end()) {
-            auto canvas = std::make_shared<platform::Surface>(
-                imaging::kPageWidth, imaging::kPageHeight, platform::Rgb(255, 255, 255));
-            // The options' ranges are checked when parsed, so the 16-bit values hold them.
-            wizard::ComposeCanvas(*canvas, ws.m_picture,
-                                  static_cast<std::int16_t>(r.geometry.scale),
-                                  static_cast<std::int16_t>(r.geometry.hpos),
-                                  static_cast<std::int16_t>(r.geometry.vpos), nullptr);
-            // A picture decoded on draw meets damage only now.
-            if (ws.m_picture.LastError() != imaging::ImageError::None)
-                return ReportFailure(r.picture, imaging::ImageErrorName(ws.m_picture.LastError()));
+            auto canvas =
+                std::make_shared<platform::Surface>(imaging::kPageWidth, imaging::kPageHeight);
+            if (const imaging::ImageError e =
+                    wizard::DrawPageCanvas(*canvas, ws.m_picture, r.geometry);
+                e != imaging::ImageError::None)
+                return ReportFailure(r.picture, imaging::ImageErrorName(e));
             same = drawn.insert(drawn.end(), DrawnCanvas{r.picture, r.geometry, canvas});
         }
         const auto layout =

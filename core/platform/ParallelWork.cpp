@@ -28,19 +28,11 @@ int UsableCores() {
     return cores;
 }
 
-void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work,
-                       int threads) {
-    std::atomic<std::size_t> next{0};
-    auto run = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            work(i);
-    };
-    const auto most = static_cast<std::size_t>(threads > 0 ? threads : UsableCores());
-    const std::size_t others = std::min(count, most) - (count > 0 ? 1 : 0);
+void RunOnThreads(int others, const std::function<void()>& run) {
     std::vector<std::thread> started;
     try {
-        started.reserve(others);
-        for (std::size_t i = 0; i < others; ++i)
+        started.reserve(static_cast<std::size_t>(std::max(others, 0)));
+        for (int i = 0; i < others; ++i)
             started.emplace_back(run);
     } catch (const std::system_error&) {
         // fewer threads, then
@@ -49,6 +41,16 @@ void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>
     run();
     for (std::thread& t : started)
         t.join();
+}
+
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work,
+                       int threads) {
+    std::atomic<std::size_t> next{0};
+    const auto most = static_cast<std::size_t>(threads > 0 ? threads : UsableCores());
+    RunOnThreads(static_cast<int>(std::min(count, most)) - (count > 0 ? 1 : 0), [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    });
 }
 
 }  // namespace platform

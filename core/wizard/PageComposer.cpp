@@ -39,6 +39,17 @@ void MixOverLayout(const platform::Surface& layout, const platform::Surface& mas
     imaging::MixSurfaces(imaging::BalanceFromBlendPos(blend), mask, canvas, layout, mix);
 }
 
+imaging::ImageError DrawPageCanvas(platform::Surface& canvas,
+                                   const imaging::CLoadedPicture& picture,
+                                   const PageGeometry& geometry) {
+    // The options' ranges are checked when parsed, so the 16-bit trackbar and scroll values
+    // hold them.
+    ComposeCanvas(canvas, picture, static_cast<std::int16_t>(geometry.scale),
+                  static_cast<std::int16_t>(geometry.hpos),
+                  static_cast<std::int16_t>(geometry.vpos), nullptr);
+    return picture.LastError();
+}
+
 std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
                                            const std::string& templatePath,
                                            const std::string& maskPath,
@@ -46,15 +57,10 @@ std::optional<PageLoadFailure> ComposePage(skin::SkinWorkspace& workspace,
     if (auto failure =
             LoadPageLayout(templatePath, maskPath, workspace.m_dcTemplate, workspace.m_dcMask))
         return failure;
-    // The options' ranges are checked when parsed, so the 16-bit trackbar and scroll values
-    // hold them.
-    wizard::ComposeCanvas(workspace.m_dcCanvas, workspace.m_picture,
-                          static_cast<std::int16_t>(geometry.scale),
-                          static_cast<std::int16_t>(geometry.hpos),
-                          static_cast<std::int16_t>(geometry.vpos), nullptr);
-    // A picture decoded on draw meets damage only now.
-    if (workspace.m_picture.LastError() != imaging::ImageError::None)
-        return PageLoadFailure{std::string(), workspace.m_picture.LastError()};
+    if (const imaging::ImageError e =
+            DrawPageCanvas(workspace.m_dcCanvas, workspace.m_picture, geometry);
+        e != imaging::ImageError::None)
+        return PageLoadFailure{std::string(), e};
     MixOverLayout(workspace.m_dcTemplate, workspace.m_dcMask, workspace.m_dcCanvas, geometry.blend,
                   workspace.m_dcMix);
     return std::nullopt;

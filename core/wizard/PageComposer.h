@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "imaging/CLoadedPicture.h"
 #include "imaging/ImageError.h"
 #include "platform/Surface.h"
 #include "skin/SkinWorkspace.h"
@@ -28,6 +29,12 @@ struct PageLoadFailure {
                                                             const std::string& maskPath,
                                                             platform::Surface& layout,
                                                             platform::Surface& mask);
+
+// The canvas cleared to white and the picture drawn on it at the page's scale and position; the
+// picture's error where one decoded on draw meets damage only now, else None.
+[[nodiscard]] imaging::ImageError DrawPageCanvas(platform::Surface& canvas,
+                                                 const imaging::CLoadedPicture& picture,
+                                                 const PageGeometry& geometry);
 
 // The canvas mixed through the mask over the layout image into mix, which takes the layout's
 // size and pixels first. Mixed once, so straight from the surfaces: the bytes the blend page's

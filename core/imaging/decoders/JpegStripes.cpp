@@ -5,8 +5,6 @@
 #include <cstring>
 #include <new>
 #include <numeric>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/MemoryHints.h"
@@ -431,20 +429,8 @@ JpegStripesResult DecodeJpegStripes(std::span<const std::uint8_t> bytes,
         }
     };
     const int helpers = TakeHelpers(static_cast<int>(stripes.size()) - 1);
-    std::vector<std::thread> threads;
-    try {
-        threads.reserve(static_cast<std::size_t>(helpers));
-        for (int i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // fewer threads, then
-    } catch (const std::bad_alloc&) {
-    }
-    GiveHelpers(helpers - static_cast<int>(threads.size()));
-    work();
-    for (std::thread& t : threads)
-        t.join();
-    GiveHelpers(static_cast<int>(threads.size()));
+    platform::RunOnThreads(helpers, work);
+    GiveHelpers(helpers);
     if (cancelled.load())
         return JpegStripesResult::Cancelled;
     if (failed.load())
