@@ -14,12 +14,14 @@ namespace imaging {
 
 namespace {
 
-// The stored block, decoded by `decode` into its argument, turned upright.
-template <typename Decode>
-ImageError Upright(const JpegLayout& layout, int level, RgbxBlock& out, Decode&& decode) {
+// The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
+ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
+                              int level, const PlaneRect& want, RgbxBlock& out,
+                              const std::atomic<bool>* cancel = nullptr) {
     const int k = 1 << level;
     RgbxBlock stored;
-    if (ImageError e = decode(stored); e != ImageError::None)
+    if (ImageError e = DecodeJpegBlock(bytes, k, want, stored, nullptr, cancel);
+        e != ImageError::None)
         return e;
     if (layout.orientation == 1) {
         out = std::move(stored);
@@ -37,15 +39,6 @@ ImageError Upright(const JpegLayout& layout, int level, RgbxBlock& out, Decode&&
     if (error != ImageError::None)
         out = RgbxBlock{};
     return error;
-}
-
-// The stored block `want` of the picture reduced 1/2^level (all of it when empty), turned upright.
-ImageError DecodeUprightBlock(std::span<const std::uint8_t> bytes, const JpegLayout& layout,
-                              int level, const PlaneRect& want, RgbxBlock& out,
-                              const std::atomic<bool>* cancel = nullptr) {
-    return Upright(layout, level, out, [&](RgbxBlock& stored) {
-        return DecodeJpegBlock(bytes, 1 << level, want, stored, nullptr, cancel);
-    });
 }
 
 }  // namespace
@@ -109,14 +102,8 @@ ImageError JpegLevelPicture::DecodeLevels(std::vector<std::uint8_t> bytes) {
     constexpr int kSmallest = kJpegLevels - 1;
     m_source = std::move(bytes);
     if (layout.multiScan) {
-        std::vector<std::uint8_t> copied;
-        {
-            const std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(m_source);
-            if (copy == nullptr || !copy->Read() ||
-                copy->Write(copied, &m_cancel) != ImageError::None)
-                copied.clear();
-        }  // the coefficients go before any level is decoded
-        if (!copied.empty())
+        // The coefficients go with the copy's writer, before any level is decoded.
+        if (std::vector<std::uint8_t> copied; RewriteJpegSequential(m_source, copied))
             m_source.swap(copied);  // the file is done with
     }
     if (const ImageError e =

@@ -3,7 +3,6 @@
 // holder draws from, so that it never decodes more than a draw shows.
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,36 +47,13 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
                            RgbxBlock& out, JpegLayout* layout = nullptr,
                            const std::atomic<bool>* cancel = nullptr);
 
-// A multi-scan picture's coefficients, entropy-decoded once, to be written again as one
-// sequential scan with the same tables and EXIF markers: each DCT scale of the copy decodes to the
-// very pixels of the original without repeating its progressive decode.
-class SequentialJpegCopy {
-  public:
-    // The header read and the picture checked; null where a copy might not be exact or the
-    // picture is refused (CMYK, a refused size or cost). `bytes` are read until Read returns.
-    static std::unique_ptr<SequentialJpegCopy> Open(std::span<const std::uint8_t> bytes);
-    ~SequentialJpegCopy();
-    SequentialJpegCopy(const SequentialJpegCopy&) = delete;
-    SequentialJpegCopy& operator=(const SequentialJpegCopy&) = delete;
-
-    // The whole entropy decode; false where the copy might not be exact (damage, coefficients
-    // missing).
-    bool Read();
-    // After Read: the copy whole, with a restart marker after every row of MCUs so that it
-    // decodes in stripes, written in `segments` pieces at once (0: one a usable core), each a
-    // multiple of 8 rows of MCUs, joined to the very bytes one compressor writes. JpegCorrupt
-    // once `cancel` is set; `out` is left unspecified on failure.
-    ImageError Write(std::vector<std::uint8_t>& out, const std::atomic<bool>* cancel = nullptr,
-                     int segments = 0);
-
-    struct State;
-
-  private:
-    SequentialJpegCopy();
-    std::unique_ptr<State> m_state;
-};
-
-// The copy whole in memory; false (out untouched) where SequentialJpegCopy gives none.
+// A multi-scan picture's coefficients, entropy-decoded once, written again as one sequential scan
+// with the same tables and EXIF markers, so that each DCT scale of the copy decodes to the very
+// pixels of the original without repeating its progressive decode. It has a restart marker after
+// every row of MCUs, so that it decodes in stripes, and is written in `segments` pieces at once
+// (0: one a usable core), each a multiple of 8 rows of MCUs, joined to the very bytes one
+// compressor writes. False (out untouched) where the copy might not be exact or the picture is
+// refused: damage, coefficients missing, CMYK, a refused size or cost.
 bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out,
                            int segments = 0);
 

@@ -277,28 +277,25 @@ bool CoefficientsComplete(const jpeg_decompress_struct& info) {
     return true;
 }
 
-}  // namespace
-
-struct SequentialJpegCopy::State {
+// A multi-scan picture's coefficients, entropy-decoded once, to be written again as one
+// sequential scan with the same tables and EXIF markers.
+struct CopyState {
     Decompressor d;
     std::span<const std::uint8_t> bytes;
     jvirt_barray_ptr* coefficients = nullptr;
-    int componentCount = 0;
 
-    State() {
+    CopyState() {
         d.info.err = jpeg_std_error(&d.error.pub);
         d.error.pub.error_exit = OnError;
         d.error.pub.emit_message = OnMessage;
     }
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    ~State() { jpeg_destroy_decompress(&d.info); }
+    CopyState(const CopyState&) = delete;
+    CopyState& operator=(const CopyState&) = delete;
+    ~CopyState() { jpeg_destroy_decompress(&d.info); }
 };
 
-namespace {
-
 // Only trivially destructible locals live here: an error longjmps back to the setjmp below.
-bool RunOpen(SequentialJpegCopy::State& r) {
+bool RunOpen(CopyState& r) {
     jpeg_decompress_struct& info = r.d.info;
     if (setjmp(r.d.error.jump) != 0)
         return false;
@@ -322,11 +319,10 @@ bool RunOpen(SequentialJpegCopy::State& r) {
 }
 
 // Only trivially destructible locals live here: an error longjmps back to the setjmp below.
-bool RunCoefficientRead(SequentialJpegCopy::State& r) {
+bool RunCoefficientRead(CopyState& r) {
     jpeg_decompress_struct& info = r.d.info;
     if (setjmp(r.d.error.jump) != 0)
         return false;
-    r.componentCount = info.num_components;
     r.coefficients = jpeg_read_coefficients(&info);
     return r.coefficients != nullptr && r.d.error.pub.num_warnings == 0 &&
            CoefficientsComplete(info);
@@ -335,7 +331,7 @@ bool RunCoefficientRead(SequentialJpegCopy::State& r) {
 // One piece of the sequential copy: the rows of MCUs from firstRow on, written as a JPEG of their
 // own height whose blocks are read from the decoder's arrays that many rows further down.
 struct Segment {
-    SequentialJpegCopy::State* r = nullptr;
+    CopyState* r = nullptr;
     JDIMENSION firstRow = 0;  // in the decoder's rows of MCUs
     JDIMENSION height = 0;    // in picture rows
     bool first = false;       // the file's own markers go into this one
@@ -364,7 +360,7 @@ JBLOCKARRAY SegmentRows(j_common_ptr common, jvirt_barray_ptr array, JDIMENSION 
     auto& s = *static_cast<Segment*>(common->client_data);
     jpeg_decompress_struct& info = s.r->d.info;
     int c = 0;
-    while (c + 1 < s.r->componentCount && s.r->coefficients[c] != array)
+    while (c + 1 < s.r->d.info.num_components && s.r->coefficients[c] != array)
         ++c;
     const auto down = s.firstRow * static_cast<JDIMENSION>(info.comp_info[c].v_samp_factor);
     // Within the array, read only: the decoder's error handler is never called from here.
@@ -451,8 +447,7 @@ ImageError JoinSegments(std::span<Segment> parts, JDIMENSION pictureHeight,
     return ImageError::None;
 }
 
-ImageError WriteSegments(SequentialJpegCopy::State& r, std::span<Segment> parts,
-                         std::vector<std::uint8_t>& out, const std::atomic<bool>* cancel) {
+ImageError WriteSegments(CopyState& r, std::span<Segment> parts, std::vector<std::uint8_t>& out) {
     const jpeg_decompress_struct& info = r.d.info;
     const JDIMENSION rows = info.total_iMCU_rows;
     const auto rowHeight = static_cast<JDIMENSION>(info.max_v_samp_factor * DCTSIZE);
@@ -471,12 +466,10 @@ ImageError WriteSegments(SequentialJpegCopy::State& r, std::span<Segment> parts,
     platform::ForEachInParallel(
         count,
         [&](std::size_t i) {
-            if (failed.load() || Cancelled(cancel) || !RunSegment(parts[i]))
+            if (failed.load() || !RunSegment(parts[i]))
                 failed.store(true);
         },
         static_cast<int>(count));
-    if (Cancelled(cancel))
-        return ImageError::JpegCorrupt;
     for (const Segment& s : parts)
         if (s.error.code != 0)
             return ErrorFromCode(s.error);
@@ -538,52 +531,27 @@ ImageError DecodeJpegBlock(std::span<const std::uint8_t> bytes, int denom, const
     return error;
 }
 
-SequentialJpegCopy::SequentialJpegCopy() = default;
-SequentialJpegCopy::~SequentialJpegCopy() = default;
-
-std::unique_ptr<SequentialJpegCopy> SequentialJpegCopy::Open(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty())
-        return nullptr;
-    try {
-        std::unique_ptr<SequentialJpegCopy> copy(new SequentialJpegCopy);
-        copy->m_state = std::make_unique<State>();
-        State& r = *copy->m_state;
-        r.bytes = bytes;
-        if (!RunOpen(r))
-            return nullptr;
-        return copy;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-bool SequentialJpegCopy::Read() {
-    return m_state != nullptr && m_state->coefficients == nullptr && RunCoefficientRead(*m_state);
-}
-
-ImageError SequentialJpegCopy::Write(std::vector<std::uint8_t>& out,
-                                     const std::atomic<bool>* cancel, int segments) {
-    if (m_state == nullptr || m_state->coefficients == nullptr)
-        return ImageError::JpegCorrupt;
-    const JDIMENSION groups = (m_state->d.info.total_iMCU_rows + 7) / 8;
-    const int wanted = segments > 0 ? segments : platform::UsableCores();
-    const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(wanted), 1, groups);
-    return CatchOutOfMemory([&] {
-        std::unique_ptr<Segment[]> parts(new Segment[count]);
-        return WriteSegments(*m_state, {parts.get(), count}, out, cancel);
-    });
-}
-
 bool RewriteJpegSequential(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out,
                            int segments) {
-    std::unique_ptr<SequentialJpegCopy> copy = SequentialJpegCopy::Open(bytes);
-    if (copy == nullptr || !copy->Read())
+    if (bytes.empty())
         return false;
-    std::vector<std::uint8_t> written;
-    if (copy->Write(written, nullptr, segments) != ImageError::None)
+    try {
+        CopyState r;
+        r.bytes = bytes;
+        if (!RunOpen(r) || !RunCoefficientRead(r))
+            return false;
+        const JDIMENSION groups = (r.d.info.total_iMCU_rows + 7) / 8;
+        const int wanted = segments > 0 ? segments : platform::UsableCores();
+        const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(wanted), 1, groups);
+        std::unique_ptr<Segment[]> parts(new Segment[count]);
+        std::vector<std::uint8_t> written;
+        if (WriteSegments(r, {parts.get(), count}, written) != ImageError::None)
+            return false;
+        out = std::move(written);
+        return true;
+    } catch (const std::bad_alloc&) {
         return false;
-    out = std::move(written);
-    return true;
+    }
 }
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes) {

@@ -295,8 +295,10 @@ void StripeJpeg(const StripeSource& s, const Stripe& stripe, std::vector<std::ui
     const std::size_t to = s.EndOf(stripe.last);
     const std::size_t headers = s.begin[0];
     out.clear();
-    out.reserve(headers + (to - from) + 2);
-    platform::MapBeforeWriting(out.data(), out.capacity());
+    if (const std::size_t size = headers + (to - from) + 2; size > out.capacity()) {
+        out.reserve(size);
+        platform::MapBeforeWriting(out.data(), out.capacity());  // a thread's buffer grows
+    }
     out.insert(out.end(), s.bytes.begin(), s.bytes.begin() + static_cast<std::ptrdiff_t>(headers));
     const int height = stripe.last >= s.totalRows ? s.imageHeight - stripe.first * s.rowPixels
                                                   : (stripe.last - stripe.first) * s.rowPixels;
