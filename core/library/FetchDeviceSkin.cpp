@@ -10,6 +10,7 @@
 #include "imaging/decoders/BmpReader.h"
 #include "library/SkinFileChecks.h"
 #include "library/ZipLimits.h"
+#include "platform/LocalTime.h"
 #include "platform/PathResolve.h"
 #include "platform/System.h"
 #include "skin/SkinFileList.h"

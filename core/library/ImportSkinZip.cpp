@@ -40,9 +40,6 @@ ImportReport ImportSkinContent(const std::string& appDir, SkinZipContent content
         report.files.clear();
         return report;
     };
-    if (!newName.empty())
-        if (auto problem = skin::SkinNameProblem(newName))
-            return refuse(newName, *problem);
     const std::string& oldName = content.skinName;
     report.skinName = newName.empty() ? oldName : newName;
     // One spelling for every file: the pages keep their numbers and extensions.

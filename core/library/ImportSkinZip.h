@@ -34,7 +34,8 @@ ImportReport ImportSkinZip(const std::string& appDir, const std::string& zipPath
                            bool offerOtherName = false);
 
 // The import's second half, for a skin from outside already read and checked (a zip, the
-// handheld): renames the files to newName when that is not empty, then under the archive's lock
+// handheld): renames the files to newName when that is not empty (a name its callers have
+// checked before reading anything), then under the archive's lock
 // asks the existing-skin question as ImportSkinZip does and places the files whole or not at all.
 // source names where the skin came from in refusals; archive, when given, stands for the archive
 // folder's files (a test's fault injection).

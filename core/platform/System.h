@@ -121,8 +121,6 @@ class FileLock {
 // folder stays the portable one.
 bool FolderIsWritable(const std::filesystem::path& folder);
 
-// Today's date on this computer's clock, as YYYY-MM-DD.
-std::string LocalDateToday();
 
 // A number for this process, for names of temporary files.
 long ProcessId();

@@ -258,15 +258,6 @@ long ProcessId() {
     return static_cast<long>(::getpid());
 }
 
-std::string LocalDateToday() {
-    const std::time_t now = std::time(nullptr);
-    struct tm local {};
-    ::localtime_r(&now, &local);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-    return date;
-}
-
 bool FolderIsWritable(const std::filesystem::path& folder) {
     // Only trying tells: root passes every permission check, yet not a read-only mount.
     for (int attempt = 0; attempt < 8; ++attempt) {

@@ -318,15 +318,6 @@ long ProcessId() {
     return static_cast<long>(GetCurrentProcessId());
 }
 
-std::string LocalDateToday() {
-    SYSTEMTIME local{};
-    GetLocalTime(&local);
-    char date[16];
-    std::snprintf(date, sizeof date, "%04u-%02u-%02u", unsigned{local.wYear},
-                  unsigned{local.wMonth}, unsigned{local.wDay});
-    return date;
-}
-
 bool FolderIsWritable(const std::filesystem::path&) {
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 
+#include "platform/LocalTime.h"
 #include "platform/System.h"
 
 namespace platform {
@@ -26,24 +26,11 @@ std::string EncodedPath(const std::string& path) {
     return out;
 }
 
-std::string LocalTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    struct tm local {};
-#if defined(_WIN32)
-    ::localtime_s(&local, &now);
-#else
-    ::localtime_r(&now, &local);
-#endif
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    return date;
-}
-
 }  // namespace
 
 std::string TrashInfoText(const std::string& absolutePath) {
-    return "[Trash Info]\nPath=" + EncodedPath(absolutePath) + "\nDeletionDate=" + LocalTimeNow() +
-           "\n";
+    return "[Trash Info]\nPath=" + EncodedPath(absolutePath) +
+           "\nDeletionDate=" + LocalTimeText("%Y-%m-%dT%H:%M:%S") + "\n";
 }
 
 bool WriteTrashInfo(const std::filesystem::path& info, const std::string& absolutePath) {

@@ -152,10 +152,9 @@ InfoState InfoAt(const TrashPlace& place) {
     return InfoState::Other;
 }
 
-// The file's .trashinfo whole at its place: written when missing, written again when a kill cut
-// its writing short; false when another's is there or it cannot be written.
-bool EnsureInfo(const TrashPlace& place) {
-    const InfoState state = InfoAt(place);
+// The file's .trashinfo whole at its place, found there in `state`: written when missing, written
+// again when a kill cut its writing short; false when another's is there or it cannot be written.
+bool EnsureInfo(const TrashPlace& place, InfoState state) {
     if (state == InfoState::Ours)
         return true;
     if (state == InfoState::Other)
@@ -194,7 +193,7 @@ void Settle(const NotedFile& file, TrashRecovery& report) {
     const std::string folder = Utf8FromPath(place.from.parent_path());
     const bool here = Present(place.from), there = Present(place.to);
     if (!here && there) {
-        if (!EnsureInfo(place))
+        if (!EnsureInfo(place, InfoAt(place)))
             report.kept.push_back(name + " is in the trash without its .trashinfo");
         return;
     }
@@ -216,9 +215,10 @@ void Settle(const NotedFile& file, TrashRecovery& report) {
     }
     if (!(StampOf(place.from) == file.stamp))
         return keep("was changed since");
-    if (InfoAt(place) == InfoState::Other)
+    const InfoState info = InfoAt(place);
+    if (info == InfoState::Other)
         return keep("has another .trashinfo at its place in the trash");
-    if (!EnsureInfo(place))
+    if (!EnsureInfo(place, info))
         return keep("cannot get its .trashinfo");
     if (const std::error_code ec = RenameNoReplace(place.from, place.to)) {
         std::error_code ignored;
