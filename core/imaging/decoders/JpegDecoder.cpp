@@ -390,28 +390,6 @@ bool RunSegment(Segment& s) {
     return s.error.pub.num_warnings == 0 && s.written != nullptr;
 }
 
-// Where a file libjpeg wrote holds its frame's height and its scan's entropy data; false unless
-// it ends with the end marker.
-bool FindWrittenScan(std::span<const std::uint8_t> bytes, std::size_t& heightAt,
-                     std::size_t& dataAt) {
-    const std::size_t n = bytes.size();
-    if (n < 4 || bytes[n - 2] != 0xFF || bytes[n - 1] != JPEG_EOI)
-        return false;
-    std::size_t pos = 2;
-    while (pos + 4 <= n && bytes[pos] == 0xFF) {
-        const std::uint8_t marker = bytes[pos + 1];
-        const std::size_t length = std::size_t{bytes[pos + 2]} << 8 | bytes[pos + 3];
-        if (marker == 0xC0 || marker == 0xC1)
-            heightAt = pos + 5;
-        if (marker == 0xDA) {
-            dataAt = pos + 2 + length;
-            return dataAt + 2 <= n;
-        }
-        pos += 2 + length;
-    }
-    return false;
-}
-
 // The segments joined as the one compressor of the whole picture writes its scan: a restart
 // marker after each row of MCUs, so the marker after a segment's last row (a multiple of 8 rows
 // down, where the numbering starts again) is RST7.
@@ -423,7 +401,9 @@ ImageError JoinSegments(std::span<Segment> parts, JDIMENSION pictureHeight,
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::span<const std::uint8_t> bytes(parts[i].written, parts[i].size);
         std::size_t height = 0;
-        if (!FindWrittenScan(bytes, height, dataAt[i]) || height == 0)
+        if (bytes.size() < 4 || bytes[bytes.size() - 2] != 0xFF ||
+            bytes[bytes.size() - 1] != JPEG_EOI || !FindJpegScan(bytes, height, dataAt[i]) ||
+            dataAt[i] + 2 > bytes.size())
             return ImageError::JpegCorrupt;
         if (i == 0)
             heightAt = height;

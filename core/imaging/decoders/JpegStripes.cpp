@@ -50,45 +50,6 @@ std::size_t Be16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::size_t>(bytes[at]) << 8 | bytes[at + 1];
 }
 
-// Where the frame header's height lies and where the scan's entropy data begins. Only one
-// sequential Huffman frame, markers back to back as libjpeg read them; anything else is left to
-// the sequential decode.
-bool FindScan(std::span<const std::uint8_t> bytes, std::size_t& heightAt, std::size_t& dataAt) {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;
-    bool sawFrame = false;
-    std::size_t pos = 2;
-    while (pos + 4 <= bytes.size()) {
-        if (bytes[pos] != 0xFF)
-            return false;
-        const std::uint8_t marker = bytes[pos + 1];
-        if (marker == 0xFF) {  // fill byte before a marker
-            ++pos;
-            continue;
-        }
-        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) ||
-            marker == 0xD9)
-            return false;
-        const std::size_t length = Be16(bytes, pos + 2);
-        if (length < 2 || pos + 2 + length > bytes.size())
-            return false;
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (sawFrame || (marker != 0xC0 && marker != 0xC1) || length < 8)
-                return false;
-            sawFrame = true;
-            heightAt = pos + 5;
-        }
-        if (marker == 0xDA) {
-            dataAt = pos + 2 + length;
-            return sawFrame;
-        }
-        pos += 2 + length;
-    }
-    return false;
-}
-
 // The picture as libjpeg cut it into rows of MCUs, and where its entropy data may be cut.
 struct StripeSource {
     std::span<const std::uint8_t> bytes;
@@ -326,6 +287,42 @@ void StripeJpeg(const StripeSource& s, const Stripe& stripe, std::vector<std::ui
 
 }  // namespace
 
+bool FindJpegScan(std::span<const std::uint8_t> bytes, std::size_t& heightAt, std::size_t& dataAt) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    bool sawFrame = false;
+    std::size_t pos = 2;
+    while (pos + 4 <= bytes.size()) {
+        if (bytes[pos] != 0xFF)
+            return false;
+        const std::uint8_t marker = bytes[pos + 1];
+        if (marker == 0xFF) {  // fill byte before a marker
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) ||
+            marker == 0xD9)
+            return false;
+        const std::size_t length = Be16(bytes, pos + 2);
+        if (length < 2 || pos + 2 + length > bytes.size())
+            return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (sawFrame || (marker != 0xC0 && marker != 0xC1) || length < 8)
+                return false;
+            sawFrame = true;
+            heightAt = pos + 5;
+        }
+        if (marker == 0xDA) {
+            dataAt = pos + 2 + length;
+            return sawFrame;
+        }
+        pos += 2 + length;
+    }
+    return false;
+}
+
 int JpegStripesOfLastDecode() {
     return t_stripesOfLastDecode;
 }
@@ -353,7 +350,7 @@ JpegStripesResult DecodeJpegStripes(std::span<const std::uint8_t> bytes,
     StripeSource s;
     s.bytes = bytes;
     std::size_t dataAt = 0;
-    if (!FindScan(bytes, s.heightAt, dataAt) || Be16(bytes, s.heightAt) != info.image_height ||
+    if (!FindJpegScan(bytes, s.heightAt, dataAt) || Be16(bytes, s.heightAt) != info.image_height ||
         Be16(bytes, s.heightAt + 2) != info.image_width)
         return JpegStripesResult::NotStriped;
 #if JPEG_LIB_VERSION >= 70

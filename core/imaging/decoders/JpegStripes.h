@@ -35,6 +35,11 @@ JpegStripesResult DecodeJpegStripes(std::span<const std::uint8_t> bytes,
 
 // How many stripes the last DecodeJpegBlock on this thread was cut into: 0 when it decoded in
 // turn. For tests and benchmarks, to know which path they see.
+// Where the frame header's height lies and where the scan's entropy data begins. Only one
+// sequential Huffman frame, markers back to back as libjpeg writes and reads them; false for
+// anything else.
+bool FindJpegScan(std::span<const std::uint8_t> bytes, std::size_t& heightAt, std::size_t& dataAt);
+
 int JpegStripesOfLastDecode();
 void SetJpegStripesOfLastDecode(int stripes);
 // For tests: cut stripes as if the machine had this many cores (0: as many as it has); the
