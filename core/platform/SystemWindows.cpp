@@ -185,7 +185,6 @@ std::error_code RenameReplacing(const fs::path& from, const fs::path& to) {
     return ErrorOf(GetLastError());
 }
 
-// No sharing: while one holder has the file open, every other open fails.
 bool ReadFolderNames(const fs::path& folder,
                      const std::function<void(std::string_view name, bool folder)>& visit) {
     std::error_code ec;
@@ -196,6 +195,7 @@ bool ReadFolderNames(const fs::path& folder,
     return !ec;
 }
 
+// No sharing: while one holder has the file open, every other open fails.
 std::unique_ptr<FileLock> FileLock::TryLock(const fs::path& path, Outcome& outcome) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
