@@ -6,6 +6,7 @@
 
 #include "device/FindData.h"
 #include "device/Utf16.h"
+#include "platform/PathResolve.h"
 #include "platform/System.h"
 #include "platform/Utf8Path.h"
 #include "platform/WindowsNames.h"
@@ -62,13 +63,8 @@ bool IsWithin(const fs::path& path, const fs::path& base) {
 // is what it names.
 std::uint32_t AttributesOf(const fs::directory_entry& entry, const fs::path& folder) {
     std::error_code ec;
-    if (entry.is_symlink(ec)) {
-        const fs::path target = fs::canonical(entry.path(), ec);
-        std::error_code baseError;
-        const fs::path base = fs::canonical(folder, baseError);
-        if (ec || baseError || !IsWithin(target, base))
-            return kAttributeReparsePoint;
-    }
+    if (entry.is_symlink(ec) && platform::LinkLeadsOutOf(folder, entry.path()))
+        return kAttributeReparsePoint;
     const fs::file_status status = entry.status(ec);
     if (ec)
         return kAttributeReparsePoint;

@@ -1,5 +1,6 @@
 #include "platform/PathResolve.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -105,6 +106,18 @@ std::string ResolvePath(const std::string& path) {
     if (parts.empty())
         return path;
     return resolved;
+}
+
+bool LinkLeadsOutOf(const std::filesystem::path& folder, const std::filesystem::path& link) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(link, ec);
+    if (ec)
+        return true;
+    const std::filesystem::path base = std::filesystem::canonical(folder, ec);
+    if (ec)
+        return true;
+    auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return b != base.end();
 }
 
 }  // namespace platform

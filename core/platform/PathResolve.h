@@ -1,6 +1,7 @@
 #pragma once
 // Paths that reach the same entry as on a file system that ignores letter case: "archive/" and
 // "Archive/" name one folder even where the file system tells them apart.
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -15,5 +16,8 @@ std::string UpperCased(const std::string& text);
 // order. From the first component that matches nothing on, the rest is kept as given, so a path
 // that is about to be created resolves its existing part. "." and ".." are kept as they are.
 std::string ResolvePath(const std::string& path);
+
+// A link judged by where it finally leads: true when that is outside folder, or nowhere.
+bool LinkLeadsOutOf(const std::filesystem::path& folder, const std::filesystem::path& link);
 
 }  // namespace platform

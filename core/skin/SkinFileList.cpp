@@ -20,25 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A link is judged by where it finally leads: inside the folder it is the file it names.
-bool LeadsOutOf(const fs::path& folder, const fs::path& link) {
-    std::error_code ec;
-    const fs::path target = fs::canonical(link, ec);
-    if (ec)
-        return true;
-    const fs::path base = fs::canonical(folder, ec);
-    if (ec)
-        return true;
-    auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    return b != base.end();
-}
-
 SkinFileKind KindOf(const std::string& resolvedFolder, const std::string& name,
                     std::uint64_t* size) {
     std::error_code ec;
     const fs::path path = platform::PathFromUtf8(resolvedFolder + name);
     if (fs::is_symlink(fs::symlink_status(path, ec)) &&
-        LeadsOutOf(platform::PathFromUtf8(resolvedFolder), path))
+        platform::LinkLeadsOutOf(platform::PathFromUtf8(resolvedFolder), path))
         return SkinFileKind::LinkOut;
     switch (platform::KindOf(resolvedFolder + name, size)) {
         case platform::FileKind::Regular:
