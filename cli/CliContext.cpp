@@ -147,8 +147,7 @@ void RecoverAtStart(const CommonOptions& options) {
     // As RecoverDeviceFolder chose it.
     const std::string root = device::DeviceRootFolder(appDir, device::NamedDeviceFolder(""));
     if (platform::IsFolder(root))
-        g_settledAtStart = SettledFolderLink{
-            root, platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or("")};
+        g_settledAtStart = SettledFolderLink{root, device::StorageCardStandIn()};
     for (const std::string& line : lines)
         std::fprintf(stderr, "paltrune-cli: %s\n", TerminalSafe(line).c_str());
 }

@@ -17,8 +17,7 @@ std::optional<DeviceTarget> OpenDeviceTarget(const std::string& appDir, const Ca
                             {}};
         if (target.link->CanRenameFiles()) {  // as CreateDeviceLink chose the folder link
             target.root = device::DeviceRootFolder(appDir, deviceFolder);
-            target.storageCard =
-                platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or("");
+            target.storageCard = device::StorageCardStandIn();
         }
         return target;
     }

@@ -17,13 +17,15 @@ std::string DeviceRootFolder(const std::string& appDir, const std::string& named
     return root.empty() ? appDir + "device" : root;
 }
 
+std::string StorageCardStandIn() {
+    return platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or("");
+}
+
 std::unique_ptr<DeviceLink> CreateDeviceLink(const std::string& appDir, const std::string& named) {
     if (NamedDeviceFolder(named).empty())
         if (std::unique_ptr<DeviceLink> cable = CreateCableLink(platform::ProgramFolder()))
             return cable;
-    return CreateFolderDeviceLink(
-        DeviceRootFolder(appDir, named),
-        platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD").value_or(""));
+    return CreateFolderDeviceLink(DeviceRootFolder(appDir, named), StorageCardStandIn());
 }
 
 std::unique_ptr<DeviceLink> CreateFolderDeviceLink(const std::string& root,

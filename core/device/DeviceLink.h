@@ -88,6 +88,9 @@ class DeviceLink {
 std::string NamedDeviceFolder(const std::string& named);
 // The folder standing in for the handheld's root: the named one, default appDir + "device".
 std::string DeviceRootFolder(const std::string& appDir, const std::string& named = {});
+// The folder a folder link's "\storage card\" stands for: PALTRUNE_STORAGE_CARD, else empty (the
+// root's own "storage card").
+std::string StorageCardStandIn();
 
 // The link to talk through: a desktop folder when one is named (named, else PALTRUNE_DEVICE);
 // otherwise the cable's PCLADP.dll where the system has it (Windows), else the folder

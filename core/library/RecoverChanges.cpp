@@ -178,8 +178,7 @@ std::vector<std::string> RecoverDeviceFolder(const std::string& appDir) {
     const std::string root = device::DeviceRootFolder(appDir, device::NamedDeviceFolder(""));
     if (!platform::IsFolder(root))
         return {};
-    const auto card = platform::EnvironmentVariable("PALTRUNE_STORAGE_CARD");
-    const auto link = device::CreateFolderDeviceLink(root, card.value_or(""));
+    const auto link = device::CreateFolderDeviceLink(root, device::StorageCardStandIn());
     return RecoverDevice(appDir, *link);
 }
 
